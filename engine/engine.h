@@ -1,0 +1,65 @@
+// The solving engine: one run of logical steps on a board, preview or apply.
+#pragma once
+
+#include "model/board.h"
+
+namespace ineq {
+
+struct Engine {
+    // Inputs of a run, set by the caller.
+    Int previewMode = 0;  // 1 = preview run, 0 = apply run
+    char lastKey = 0;     // the key pressed last, 0 for none; pattern colours go to the technique of this key
+    Int useCC = 0, useNP = 0, useHP = 0, useXW = 0, useCH = 0, useII = 0, useLC = 0, useMC = 0, useNL = 0,
+        useAC = 0, useFC = 0;
+
+    // State kept from run to run.
+    Int lastHiddenCount = 0;
+    Int lastNakedCount = 0;
+    Int lastPlacedCount = 0;
+    Int contradiction = 0;
+    Int isSolved = 0;
+
+    // Working tables of the techniques, meaningful within one run only.
+    Int isBivalue[5][5]{};
+    Int chainValue[5][5]{};
+    Int rowOrder[5][5][5]{};
+    Int colOrder[5][5][5]{};
+    Int clusterColour[5][5][6]{};
+    Int trialColour[5][5][6]{};
+    Int clusterCount = 0;
+    Int assumedColour = 0;
+    Int trialChanged = 0;
+    // Scratch copies for the quarter turn.
+    Int scratchGivens[5][5]{};
+    Int scratchCand[5][5][6]{};
+    Int scratchMark[5][5][6]{};
+    const char* scratchColour[5][5][6]{};
+};
+
+// One engine run: the steps in their fixed order (marks cleared, singles, line techniques in two passes
+// around a quarter turn, chains, evaluation, chain count, forced neighbours, evaluation, forced partners,
+// bound pruning, clusters and colour test, commit).
+void solveStep(Board& b, Engine& e);
+// Sets contradiction and isSolved from the candidates.
+void evaluateBoard(const Board& b, Engine& e);
+// Enters every hidden and naked single (apply runs only) and records them in placedList.
+void placeSingles(Board& b, Engine& e);
+// Apply runs: every marked candidate is excluded.
+void commitMarks(Board& b, const Engine& e);
+// True when the run colours patterns for the technique of this key.
+inline bool coloursFor(const Engine& e, char key) { return e.previewMode == 1 && e.lastKey == key; }
+
+// Techniques, each in its own file; those not built yet do nothing.
+void findHiddenPairs(Board& b, Engine& e);
+void findNakedPairs(Board& b, Engine& e);
+void findXWings(Board& b, Engine& e);
+void quarterTurn(Board& b, Engine& e);
+void turnBack(Board& b, Engine& e);
+void findBivalueChains(Board& b, Engine& e);
+void countChains(Board& b, Engine& e);
+void findForcedNeighbours(Board& b, Engine& e);
+void findForcedPartners(Board& b, Engine& e);
+void pruneByRelations(Board& b, Engine& e);
+void findClusters(Board& b, Engine& e);
+
+}  // namespace ineq

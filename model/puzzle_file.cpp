@@ -1,0 +1,180 @@
+#include "model/puzzle_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace ineq {
+
+std::string dialogueItem(std::string_view typed) {
+    std::size_t i = 0;
+    while (i < typed.size() && typed[i] == ' ') ++i;
+    typed.remove_prefix(i);
+    if (!typed.empty() && typed.front() == '"') {
+        typed.remove_prefix(1);
+        return std::string(typed.substr(0, typed.find('"')));
+    }
+    return std::string(typed.substr(0, typed.find(',')));
+}
+
+std::string fileNameFor(std::string_view item) {
+    std::string name(item);
+    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".txt") != 0) name += ".txt";
+    for (unsigned char ch : name)
+        if (ch == '/' || ch == '\\' || ch < 0x20 || ch == 0x7F) throw BadFileName(name);
+    return name;
+}
+
+std::string fileNameDialogue(LineConsole& console) {
+    for (;;) {
+        console.printText("enter filename (max 8 characters):");
+        console.endLine();
+        std::string item = dialogueItem(console.readLine());
+        if (item.size() <= kMaxNameLength) return fileNameFor(item);
+    }
+}
+
+namespace {
+
+// The last five characters of one item and its length: all the reader ever needs of it.
+struct ItemTail {
+    char last[5]{};
+    std::size_t length = 0;
+
+    void push(char ch) {
+        if (length < 5) {
+            last[length] = ch;
+        } else {
+            std::memmove(last, last + 1, 4);
+            last[4] = ch;
+        }
+        ++length;
+    }
+    // Character n of the row (0..4): the first of the item's last 5 - n characters, or of the whole item.
+    int value(int n) const {
+        if (length == 0) return 0;
+        std::size_t need = std::size_t(5 - n);
+        std::size_t kept = length < 5 ? length : 5;
+        char ch = length >= need ? last[kept - need] : last[0];
+        return ch >= '0' && ch <= '9' ? ch - '0' : 0;
+    }
+};
+
+// Reads one item from next(); false when the input ends before an item begins.
+template <typename Next>
+bool readItem(Next& next, ItemTail& item) {
+    int ch;
+    do ch = next();
+    while (ch == ' ' || ch == '\n' || ch == '\t');
+    if (ch == EOF) return false;
+    if (ch == '"') {
+        while ((ch = next()) != EOF && ch != '"')
+            if (ch != '\n' && ch != '\t') item.push(char(ch));
+        // Whatever follows the closing quote up to the delimiter belongs to no item.
+        if (ch == '"')
+            while ((ch = next()) != EOF && ch != '\r' && ch != ',') {}
+        return true;
+    }
+    for (; ch != EOF && ch != '\r' && ch != ','; ch = next())
+        if (ch != '\n' && ch != '\t') item.push(char(ch));
+    return true;
+}
+
+template <typename Next>
+void readBoard(Next& next, const std::string& name, Board& board) {
+    Board loaded = board;
+    for (int line = 0; line < 15; ++line) {
+        ItemTail item;
+        if (!readItem(next, item)) throw NotPuzzleFile(name, "fewer than 15 lines");
+        int r = line % 5;
+        for (int c = 0; c < kSize; ++c) {
+            Int v = Int(item.value(c));
+            if (line < 5) {
+                if (v > 5) throw NotPuzzleFile(name, "a given digit above 5");
+                loaded.givens[c][r] = v;
+            } else {
+                loaded.relation[c][r][line < 10 ? kAcross : kDown] = v;
+            }
+        }
+    }
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            board.givens[c][r] = loaded.givens[c][r];
+            board.relation[c][r][0] = loaded.relation[c][r][0];
+            board.relation[c][r][1] = loaded.relation[c][r][1];
+        }
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+void readPuzzle(const std::string& path, Board& board) {
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) throw FileNotFound(path, std::strerror(errno));
+    auto next = [f = file.get()] { return std::getc(f); };
+    readBoard(next, path, board);
+}
+
+void parsePuzzle(std::string_view text, const std::string& name, Board& board) {
+    std::size_t at = 0;
+    auto next = [&] { return at < text.size() ? int(static_cast<unsigned char>(text[at++])) : EOF; };
+    readBoard(next, name, board);
+}
+
+std::string puzzleText(const Board& board) {
+    std::string text;
+    auto lastDigit = [](Int v) { return std::to_string(v).back(); };
+    for (int layer = 0; layer < 3; ++layer)
+        for (int r = 0; r < kSize; ++r) {
+            for (int c = 0; c < kSize; ++c)
+                text += lastDigit(layer == 0 ? board.givens[c][r] : board.relation[c][r][layer - 1]);
+            text += "\r\n";
+        }
+    return text;
+}
+
+void writePuzzle(const std::string& path, const Board& board) {
+    std::string dir = ".";
+    std::string base = path;
+    if (auto slash = path.rfind('/'); slash != std::string::npos) {
+        dir = slash == 0 ? "/" : path.substr(0, slash);
+        base = path.substr(slash + 1);
+    }
+    std::string temp = dir + "/." + base + ".XXXXXX";
+    int fd = mkstemp(temp.data());
+    if (fd < 0) throw SaveFailed(path, std::strerror(errno));
+    auto fail = [&](int err) {
+        if (fd >= 0) close(fd);
+        unlink(temp.c_str());
+        throw SaveFailed(path, std::strerror(err));
+    };
+    // mkstemp makes the file private; give it the mode a plainly created file would have.
+    mode_t mask = umask(0);
+    umask(mask);
+    if (fchmod(fd, 0666 & ~mask) != 0) fail(errno);
+    std::string text = puzzleText(board);
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail(errno);
+        }
+        done += std::size_t(n);
+    }
+    if (fsync(fd) != 0) fail(errno);
+    int closed = close(fd);
+    fd = -1;
+    if (closed != 0) fail(errno);
+    if (std::rename(temp.c_str(), path.c_str()) != 0) fail(errno);
+}
+
+}  // namespace ineq

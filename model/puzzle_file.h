@@ -1,0 +1,61 @@
+// The puzzle file: the name dialogue, the reader, the writer, and the failures the programs trap.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "model/board.h"
+
+namespace ineq {
+
+// A failure that a program's failure trap reports with a message.
+struct PuzzleFileError : std::runtime_error {
+    PuzzleFileError(std::string fileName, const std::string& what)
+        : std::runtime_error(what), name(std::move(fileName)) {}
+    std::string name;
+};
+struct FileNotFound : PuzzleFileError {
+    FileNotFound(std::string n, const std::string& why) : PuzzleFileError(n, n + ": " + why) {}
+};
+struct BadFileName : PuzzleFileError {
+    explicit BadFileName(std::string n) : PuzzleFileError(n, n + ": bad file name") {}
+};
+struct NotPuzzleFile : PuzzleFileError {
+    NotPuzzleFile(std::string n, const std::string& why) : PuzzleFileError(n, n + ": " + why) {}
+};
+struct SaveFailed : PuzzleFileError {
+    SaveFailed(std::string n, const std::string& why) : PuzzleFileError(n, n + ": " + why) {}
+};
+
+// What the name dialogue needs of the screen.
+struct LineConsole {
+    virtual void printText(std::string_view text) = 0;
+    virtual void endLine() = 0;
+    virtual std::string readLine() = 0;  // shows "? ", reads one line with echo
+    virtual ~LineConsole() = default;
+};
+
+constexpr std::size_t kMaxNameLength = 8;
+
+// The input item of a typed line: leading blanks dropped, up to the first comma, or a quoted string.
+std::string dialogueItem(std::string_view typed);
+// The file name for an item of at most 8 characters: ".txt" appended unless it ends so.
+// Throws BadFileName for a name that could leave the current directory or holds a control character.
+std::string fileNameFor(std::string_view item);
+// Asks until an item of at most 8 characters is typed and returns its file name.
+std::string fileNameDialogue(LineConsole& console);
+
+// Fills the givens and both relation layers from the file at path; the board is unchanged on failure.
+// Throws FileNotFound when the file cannot be opened, NotPuzzleFile when it has fewer than 15 items
+// or a given outside 0..5.
+void readPuzzle(const std::string& path, Board& board);
+// Fills the givens and relations from the text of a puzzle file, by the same rules; name labels failures.
+void parsePuzzle(std::string_view text, const std::string& name, Board& board);
+// The 15 lines of the file for the board, CR LF after each.
+std::string puzzleText(const Board& board);
+// Writes the board to path through a temporary file renamed over it; the old file survives a failure.
+// Throws SaveFailed.
+void writePuzzle(const std::string& path, const Board& board);
+
+}  // namespace ineq

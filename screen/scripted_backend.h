@@ -1,0 +1,44 @@
+// A backend for tests: keys come from a script, frames and beeps are kept for inspection.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string_view>
+
+#include "screen/backend.h"
+
+namespace ineq {
+
+// Thrown when a program polls after the script is used up, so a test that forgets a key fails fast.
+// Not a std::exception, so no failure trap of a program swallows it.
+struct ScriptExhausted {};
+
+class ScriptedBackend final : public Backend {
+public:
+    // Each character is one key pressed after the program has had an empty poll, as when a person
+    // waits for the screen before typing; '\n' is Enter, '\b' Backspace, '\x1b' Escape.
+    ScriptedBackend& keys(std::string_view text);
+    // The same keys already waiting in the buffer: no empty poll before them.
+    ScriptedBackend& typeAhead(std::string_view text);
+    // A typed line ended by Enter (for the name dialogue).
+    ScriptedBackend& line(std::string_view text);
+
+    void present(const Framebuffer& frame) override;
+    std::optional<Key> pollKey() override;
+    void beep(int hertz, int milliseconds) override;
+
+    int beeps() const { return beeps_; }
+    int presents() const { return presents_; }
+    bool scriptDone() const { return script_.empty(); }
+    const Framebuffer& lastFrame() const { return last_; }
+
+private:
+    void push(std::string_view text, bool idleFirst);
+
+    std::deque<std::optional<Key>> script_;  // nullopt = an empty poll
+    Framebuffer last_;
+    int beeps_ = 0;
+    int presents_ = 0;
+};
+
+}  // namespace ineq

@@ -1,0 +1,287 @@
+#include "screen/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "screen/palette.h"
+
+namespace ineq {
+
+namespace {
+
+constexpr std::size_t kMaxQueuedKeys = 64;  // like a keyboard buffer: keys beyond it are dropped
+constexpr int kIdleWaitMs = 10;             // how long an empty poll sleeps waiting for an event
+constexpr int kBeepAmplitude = 6000;        // of 32767: audible without being harsh
+
+std::runtime_error sdlFailure(const char* what) {
+    return std::runtime_error(std::string(what) + ": " + SDL_GetError());
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend(const char* title, int scale) : argb_(std::size_t(kScreenWidth) * kScreenHeight, 0xFF000000u) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw sdlFailure("cannot start SDL video");
+    // Only whole-number scale factors are used, so nearest-neighbour keeps every pixel sharp.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    scale = std::max(scale, 1);
+    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
+                               kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+    if (window_) {
+        SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    }
+    if (!window_ || !renderer_ || !makeTexture()) {
+        std::runtime_error failure = sdlFailure("cannot open the SDL window");
+        releaseAll();
+        throw failure;
+    }
+    SDL_StartTextInput();
+    redraw();
+}
+
+SdlBackend::~SdlBackend() { releaseAll(); }
+
+void SdlBackend::releaseAll() {
+    if (audio_) SDL_CloseAudioDevice(audio_);
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    audio_ = 0;
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    SDL_Quit();
+}
+
+bool SdlBackend::makeTexture() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
+                                 kScreenHeight);
+    if (!texture_) return false;
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    SDL_UpdateTexture(texture_, nullptr, argb_.data(), kScreenWidth * int(sizeof(std::uint32_t)));
+    return true;
+}
+
+void SdlBackend::present(const Framebuffer& frame) {
+    std::uint32_t argbOf[16];
+    for (int i = 0; i < 16; ++i) argbOf[i] = 0xFF000000u | kPalette[i];
+    const std::uint8_t* px = frame.pixels();
+    for (std::size_t i = 0; i < argb_.size(); ++i) argb_[i] = argbOf[px[i] & 15];
+    if (texture_) SDL_UpdateTexture(texture_, nullptr, argb_.data(), kScreenWidth * int(sizeof(std::uint32_t)));
+    redraw();
+}
+
+void SdlBackend::redraw() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return;
+    // The largest whole factor that fits, centred; whatever is left over stays black.
+    const int factor = std::max(1, std::min(w / kScreenWidth, h / kScreenHeight));
+    const SDL_Rect target{(w - kScreenWidth * factor) / 2, (h - kScreenHeight * factor) / 2, kScreenWidth * factor,
+                          kScreenHeight * factor};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    redraw();
+}
+
+void SdlBackend::pushKey(Key key) {
+    if (keys_.size() < kMaxQueuedKeys) keys_.push_back(key);
+}
+
+void SdlBackend::handle(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        closed_ = true;
+        break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            closed_ = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            redraw();
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_RENDER_DEVICE_RESET:  // every texture is gone and must be made again
+        makeTexture();
+        redraw();
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+        redraw();
+        break;
+    case SDL_TEXTINPUT:
+        // UTF-8 text: ASCII printables become keys, bytes of other characters are skipped.
+        for (const char* p = event.text.text; *p; ++p) {
+            const auto byte = static_cast<unsigned char>(*p);
+            if (byte >= 0x20 && byte < 0x7F) pushKey(Key::character(char(byte)));
+        }
+        break;
+    case SDL_KEYDOWN:
+        switch (event.key.keysym.sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            pushKey(Key::enter());
+            break;
+        case SDLK_BACKSPACE:
+            pushKey(Key::backspace());
+            break;
+        case SDLK_ESCAPE:
+            pushKey(Key::escape());
+            break;
+        case SDLK_F11:
+            if (!event.key.repeat) toggleFullscreen();
+            break;
+        default:  // keys with a character arrive as text input; the rest mean nothing to the programs
+            break;
+        }
+        break;
+    case SDL_AUDIODEVICEREMOVED:
+        // An unplugged output device: drop it so the next beep opens whatever is there now.
+        if (!event.adevice.iscapture && audio_ != 0 && event.adevice.which == audio_) {
+            SDL_CloseAudioDevice(audio_);
+            audio_ = 0;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlBackend::pumpPending() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event);
+}
+
+void SdlBackend::throwIfClosed() const {
+    if (closed_) throw SessionEnded{0};
+}
+
+std::optional<Key> SdlBackend::pollKey() {
+    pumpPending();
+    throwIfClosed();
+    if (keys_.empty()) {
+        // Sleeping here briefly is what keeps a program polling in a loop from spinning a core.
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, kIdleWaitMs)) {
+            handle(event);
+            pumpPending();
+        }
+        throwIfClosed();
+    }
+    if (keys_.empty()) return std::nullopt;
+    const Key key = keys_.front();
+    keys_.pop_front();
+    return key;
+}
+
+void SdlBackend::waitPumping(std::uint64_t milliseconds) {
+    const std::uint64_t deadline = SDL_GetTicks64() + milliseconds;
+    while (!closed_) {
+        const std::uint64_t now = SDL_GetTicks64();
+        if (now >= deadline) break;
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, int(std::min<std::uint64_t>(deadline - now, kIdleWaitMs)))) handle(event);
+    }
+}
+
+bool SdlBackend::openAudio() {
+    if (audio_) return true;
+    if (audioFailed_) return false;
+    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        audioFailed_ = true;
+        return false;
+    }
+    SDL_AudioSpec want{};
+    want.freq = 48000;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    want.callback = nullptr;  // fed with SDL_QueueAudio
+    SDL_AudioSpec have{};
+    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (audio_ != 0 && (have.freq <= 0 || have.channels == 0)) {
+        SDL_CloseAudioDevice(audio_);
+        audio_ = 0;
+    }
+    if (audio_ == 0) {
+        audioFailed_ = true;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    audioRate_ = have.freq;
+    audioChannels_ = have.channels;
+    audioBufferFrames_ = have.samples;
+    return true;
+}
+
+void SdlBackend::beep(int hertz, int milliseconds) {
+    if (milliseconds <= 0) return;
+    if (hertz <= 0 || !openAudio()) {
+        // No sound to make, but the pause the program expects still happens.
+        waitPumping(std::uint64_t(milliseconds));
+        throwIfClosed();
+        return;
+    }
+    const std::int64_t rate = audioRate_;
+    const std::int64_t freq = std::min<std::int64_t>(hertz, rate / 2);  // nothing above Nyquist can be played
+    const std::int64_t totalFrames = rate * milliseconds / 1000;
+    const std::int64_t chunkFrames = rate / 20;
+    const Uint32 bytesPerFrame = Uint32(audioChannels_) * Uint32(sizeof(Sint16));
+    const Uint32 queueAhead = bytesPerFrame * Uint32(rate / 10);
+    // A device that stops draining its queue must not hang the program.
+    const std::uint64_t giveUpAt = SDL_GetTicks64() + std::uint64_t(milliseconds) + 1000;
+
+    SDL_ClearQueuedAudio(audio_);
+    SDL_PauseAudioDevice(audio_, 0);
+    std::vector<Sint16> chunk;
+    std::int64_t made = 0;
+    while (audio_ != 0 && !closed_ && SDL_GetTicks64() < giveUpAt) {
+        // The tone is made a chunk at a time, about a tenth of a second ahead of the device.
+        while (made < totalFrames && SDL_GetQueuedAudioSize(audio_) < queueAhead) {
+            const std::int64_t frames = std::min(chunkFrames, totalFrames - made);
+            chunk.resize(std::size_t(frames) * std::size_t(audioChannels_));
+            for (std::int64_t i = 0; i < frames; ++i) {
+                // Which half of its period this frame falls in, counted exactly in whole numbers.
+                const bool high = ((2 * (made + i) * freq) / rate) % 2 == 0;
+                const Sint16 sample = Sint16(high ? kBeepAmplitude : -kBeepAmplitude);
+                for (int c = 0; c < audioChannels_; ++c) chunk[std::size_t(i) * std::size_t(audioChannels_) + std::size_t(c)] = sample;
+            }
+            if (SDL_QueueAudio(audio_, chunk.data(), Uint32(chunk.size() * sizeof(Sint16))) != 0) {
+                made = totalFrames;  // the device refuses more: end the tone here
+                break;
+            }
+            made += frames;
+        }
+        if (made >= totalFrames && SDL_GetQueuedAudioSize(audio_) == 0) {
+            // The queue is empty once the device holds the last buffer; let that buffer play out.
+            waitPumping(std::uint64_t(audioBufferFrames_) * 1000 / std::uint64_t(rate) + 1);
+            break;
+        }
+        pumpPending();
+        SDL_Delay(5);
+    }
+    if (audio_ != 0) {
+        SDL_ClearQueuedAudio(audio_);
+        SDL_PauseAudioDevice(audio_, 1);  // a paused device leaves the sound server idle between beeps
+    }
+    throwIfClosed();
+}
+
+}  // namespace ineq

@@ -1,0 +1,58 @@
+// The desktop backend: an SDL2 window showing the frame scaled up, the keyboard, and a square-wave beep.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "screen/backend.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace ineq {
+
+class SdlBackend final : public Backend {
+public:
+    // Opens a resizable window of the frame times scale; throws std::runtime_error if SDL video cannot start.
+    explicit SdlBackend(const char* title, int scale = 3);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    void present(const Framebuffer& frame) override;
+    // Throws SessionEnded{0} once the window has been closed.
+    std::optional<Key> pollKey() override;
+    // Silent, but still takes its time, when no audio device can be opened.
+    void beep(int hertz, int milliseconds) override;
+
+private:
+    void releaseAll();
+    bool makeTexture();
+    void handle(const SDL_Event& event);
+    void pumpPending();
+    void pushKey(Key key);
+    void redraw();
+    void toggleFullscreen();
+    bool openAudio();
+    void waitPumping(std::uint64_t milliseconds);
+    void throwIfClosed() const;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    std::vector<std::uint32_t> argb_;  // the last frame shown, for redraws and texture rebuilds
+    std::deque<Key> keys_;
+    bool closed_ = false;
+
+    std::uint32_t audio_ = 0;  // SDL audio device id, 0 while none is open
+    bool audioFailed_ = false;  // no device could be opened: do not try again on every beep
+    int audioRate_ = 0;
+    int audioChannels_ = 0;
+    int audioBufferFrames_ = 0;
+};
+
+}  // namespace ineq

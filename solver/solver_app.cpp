@@ -1,0 +1,145 @@
+#include "solver/solver_app.h"
+
+#include <string>
+
+#include "engine/techniques.h"
+#include "model/puzzle_file.h"
+#include "screen/board_view.h"
+
+namespace ineq {
+
+void drawSolverPanel(Screen& s, const Engine& e) {
+    for (const Technique& t : kTechniques) {
+        if (t.solverRow == 0) continue;
+        bool on = e.*t.flag == 1;
+        s.setTextColour(15);
+        s.locate(t.solverRow, 33);
+        s.print(std::string(1, t.key));
+        s.endLine();
+        s.setTextColour(on ? 15 : 8);
+        s.locate(t.solverRow, 36);
+        s.print(std::string(t.label) + (on ? "y" : "n"));
+        s.endLine();
+    }
+    s.setTextColour(15);
+}
+
+namespace {
+
+void showBoard(Screen& s, const Board& b, const Engine& e, bool showElims) {
+    s.locate(3, 1);
+    s.print("press space for next solutions");
+    s.endLine();
+    drawBoard(s, b, {e.lastHiddenCount, e.lastPlacedCount, showElims});
+}
+
+bool isSolverKey(char key) {
+    if (key == 'a' || key == 'e' || key == ' ') return true;
+    const Technique* t = techniqueForKey(key);
+    return t && t->solverRow != 0;
+}
+
+void toggleSwitches(Engine& e, char key) {
+    if (key == 'a') {
+        bool allOn = true;
+        for (const Technique& t : kTechniques)
+            if (t.solverRow != 0 && e.*t.flag == 0) allOn = false;
+        for (const Technique& t : kTechniques)
+            if (t.solverRow != 0) e.*t.flag = allOn ? 0 : 1;
+    } else if (const Technique* t = techniqueForKey(key); t && t->solverRow != 0) {
+        e.*t->flag = Int(1 - e.*t->flag);
+    }
+}
+
+// The key loop; returns the exit status when the program ends.
+int solverLoop(Screen& s, Board& b, Engine& e) {
+    bool showElims = false;
+    for (;;) {
+        showBoard(s, b, e, showElims);
+        // Poll until h or an accepted key; every other poll, an empty one included, sets lastKey.
+        for (;;) {
+            std::string key = s.pollKey();
+            if (key == "h") {
+                showElims = !showElims;
+                break;
+            }
+            e.lastKey = key.empty() ? 0 : key[0];
+            if (key.size() == 1 && isSolverKey(key[0])) {
+                toggleSwitches(e, key[0]);
+                drawSolverPanel(s, e);
+                e.previewMode = 1;
+                solveStep(b, e);
+                break;
+            }
+        }
+        if (e.lastKey != ' ' && e.lastKey != 'e') continue;
+        e.previewMode = 0;
+        solveStep(b, e);
+        bool contradiction = hasContradiction(b);
+        if (e.lastKey != 'e' && !contradiction) continue;
+        if (contradiction) {
+            s.locate(1, 1);
+            s.print("this puzzle has no solution");
+            s.endLine();
+            s.beep();
+        }
+        if (e.lastKey == 'e') return 0;
+        s.locate(3, 1);
+        s.print("press e to finish              ");
+        s.endLine();
+        s.waitForKey('e');
+        return 0;
+    }
+}
+
+void failureMessage(Screen& s, const std::string& text) {
+    s.endLine();
+    s.print(text);
+    s.endLine();
+    s.print("press e to finish");
+    s.endLine();
+    s.beep();
+    s.waitForKey('e');
+}
+
+}  // namespace
+
+void drawSolverStart(Screen& s, const Board& b, const Engine& e) {
+    s.clear();
+    drawSolverPanel(s, e);
+    s.locate(22, 33);
+    s.print("press e");
+    s.endLine();
+    s.locate(23, 33);
+    s.print("to end");
+    s.endLine();
+    showBoard(s, b, e, false);
+}
+
+int runSolver(Screen& s) {
+    Board board;
+    Engine engine;
+    try {
+        s.setGraphicsMode();
+        std::string name = fileNameDialogue(s);
+        readPuzzle(name, board);
+        setUpFromGivens(board);
+        drawSolverStart(s, board, engine);
+        return solverLoop(s, board, engine);
+    } catch (const FileNotFound& f) {
+        failureMessage(s, "I can't find a file called " + f.name);
+    } catch (const NotPuzzleFile& f) {
+        failureMessage(s, "not a puzzle file: " + f.name);
+    } catch (const BadFileName&) {
+        s.locate(1, 1);
+        s.print("bad filename. press e to finish     ");
+        s.endLine();
+        s.beep();
+        s.waitForKey('e');
+    } catch (const std::exception&) {
+        // Any other failure ends the program at once.
+    }
+    return 1;
+}
+
+}  // namespace ineq

@@ -1,0 +1,17 @@
+// The solver program: load a puzzle, switch techniques with single keys, step with the space key.
+#pragma once
+
+#include "engine/engine.h"
+#include "screen/screen.h"
+
+namespace ineq {
+
+// The whole program from graphics mode to its end; returns the exit status.
+int runSolver(Screen& s);
+
+// The switch panel: key letters at column 33, labels at column 36, white when on, dark grey when off.
+void drawSolverPanel(Screen& s, const Engine& e);
+// The screen the solver shows before the first key, for a board already set up from its givens.
+void drawSolverStart(Screen& s, const Board& b, const Engine& e);
+
+}  // namespace ineq

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "model/puzzle_file.h"
+#include "tests/support/board_builder.h"
+
+namespace ineq {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(FileNameDialogue, ItemsAndNames) {
+    struct Case {
+        const char* typed;
+        const char* name;  // nullptr: the item is too long and the prompt comes again
+    };
+    const Case cases[] = {
+        {"game1", "game1.txt"},
+        {"game.txt", "game.txt"},
+        {"game1.txt", nullptr},
+        {"abcd.txt", "abcd.txt"},
+        {"abcdefgh", "abcdefgh.txt"},
+        {"abcdefghi", nullptr},
+        {"abcdefgh.txt", nullptr},
+        {"G1.TXT", "G1.TXT.txt"},
+        {"", ".txt"},
+        {"   lead", "lead.txt"},
+        {"ab,cdefghijk", "ab.txt"},
+        {"\"a,b\"", "a,b.txt"},
+        {"\"quoted", "quoted.txt"},
+        {"x.tx", "x.tx.txt"},
+    };
+    for (const Case& c : cases) {
+        std::string item = dialogueItem(c.typed);
+        if (!c.name) {
+            EXPECT_GT(item.size(), kMaxNameLength) << c.typed;
+            continue;
+        }
+        ASSERT_LE(item.size(), kMaxNameLength) << c.typed;
+        EXPECT_EQ(fileNameFor(item), c.name) << c.typed;
+    }
+}
+
+TEST(FileNameDialogue, NamesThatCouldLeaveTheDirectoryAreBad) {
+    for (const char* item : {"../x", "a/b", "/etc", "a\\b", "tab\there", "nl\x01"}) {
+        EXPECT_THROW(fileNameFor(item), BadFileName) << item;
+    }
+}
+
+struct FakeConsole : LineConsole {
+    std::vector<std::string> lines;
+    std::size_t next = 0;
+    int prompts = 0;
+    void printText(std::string_view t) override {
+        if (t == "enter filename (max 8 characters):") ++prompts;
+    }
+    void endLine() override {}
+    std::string readLine() override { return lines.at(next++); }
+};
+
+TEST(FileNameDialogue, AsksAgainUntilTheItemFits) {
+    FakeConsole console;
+    console.lines = {"abcdefghi", "toolongname", "abcdefgh"};
+    EXPECT_EQ(fileNameDialogue(console), "abcdefgh.txt");
+    EXPECT_EQ(console.prompts, 3);
+}
+
+const char* kPuzzle =
+    "10000\r\n02000\r\n00300\r\n00040\r\n00005\r\n"
+    "10000\r\n00000\r\n00000\r\n00200\r\n00000\r\n"
+    "01000\r\n00020\r\n00000\r\n10000\r\n00000\r\n";
+
+TEST(PuzzleReader, ReadsTheThreeBlocks) {
+    Board b = test::puzzleBoard(kPuzzle);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(b.givens[i][i], i + 1);
+    EXPECT_EQ(b.givens[1][0], 0);
+    EXPECT_EQ(b.relation[0][0][kAcross], 1);
+    EXPECT_EQ(b.relation[2][3][kAcross], 2);
+    EXPECT_EQ(b.relation[1][0][kDown], 1);
+    EXPECT_EQ(b.relation[3][1][kDown], 2);
+    EXPECT_EQ(b.relation[0][3][kDown], 1);
+}
+
+// The first line of a file whose other 14 lines are zeros, and the givens of row 0 it yields.
+TEST(PuzzleReader, ItemRules) {
+    struct Case {
+        const char* name;
+        std::string firstLine;
+        int row[5];
+    };
+    const std::string zeros = "00000\r\n";
+    const Case cases[] = {
+        {"plain", "12345\r\n", {1, 2, 3, 4, 5}},
+        {"short item is right-aligned", "12\r\n", {1, 1, 1, 1, 2}},
+        {"empty line", "\r\n", {0, 0, 0, 0, 0}},
+        {"six digits keep the last five", "123450\r\n", {2, 3, 4, 5, 0}},
+        {"leading blank skipped", " 12345\r\n", {1, 2, 3, 4, 5}},
+        {"tab dropped inside", "12\t345\r\n", {1, 2, 3, 4, 5}},
+        {"non-digit gives 0", "1x3y5\r\n", {1, 0, 3, 0, 5}},
+        {"quoted item", "\"54321\"\r\n", {5, 4, 3, 2, 1}},
+        {"long item keeps its tail", std::string(100000, '9') + "12345\r\n", {1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.firstLine;
+        for (int i = 1; i < 15; ++i) text += zeros;
+        Board b = test::puzzleBoard(text);
+        for (int col = 0; col < 5; ++col) EXPECT_EQ(b.givens[col][0], c.row[col]) << c.name << ", column " << col;
+    }
+}
+
+TEST(PuzzleReader, CommasSplitALineIntoItems) {
+    // "1,2" is two items: the first line gives 1 1 1 1 1 and the second 2 2 2 2 2; the rest shifts by one.
+    std::string text = "1,2\r\n";
+    for (int i = 0; i < 13; ++i) text += "00000\r\n";
+    Board b = test::puzzleBoard(text);
+    EXPECT_EQ(b.givens[4][0], 1);
+    EXPECT_EQ(b.givens[0][1], 2);
+    EXPECT_EQ(b.givens[0][2], 0);
+}
+
+TEST(PuzzleReader, RejectsWhatIsNotAPuzzle) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    std::string fourteen;
+    for (int i = 0; i < 14; ++i) fourteen += "00000\r\n";
+    const Case cases[] = {
+        {"14 lines", fourteen},
+        {"empty file", ""},
+        {"unix line ends run together", std::string("00000\n").append(std::string(14 * 6, '0'))},
+        {"given 6", "60000\r\n" + fourteen},
+        {"given 9", "00009\r\n" + fourteen},
+    };
+    for (const Case& c : cases) {
+        Board b;
+        b.givens[2][2] = 3;
+        EXPECT_THROW(parsePuzzle(c.text, "bad.txt", b), NotPuzzleFile) << c.name;
+        EXPECT_EQ(b.givens[2][2], 3) << c.name << ": the board must be untouched";
+    }
+}
+
+TEST(PuzzleReader, RelationDigitsAboveTwoAreKept) {
+    std::string text;
+    for (int i = 0; i < 5; ++i) text += "00000\r\n";
+    text += "70000\r\n";
+    for (int i = 0; i < 9; ++i) text += "00000\r\n";
+    EXPECT_EQ(test::puzzleBoard(text).relation[0][0][kAcross], 7);
+}
+
+class PuzzleFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("ineq_files_" + std::to_string(getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        fs::permissions(dir_, fs::perms::owner_all);
+        fs::remove_all(dir_);
+    }
+    std::string path(const char* name) const { return (dir_ / name).string(); }
+    static std::string contents(const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    fs::path dir_;
+};
+
+TEST_F(PuzzleFiles, WriteThenReadGivesTheSameTables) {
+    Board b;
+    for (int c = 0; c < 5; ++c)
+        for (int r = 0; r < 5; ++r) {
+            b.givens[c][r] = Int((c * 3 + r) % 6);
+            b.relation[c][r][0] = Int((c + 2 * r) % 3);
+            b.relation[c][r][1] = Int((2 * c + r) % 3);
+        }
+    b.relation[4][2][kAcross] = 2;  // entries without a neighbour travel too
+    b.relation[1][4][kDown] = 1;
+    writePuzzle(path("p.txt"), b);
+    std::string text = contents(path("p.txt"));
+    EXPECT_EQ(text.size(), 15u * 7u);
+    EXPECT_EQ(text, puzzleText(b));
+    Board back;
+    readPuzzle(path("p.txt"), back);
+    for (int c = 0; c < 5; ++c)
+        for (int r = 0; r < 5; ++r) {
+            EXPECT_EQ(back.givens[c][r], b.givens[c][r]);
+            EXPECT_EQ(back.relation[c][r][0], b.relation[c][r][0]);
+            EXPECT_EQ(back.relation[c][r][1], b.relation[c][r][1]);
+        }
+}
+
+TEST_F(PuzzleFiles, WriterLineLayout) {
+    Board b = test::puzzleBoard(kPuzzle);
+    EXPECT_EQ(puzzleText(b), kPuzzle);
+}
+
+TEST_F(PuzzleFiles, MissingFileIsNotFound) {
+    Board b;
+    EXPECT_THROW(readPuzzle(path("none.txt"), b), FileNotFound);
+}
+
+TEST_F(PuzzleFiles, FailedRenameLeavesNoTemporary) {
+    // A directory in the way of the target makes the final rename fail.
+    fs::create_directories(dir_ / "taken.txt" / "inside");
+    Board b;
+    EXPECT_THROW(writePuzzle(path("taken.txt"), b), SaveFailed);
+    EXPECT_TRUE(fs::is_directory(dir_ / "taken.txt" / "inside"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(PuzzleFiles, UnwritableDirectoryKeepsTheOldFile) {
+    Board old = test::puzzleBoard(kPuzzle);
+    writePuzzle(path("keep.txt"), old);
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    if (geteuid() == 0) {
+        fs::permissions(dir_, fs::perms::owner_all);
+        GTEST_SKIP() << "root writes into read-only directories";
+    }
+    Board other;
+    EXPECT_THROW(writePuzzle(path("keep.txt"), other), SaveFailed);
+    fs::permissions(dir_, fs::perms::owner_all);
+    EXPECT_EQ(contents(path("keep.txt")), kPuzzle);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(PuzzleFiles, WriteReplacesAnExistingFile) {
+    Board first = test::puzzleBoard(kPuzzle);
+    writePuzzle(path("x.txt"), first);
+    Board second;
+    second.givens[4][4] = 2;
+    writePuzzle(path("x.txt"), second);
+    EXPECT_EQ(contents(path("x.txt")), puzzleText(second));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+}  // namespace
+}  // namespace ineq
