@@ -173,17 +173,18 @@ void SdlBackend::throwIfClosed() const {
 }
 
 std::optional<Key> SdlBackend::pollKey() {
-    pumpPending();
-    throwIfClosed();
-    if (keys_.empty()) {
-        // Sleeping here briefly is what keeps a program polling in a loop from spinning a core.
+    if (!keys_.empty()) {
+        pumpPending();
+    } else {
+        // The wait returns at once with any event already pending, and otherwise sleeps briefly:
+        // that is what keeps a program polling in a loop from spinning a core.
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, kIdleWaitMs)) {
             handle(event);
             pumpPending();
         }
-        throwIfClosed();
     }
+    throwIfClosed();
     if (keys_.empty()) return std::nullopt;
     const Key key = keys_.front();
     keys_.pop_front();

@@ -1,0 +1,19 @@
+// Random puzzles built around a known solution, for the soundness oracle.
+#pragma once
+
+#include <random>
+
+#include "model/board.h"
+#include "tests/support/brute_force.h"
+
+namespace ineq::test {
+
+// A uniformly shuffled fill of a random Latin square.
+Solution randomLatinSquare(std::mt19937& rng);
+// A puzzle that the solution satisfies: each cell given with probability giveChance, each inner
+// neighbour pair related (by its true sign) with probability signChance.
+Board puzzleFor(const Solution& s, std::mt19937& rng, double giveChance, double signChance);
+// The first cell and digit of the solution that is no longer a candidate, as "c,r=d", or "" when none.
+std::string lostTrueCandidate(const Board& b, const Solution& s);
+
+}  // namespace ineq::test
