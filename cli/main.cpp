@@ -1,39 +1,11 @@
 // ineq: the batch tool for puzzle setters and scripts.
 #include <CLI/CLI.hpp>
 
-#include <cstdio>
 #include <string>
+#include <vector>
 
-#include "model/puzzle_file.h"
-#include "screen/png.h"
-#include "solver/solver_app.h"
-
-namespace {
-
-// Draws the solver's first screen for the puzzle in file and writes it as a PNG.
-int showCommand(const std::string& file, const std::string& out, int scale) {
-    ineq::Board board;
-    try {
-        ineq::readPuzzle(file, board);
-    } catch (const ineq::PuzzleFileError& e) {
-        std::fprintf(stderr, "ineq: %s\n", e.what());
-        return 1;
-    }
-    ineq::setUpFromGivens(board);
-    ineq::NullBackend backend;
-    ineq::Screen screen(backend);
-    ineq::Engine engine;
-    screen.setGraphicsMode();
-    ineq::drawSolverStart(screen, board, engine);
-    std::string error;
-    if (!ineq::writePng(screen.frame(), out, scale, error)) {
-        std::fprintf(stderr, "ineq: %s: %s\n", out.c_str(), error.c_str());
-        return 1;
-    }
-    return 0;
-}
-
-}  // namespace
+#include "cli/commands.h"
+#include "engine/techniques.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"ineq: check, rate and draw 5x5 inequality puzzles"};
@@ -46,12 +18,31 @@ int main(int argc, char** argv) {
     show->add_option("--png", showOut, "PNG file to write")->required();
     show->add_option("--scale", showScale, "Pixels per screen pixel")->check(CLI::Range(1, 16));
 
+    std::vector<std::string> checkFiles;
+    std::string checkTechniques = "all";
+    ineq::cli::CheckOptions checkOptions;
+    CLI::App* check = app.add_subcommand("check", "How far the logic gets on each puzzle: solved, open or contradiction");
+    check->add_option("FILE", checkFiles, "Puzzle files")->required();
+    check->add_option("--techniques", checkTechniques,
+                      "Comma-separated codes (cc np hp xw ch ii lc mc nl ac fc), or all, solver, none");
+    check->add_flag("--json", checkOptions.json, "One JSON object per file and line");
+    check->add_option("-j,--jobs", checkOptions.jobs, "Files checked at once")->check(CLI::Range(1, 256));
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         int code = app.exit(e);
         return code == 0 ? 0 : 2;
     }
-    if (show->parsed()) return showCommand(showFile, showOut, showScale);
+    if (show->parsed()) return ineq::cli::show(showFile, showOut, showScale);
+    if (check->parsed()) {
+        std::string unknown;
+        if (!ineq::parseTechniqueList(checkTechniques, checkOptions.switches, unknown)) {
+            std::fprintf(stderr, "ineq: unknown technique '%s' (codes: cc np hp xw ch ii lc mc nl ac fc, or all, solver, none)\n",
+                         unknown.c_str());
+            return 2;
+        }
+        return ineq::cli::check(checkFiles, checkOptions);
+    }
     return 2;
 }

@@ -60,6 +60,8 @@ void countChains(Board& b, Engine& e);
 void findForcedNeighbours(Board& b, Engine& e);
 void findForcedPartners(Board& b, Engine& e);
 void pruneByRelations(Board& b, Engine& e);
+// Narrows one ordered pair: (smallCol, smallRow) must hold the smaller digit.
+void pruneBounds(Board& b, int smallCol, int smallRow, int largeCol, int largeRow);
 void findClusters(Board& b, Engine& e);
 
 }  // namespace ineq

@@ -3,16 +3,10 @@
 
 namespace ineq {
 
-void findHiddenPairs(Board&, Engine&) {}
-void findNakedPairs(Board&, Engine&) {}
-void findXWings(Board&, Engine&) {}
-void quarterTurn(Board&, Engine&) {}
-void turnBack(Board&, Engine&) {}
 void findBivalueChains(Board&, Engine&) {}
 void countChains(Board&, Engine&) {}
 void findForcedNeighbours(Board&, Engine&) {}
 void findForcedPartners(Board&, Engine&) {}
-void pruneByRelations(Board&, Engine&) {}
 void findClusters(Board&, Engine&) {}
 
 }  // namespace ineq

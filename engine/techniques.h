@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "engine/engine.h"
@@ -42,5 +43,14 @@ inline const Technique* techniqueForKey(char key) {
         if (t.key == key) return &t;
     return nullptr;
 }
+
+}  // namespace ineq
+
+namespace ineq {
+
+// Switches on the techniques of a list: comma-separated codes, or "all" (the eleven), "solver" (the
+// ten of the solver) or "none". Every switch is set, on or off. On an unknown item returns false and
+// names it in unknown.
+bool parseTechniqueList(std::string_view list, Engine& e, std::string& unknown);
 
 }  // namespace ineq

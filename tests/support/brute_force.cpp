@@ -8,6 +8,7 @@ struct Search {
     const Board& b;
     int limit;
     Solution* first;
+    Int (*seen)[5][6] = nullptr;
     int grid[5][5]{};
     int found = 0;
 
@@ -37,6 +38,9 @@ struct Search {
             if (found == 0 && first)
                 for (int c = 0; c < kSize; ++c)
                     for (int r = 0; r < kSize; ++r) first->digit[c][r] = grid[c][r];
+            if (seen)
+                for (int c = 0; c < kSize; ++c)
+                    for (int r = 0; r < kSize; ++r) seen[c][r][grid[c][r]] = 1;
             ++found;
             return;
         }
@@ -56,6 +60,15 @@ struct Search {
 
 int countSolutions(const Board& b, int limit, Solution* first) {
     Search s{b, limit, first};
+    s.run(0);
+    return s.found;
+}
+
+int solutionDigits(const Board& b, Int seen[5][5][6], int limit) {
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r)
+            for (int k = 0; k <= 5; ++k) seen[c][r][k] = 0;
+    Search s{b, limit, nullptr, seen};
     s.run(0);
     return s.found;
 }

@@ -13,3 +13,11 @@ struct Solution {
 int countSolutions(const Board& b, int limit = 2, Solution* first = nullptr);
 
 }  // namespace ineq::test
+
+namespace ineq::test {
+
+// Every digit that some solution puts in each cell, over the first `limit` solutions found:
+// seen[c][r][k] = 1 for such a digit. Returns the number of solutions visited.
+int solutionDigits(const Board& b, Int seen[5][5][6], int limit);
+
+}  // namespace ineq::test

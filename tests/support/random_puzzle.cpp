@@ -2,34 +2,45 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace ineq::test {
 
 namespace {
 
-bool fill(Solution& s, int cell, std::mt19937& rng) {
-    if (cell == 25) return true;
+// Every Latin square of order 5, in the order a plain backtracking fill finds them.
+void enumerate(Solution& s, int cell, std::vector<Solution>& all) {
+    if (cell == 25) {
+        all.push_back(s);
+        return;
+    }
     int c = cell % 5, r = cell / 5;
-    int digits[5] = {1, 2, 3, 4, 5};
-    std::shuffle(digits, digits + 5, rng);
-    for (int d : digits) {
+    for (int d = 1; d <= 5; ++d) {
         bool free = true;
-        for (int i = 0; i < 5 && free; ++i)
-            free = !(i < r && s.digit[c][i] == d) && !(i < c && s.digit[i][r] == d);
+        for (int i = 0; i < 5 && free; ++i) free = !(i < r && s.digit[c][i] == d) && !(i < c && s.digit[i][r] == d);
         if (!free) continue;
         s.digit[c][r] = d;
-        if (fill(s, cell + 1, rng)) return true;
+        enumerate(s, cell + 1, all);
     }
     s.digit[c][r] = 0;
-    return false;
+}
+
+const std::vector<Solution>& allLatinSquares() {
+    static const std::vector<Solution> all = [] {
+        std::vector<Solution> v;
+        v.reserve(161280);
+        Solution s;
+        enumerate(s, 0, v);
+        return v;
+    }();
+    return all;
 }
 
 }  // namespace
 
 Solution randomLatinSquare(std::mt19937& rng) {
-    Solution s;
-    fill(s, 0, rng);
-    return s;
+    const auto& all = allLatinSquares();
+    return all[std::uniform_int_distribution<std::size_t>(0, all.size() - 1)(rng)];
 }
 
 Board puzzleFor(const Solution& s, std::mt19937& rng, double giveChance, double signChance) {

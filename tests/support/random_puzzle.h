@@ -8,7 +8,7 @@
 
 namespace ineq::test {
 
-// A uniformly shuffled fill of a random Latin square.
+// One of the 161,280 Latin squares of order 5, each equally likely.
 Solution randomLatinSquare(std::mt19937& rng);
 // A puzzle that the solution satisfies: each cell given with probability giveChance, each inner
 // neighbour pair related (by its true sign) with probability signChance.

@@ -1,0 +1,95 @@
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+#include "check/check_puzzle.h"
+#include "cli/commands.h"
+#include "model/puzzle_file.h"
+
+namespace ineq::cli {
+
+namespace {
+
+struct CheckResult {
+    std::string error;  // empty when the file was read
+    CheckStatus status = CheckStatus::Open;
+    int candidates = 0;
+    std::string cells[25];  // row by row, each cell's candidates ascending
+};
+
+CheckResult checkFile(const std::string& file, const Engine& switches) {
+    CheckResult result;
+    Board board;
+    try {
+        readPuzzle(file, board);
+    } catch (const PuzzleFileError& e) {
+        result.error = e.what();
+        return result;
+    }
+    Engine engine = switches;
+    result.candidates = checkPuzzle(board, engine);
+    result.status = checkStatus(engine);
+    for (int r = 0; r < kSize; ++r)
+        for (int c = 0; c < kSize; ++c)
+            for (int k = 1; k <= 5; ++k)
+                if (board.cand[c][r][k] == 1) result.cells[r * 5 + c] += char('0' + k);
+    return result;
+}
+
+const char* statusName(CheckStatus s) {
+    switch (s) {
+        case CheckStatus::Solved: return "solved";
+        case CheckStatus::Open: return "open";
+        case CheckStatus::Contradiction: return "contradiction";
+    }
+    return "";
+}
+
+void print(const std::string& file, const CheckResult& r, bool json) {
+    if (json) {
+        nlohmann::ordered_json line;
+        line["file"] = file;
+        if (!r.error.empty()) {
+            line["error"] = r.error;
+        } else {
+            line["status"] = statusName(r.status);
+            line["candidates"] = r.candidates;
+            line["cells"] = std::vector<std::string>(std::begin(r.cells), std::end(r.cells));
+        }
+        std::printf("%s\n", line.dump().c_str());
+        return;
+    }
+    if (!r.error.empty()) {
+        std::fprintf(stderr, "ineq: %s\n", r.error.c_str());
+    } else if (r.status == CheckStatus::Open) {
+        std::printf("%s: open (%d candidates)\n", file.c_str(), r.candidates);
+    } else {
+        std::printf("%s: %s\n", file.c_str(), statusName(r.status));
+    }
+}
+
+}  // namespace
+
+int check(const std::vector<std::string>& files, const CheckOptions& options) {
+    std::vector<CheckResult> results(files.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next++) < files.size();) results[i] = checkFile(files[i], options.switches);
+    };
+    int jobs = std::clamp(options.jobs, 1, int(std::max<std::size_t>(files.size(), 1)));
+    std::vector<std::thread> threads;
+    for (int t = 1; t < jobs; ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+    int status = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        print(files[i], results[i], options.json);
+        if (!results[i].error.empty()) status = 1;
+    }
+    return status;
+}
+
+}  // namespace ineq::cli

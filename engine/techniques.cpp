@@ -1,0 +1,25 @@
+#include "engine/techniques.h"
+
+namespace ineq {
+
+bool parseTechniqueList(std::string_view list, Engine& e, std::string& unknown) {
+    for (const Technique& t : kTechniques) e.*t.flag = 0;
+    while (true) {
+        std::size_t comma = list.find(',');
+        std::string_view item = list.substr(0, comma);
+        bool known = false;
+        for (const Technique& t : kTechniques) {
+            bool take = item == t.code || item == "all" || (item == "solver" && t.solverRow != 0);
+            if (take) e.*t.flag = 1;
+            known = known || take;
+        }
+        if (!known && item != "none") {
+            unknown = std::string(item);
+            return false;
+        }
+        if (comma == std::string_view::npos) return true;
+        list.remove_prefix(comma + 1);
+    }
+}
+
+}  // namespace ineq
