@@ -28,5 +28,8 @@ test-asan:
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
+bench: build
+	build/release/bench/check_bench
+
 clean:
 	rm -rf build
