@@ -2,7 +2,7 @@
 # (a release build, then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer).
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test test-release test-asan bench clean
+.PHONY: deps build run test test-release test-asan soak bench clean
 
 deps:
 	@scripts/install-deps.sh
@@ -27,6 +27,11 @@ test-asan:
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+# The soundness oracle over many more random puzzles than the test run uses.
+SOAK_PUZZLES ?= 100000
+soak: build
+	INEQ_SOAK_PUZZLES=$(SOAK_PUZZLES) build/release/tests/check_tests --gtest_filter='Soundness.*'
 
 bench: build
 	build/release/bench/check_bench
