@@ -14,6 +14,7 @@
 #include "screen/palette.h"
 #include "screen/screen.h"
 #include "tests/support/board_builder.h"
+#include "tests/support/cli_run.h"
 #include "tests/support/session.h"
 
 namespace ineq::test {
@@ -28,10 +29,7 @@ const char* kPuzzle =
 
 // Runs the binary with these arguments in the current directory; returns its exit status,
 // with its standard error in err.txt.
-int ineqCli(const std::string& args) {
-    int raw = std::system(("'" + std::string(INEQ_CLI) + "' " + args + " >out.txt 2>err.txt").c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
+int ineqCli(const std::string& args) { return runIneq(args).status; }
 
 // The first screen as described: the switch panel with every switch off, the two lines about e,
 // row 3's line, and the board set up from its givens in the pattern view.
