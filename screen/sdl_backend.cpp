@@ -262,7 +262,7 @@ void SdlBackend::beep(int hertz, int milliseconds) {
                 // Which half of its period this frame falls in, counted exactly in whole numbers.
                 const bool high = ((2 * (made + i) * freq) / rate) % 2 == 0;
                 const Sint16 sample = Sint16(high ? kBeepAmplitude : -kBeepAmplitude);
-                for (int c = 0; c < audioChannels_; ++c) chunk[std::size_t(i) * std::size_t(audioChannels_) + std::size_t(c)] = sample;
+                std::fill_n(chunk.begin() + i * audioChannels_, audioChannels_, sample);
             }
             if (SDL_QueueAudio(audio_, chunk.data(), Uint32(chunk.size() * sizeof(Sint16))) != 0) {
                 made = totalFrames;  // the device refuses more: end the tone here
