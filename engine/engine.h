@@ -59,6 +59,8 @@ void findBivalueChains(Board& b, Engine& e);
 void countChains(Board& b, Engine& e);
 void findForcedNeighbours(Board& b, Engine& e);
 void findForcedPartners(Board& b, Engine& e);
+// Fills rowOrder and colOrder from the signs and the candidate ranges.
+void buildOrderTables(const Board& b, Engine& e);
 void pruneByRelations(Board& b, Engine& e);
 // Narrows one ordered pair: (smallCol, smallRow) must hold the smaller digit.
 void pruneBounds(Board& b, int smallCol, int smallRow, int largeCol, int largeRow);

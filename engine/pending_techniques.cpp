@@ -3,10 +3,6 @@
 
 namespace ineq {
 
-void findBivalueChains(Board&, Engine&) {}
-void countChains(Board&, Engine&) {}
-void findForcedNeighbours(Board&, Engine&) {}
-void findForcedPartners(Board&, Engine&) {}
 void findClusters(Board&, Engine&) {}
 
 }  // namespace ineq
