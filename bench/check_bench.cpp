@@ -42,11 +42,12 @@ std::vector<ineq::Board> puzzles() {
     return list;
 }
 
-void CheckPuzzleAll(benchmark::State& state) {
+// checkPuzzle calls per second with the techniques of a list switched on.
+void CheckPuzzle(benchmark::State& state, const char* list) {
     const std::vector<ineq::Board> set = puzzles();
     ineq::Engine switches;
     std::string unknown;
-    ineq::parseTechniqueList("all", switches, unknown);
+    ineq::parseTechniqueList(list, switches, unknown);
     std::size_t i = 0;
     for (auto _ : state) {
         ineq::Board b = set[i++ % set.size()];
@@ -55,7 +56,13 @@ void CheckPuzzleAll(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(CheckPuzzleAll);
+BENCHMARK_CAPTURE(CheckPuzzle, all, "all");
+BENCHMARK_CAPTURE(CheckPuzzle, none, "none");
+BENCHMARK_CAPTURE(CheckPuzzle, lines, "np,hp,xw");
+BENCHMARK_CAPTURE(CheckPuzzle, chains, "ch");
+BENCHMARK_CAPTURE(CheckPuzzle, count, "cc,ii");
+BENCHMARK_CAPTURE(CheckPuzzle, neighbours, "lc");
+BENCHMARK_CAPTURE(CheckPuzzle, partners, "lc,ii");
 
 }  // namespace
 

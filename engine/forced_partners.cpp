@@ -25,20 +25,24 @@ void buildOrderTables(const Board& b, Engine& e) {
             if (r < 4 && (down == kSmaller || down == kLarger))
                 setOrder(e.colOrder[c][r][r + 1], e.colOrder[c][r + 1][r], down);
         }
+    int lo[5][5], hi[5][5];
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r) {
-            const Int* here = b.cand[c][r];
+            lo[c][r] = lowest(b.cand[c][r]);
+            hi[c][r] = highest(b.cand[c][r]);
+        }
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r)
             for (int k = 0; k < kSize; ++k) {
                 if (k != c) {
-                    if (highest(b.cand[k][r]) <= lowest(here)) e.rowOrder[c][r][k] = kLarger;
-                    if (lowest(b.cand[k][r]) >= highest(here)) e.rowOrder[c][r][k] = kSmaller;
+                    if (hi[k][r] <= lo[c][r]) e.rowOrder[c][r][k] = kLarger;
+                    if (lo[k][r] >= hi[c][r]) e.rowOrder[c][r][k] = kSmaller;
                 }
                 if (k != r) {
-                    if (highest(b.cand[c][k]) <= lowest(here)) e.colOrder[c][r][k] = kLarger;
-                    if (lowest(b.cand[c][k]) >= highest(here)) e.colOrder[c][r][k] = kSmaller;
+                    if (hi[c][k] <= lo[c][r]) e.colOrder[c][r][k] = kLarger;
+                    if (lo[c][k] >= hi[c][r]) e.colOrder[c][r][k] = kSmaller;
                 }
             }
-        }
 }
 
 namespace {
@@ -52,73 +56,79 @@ struct Variant {
 constexpr Variant kA1{4, kSmaller, 5, 0}, kA2{2, kLarger, 1, 0};
 constexpr Variant kB1{3, kSmaller, 4, 5}, kB2{3, kSmaller, 5, 4}, kB3{3, kLarger, 2, 1}, kB4{3, kLarger, 1, 2};
 
-// A line L0 and its two side lines, all parallel.
-struct Triple {
-    Line l0, l1, l2;
-    // Order of L0[p] against side line `side`'s cell at p, from the table of their common line.
-    Int order(const Engine& e, int p, const Line& side) const {
-        return l0.isRow ? e.colOrder[p][l0.index][side.index] : e.rowOrder[l0.index][p][side.index];
-    }
+// Position masks (bit p for position p along the lines) of one orientation, taken once per step.
+struct Masks {
+    unsigned digit[5][6];     // [line][k]: positions where the line has candidate k
+    unsigned order[5][5][3];  // [l0][side][code]: positions where l0's cell has this order against side's
 };
 
-void search(Board& b, Engine& e, const Triple& tr, const Variant& v) {
-    bool hasS[5], a1[5], a2[5];
-    int n1 = 0, n2 = 0;
-    for (int p = 0; p < kSize; ++p) {
-        hasS[p] = tr.l0.cand(b, p)[v.s] == 1;
-        a1[p] = tr.order(e, p, tr.l1) == v.wanted;
-        a2[p] = tr.order(e, p, tr.l2) == v.wanted;
-        if (!hasS[p]) continue;
-        if (!a1[p] && !a2[p]) return;
-        if (v.f != 0 && ((a1[p] && tr.l1.cand(b, p)[v.f] == 1) || (a2[p] && tr.l2.cand(b, p)[v.f] == 1))) return;
-        n1 += a1[p];
-        n2 += a2[p];
+Masks masksFor(const Board& b, const Engine& e, bool isRow) {
+    Masks m{};
+    for (int l = 0; l < kSize; ++l)
+        for (int p = 0; p < kSize; ++p) {
+            Line line{isRow, l};
+            for (int k = 1; k <= 5; ++k)
+                if (line.cand(b, p)[k] == 1) m.digit[l][k] |= 1u << p;
+            for (int side = 0; side < kSize; ++side) {
+                Int code = isRow ? e.colOrder[p][l][side] : e.rowOrder[l][p][side];
+                if (code == kSmaller || code == kLarger) m.order[l][side][code] |= 1u << p;
+            }
+        }
+    return m;
+}
+
+int onlyPosition(unsigned mask) {
+    int p = 0;
+    while (!(mask & 1u)) {
+        mask >>= 1;
+        ++p;
     }
+    return p;
+}
+
+// One triple (l0 with side lines l1 < l2) and one variant.
+void search(Board& b, const Engine& e, const Masks& m, bool isRow, int l0, int l1, int l2, const Variant& v) {
+    const unsigned s = m.digit[l0][v.s];
+    const unsigned a1 = m.order[l0][l1][v.wanted], a2 = m.order[l0][l2][v.wanted];
+    // Every place of s needs the wanted order against a side cell, which must already lack f.
+    if (s & ~(a1 | a2)) return;
+    if (v.f != 0 && (s & ((a1 & m.digit[l1][v.f]) | (a2 & m.digit[l2][v.f])))) return;
+    const int n1 = __builtin_popcount(s & a1), n2 = __builtin_popcount(s & a2);
+    const Line line0{isRow, l0}, line1{isRow, l1}, line2{isRow, l2};
     const bool colours = e.previewMode == 1 && (e.lastKey == 'f' || e.lastKey == 'u');
-    auto colourAt = [&](const Line& l, int p, int digit) { b.candColour[l.col(p)][l.row(p)][digit] = "c3"; };
-    // Marks t in the targets of one rule; colours the pattern when some target still has t.
-    auto apply = [&](const Line& side, auto isTarget, bool colourL1, bool colourL2) {
+    // Marks t at the target positions of a side line; colours the pattern when some target still has t.
+    auto apply = [&](const Line& side, unsigned targets, bool colourL1, bool colourL2) {
         bool present = false;
         for (int p = 0; p < kSize; ++p)
-            if (isTarget(p)) {
+            if (targets & (1u << p)) {
                 b.elimMark[side.col(p)][side.row(p)][v.t] = 1;
                 present = present || side.cand(b, p)[v.t] == 1;
             }
         if (!colours || !present) return;
         for (int p = 0; p < kSize; ++p) {
-            if (!hasS[p]) continue;
-            colourAt(tr.l0, p, v.s);
-            if (colourL1 && a1[p]) colourAt(tr.l1, p, v.t);
-            if (colourL2 && a2[p]) colourAt(tr.l2, p, v.t);
+            unsigned bit = 1u << p;
+            if (!(s & bit)) continue;
+            b.candColour[line0.col(p)][line0.row(p)][v.s] = "c3";
+            if (colourL1 && (a1 & bit)) b.candColour[line1.col(p)][line1.row(p)][v.t] = "c3";
+            if (colourL2 && (a2 & bit)) b.candColour[line2.col(p)][line2.row(p)][v.t] = "c3";
         }
     };
-    auto onlyWith = [&](const bool (&flag)[5]) {
-        for (int p = 0; p < kSize; ++p)
-            if (hasS[p] && flag[p]) return p;
-        return -1;
-    };
-    if (n2 == 0) apply(tr.l1, [&](int p) { return !hasS[p]; }, true, false);
-    if (n1 == 0) apply(tr.l2, [&](int p) { return !hasS[p]; }, false, true);
-    if (n2 == 1 && n1 >= 1) {
-        int star = onlyWith(a2);
-        apply(tr.l1, [&](int p) { return p == star; }, true, true);
-    }
-    if (n1 == 1 && n2 >= 1) {
-        int star = onlyWith(a1);
-        apply(tr.l2, [&](int p) { return p == star; }, true, true);
-    }
+    const unsigned withoutS = ~s & 0x1Fu;
+    if (n2 == 0) apply(line1, withoutS, true, false);
+    if (n1 == 0) apply(line2, withoutS, false, true);
+    if (n2 == 1 && n1 >= 1) apply(line1, 1u << onlyPosition(s & a2), true, true);
+    if (n1 == 1 && n2 >= 1) apply(line2, 1u << onlyPosition(s & a1), true, true);
 }
 
 // Every triple, column lines first, then row lines; the variants of a group one after the other.
 template <std::size_t N>
-void searchAll(Board& b, Engine& e, const Variant (&group)[N]) {
+void searchAll(Board& b, const Engine& e, const Masks (&masks)[2], const Variant (&group)[N]) {
     for (bool isRow : {false, true})
         for (int l0 = 0; l0 < kSize; ++l0)
             for (int l1 = 0; l1 <= 3; ++l1)
                 for (int l2 = l1 + 1; l2 <= 4; ++l2) {
                     if (l1 == l0 || l2 == l0) continue;
-                    Triple tr{{isRow, l0}, {isRow, l1}, {isRow, l2}};
-                    for (const Variant& v : group) search(b, e, tr, v);
+                    for (const Variant& v : group) search(b, e, masks[isRow], isRow, l0, l1, l2, v);
                 }
 }
 
@@ -127,11 +137,13 @@ void searchAll(Board& b, Engine& e, const Variant (&group)[N]) {
 void findForcedPartners(Board& b, Engine& e) {
     if (e.useLC != 1 || e.useII != 1 || e.contradiction != 0) return;
     buildOrderTables(b, e);
+    // The search only sets marks and colours, so the masks taken before it stay true throughout.
+    const Masks masks[2] = {masksFor(b, e, false), masksFor(b, e, true)};
     const Variant a1[] = {kA1}, a2[] = {kA2}, b12[] = {kB1, kB2}, b34[] = {kB3, kB4};
-    searchAll(b, e, a1);
-    searchAll(b, e, a2);
-    searchAll(b, e, b12);
-    searchAll(b, e, b34);
+    searchAll(b, e, masks, a1);
+    searchAll(b, e, masks, a2);
+    searchAll(b, e, masks, b12);
+    searchAll(b, e, masks, b34);
 }
 
 }  // namespace ineq

@@ -27,12 +27,6 @@ void setUpFromGivens(Board& b) {
             if (b.givens[c][r] != 0) placeDigit(b, c, r, b.givens[c][r]);
 }
 
-int cellCandidateCount(const Board& b, int col, int row) {
-    int n = 0;
-    for (int k = 1; k <= 5; ++k) n += b.cand[col][row][k];
-    return n;
-}
-
 int candidateCount(const Board& b) {
     int total = 0;
     for (int c = 0; c < kSize; ++c)

@@ -35,6 +35,9 @@ int candidateCount(const Board& b);
 // True when a cell has no candidate, or a digit has no cell left in some column or row.
 bool hasContradiction(const Board& b);
 // The number of candidates of one cell.
-int cellCandidateCount(const Board& b, int col, int row);
+inline int cellCandidateCount(const Board& b, int col, int row) {
+    const Int* cell = b.cand[col][row];
+    return cell[1] + cell[2] + cell[3] + cell[4] + cell[5];
+}
 
 }  // namespace ineq
