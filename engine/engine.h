@@ -64,6 +64,16 @@ void buildOrderTables(const Board& b, Engine& e);
 void pruneByRelations(Board& b, Engine& e);
 // Narrows one ordered pair: (smallCol, smallRow) must hold the smaller digit.
 void pruneBounds(Board& b, int smallCol, int smallRow, int largeCol, int largeRow);
+// The strong-link clusters, then the colour test over them.
 void findClusters(Board& b, Engine& e);
+void buildClusters(const Board& b, Engine& e);
+void linkPair(Engine& e, int c1, int r1, int k1, int c2, int r2, int k2);
+void mergeCluster(Engine& e, int old2, int colour);
+void testColours(Board& b, Engine& e);
+// Every candidate of this trial colour takes the assumed colour; trialChanged when any did.
+void recolour(const Board& b, Engine& e, int colour);
+void trapEliminate(Board& b, Engine& e);
+// Pattern colours of one trap finding, in preview runs for the keys l, o, v.
+void showTrap(Board& b, const Engine& e);
 
 }  // namespace ineq

@@ -21,11 +21,11 @@ struct TechniqueSet {
     Engine switches;
 };
 
-// No technique, each technique alone, and all together.
+// No technique, each technique alone, the colour test with each of its extensions, and all together.
 std::vector<TechniqueSet> techniqueSets() {
     std::vector<TechniqueSet> sets;
     std::string unknown;
-    for (std::string list : {"none", "all"}) {
+    for (std::string list : {"none", "all", "solver", "mc,ac", "nl,ac", "mc,fc", "nl,fc", "mc,nl,ac,fc", "lc,ii", "cc,ii"}) {
         TechniqueSet s{list, {}};
         parseTechniqueList(list, s.switches, unknown);
         sets.push_back(s);
