@@ -7,7 +7,7 @@ namespace ineq {
 
 namespace {
 
-enum class Direction { Smaller, Larger };
+enum class Side { Smaller, Larger };
 
 struct ChainCells {
     int at[4];
@@ -18,14 +18,14 @@ struct ChainCells {
 };
 
 // Whether the cell at q is, by its candidates alone, on the counted side of X.
-bool impliedBeyond(const Int* x, const Int* q, Direction s) {
-    return s == Direction::Smaller ? lowest(x) >= highest(q) : highest(x) <= lowest(q);
+bool impliedBeyond(const Int* x, const Int* q, Side s) {
+    return s == Side::Smaller ? lowest(x) >= highest(q) : highest(x) <= lowest(q);
 }
 
-void countFor(Board& b, Engine& e, const Line& line, int x, Direction s, bool extend, int pass) {
+void countFor(Board& b, Engine& e, const Line& line, int x, Side s, bool extend, int pass) {
     const Int* cellX = line.cand(b, x);
-    const Int towardsX = s == Direction::Smaller ? kSmaller : kLarger;  // sign code of a counted cell before X
-    const Int awayFromX = s == Direction::Smaller ? kLarger : kSmaller;
+    const Int towardsX = s == Side::Smaller ? kSmaller : kLarger;  // sign code of a counted cell before X
+    const Int awayFromX = s == Side::Smaller ? kLarger : kSmaller;
     ChainCells chain;
     int p = x - 1;
     while (p >= 0 && line.sign(b, p) == towardsX) chain.add(p--);
@@ -40,12 +40,12 @@ void countFor(Board& b, Engine& e, const Line& line, int x, Direction s, bool ex
     if (chain.n < 2) return;
     bool colourKey = (e.useII == 1 && e.lastKey == 'f') || (pass == 0 && e.lastKey == 'n');
     for (int i = 0; i < chain.n; ++i) {
-        int j = s == Direction::Smaller ? 1 + i : 5 - i;
+        int j = s == Side::Smaller ? 1 + i : 5 - i;
         b.elimMark[line.col(x)][line.row(x)][j] = 1;
         if (e.previewMode != 1 || cellX[j] != 1 || !colourKey) continue;
         for (int y = 0; y < chain.n; ++y) {
             int yc = line.col(chain.at[y]), yr = line.row(chain.at[y]);
-            int from = s == Direction::Smaller ? 1 : j, to = s == Direction::Smaller ? j : 5;
+            int from = s == Side::Smaller ? 1 : j, to = s == Side::Smaller ? j : 5;
             for (int k = from; k <= to; ++k)
                 if (b.cand[yc][yr][k] == 1) b.candColour[yc][yr][k] = "c3";
         }
@@ -58,7 +58,7 @@ void countChains(Board& b, Engine& e) {
     for (int pass = 0; pass < 2; ++pass) {
         bool extend = pass == 1 && e.useII == 1;
         for (bool isRow : {true, false})
-            for (Direction s : {Direction::Smaller, Direction::Larger})
+            for (Side s : {Side::Smaller, Side::Larger})
                 for (int index = 0; index < kSize; ++index) {
                     Line line{isRow, index};
                     for (int x = 0; x < kSize; ++x)

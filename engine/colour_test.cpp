@@ -2,75 +2,50 @@
 // (through cells that see it, through the signs, and by the forcing groups), and every candidate
 // that sees an assumed-true entry and one of the opposite colour is false either way (the trap).
 #include <cstdlib>
-#include <cstring>
 
-#include "check/forcing.h"
 #include "engine/engine.h"
+#include "engine/trial.h"
 
 namespace ineq {
 
 namespace {
 
-// How many entries that see (c, r, k) carry this trial colour: the same digit in the column and
-// in the row, and the other digits of the cell.
-int seenWith(const Engine& e, int c, int r, int k, int colour) {
-    int n = 0;
-    for (int i = 0; i < kSize; ++i) {
-        if (i != r && e.trialColour[c][i][k] == colour) ++n;
-        if (i != c && e.trialColour[i][r][k] == colour) ++n;
-        if (i + 1 != k && e.trialColour[c][r][i + 1] == colour) ++n;
-    }
-    return n;
-}
-
-// Spreads the assumed colour through the signs from the entry (c, r, k), which carries it.
-void forceAcrossSigns(const Board& b, Engine& e, int c, int r, int k) {
-    struct Case {
-        bool applies;
-        int nc, nr;
-        bool larger;  // the neighbour must hold a larger digit than k
-    };
-    const Int across = c < 4 ? b.relation[c][r][kAcross] : 0, down = r < 4 ? b.relation[c][r][kDown] : 0;
-    const Int left = c > 0 ? b.relation[c - 1][r][kAcross] : 0, up = r > 0 ? b.relation[c][r - 1][kDown] : 0;
-    const Case cases[8] = {
-        {across == kSmaller, c + 1, r, true}, {across == kLarger, c + 1, r, false},
-        {down == kSmaller, c, r + 1, true},   {down == kLarger, c, r + 1, false},
-        {left == kSmaller, c - 1, r, false},  {left == kLarger, c - 1, r, true},
-        {up == kSmaller, c, r - 1, false},    {up == kLarger, c, r - 1, true},
-    };
-    for (const Case& x : cases) {
-        if (!x.applies) continue;
-        const Int* nb = b.cand[x.nc][x.nr];
+// Spreads the assumed colour through the signs from the entry (c, r, k), which carries it: a
+// neighbour with one candidate left on the side its sign requires must hold that candidate.
+void forceAcrossSigns(Trial& t, int c, int r, int k) {
+    const Board& b = t.b;
+    for (int dir = 0; dir < 4; ++dir) {
+        const Int sign = signTowards(b, c, r, dir);
+        if (sign == 0) continue;
+        const int nc = c + kDirections[dir].dc, nr = r + kDirections[dir].dr;
+        const bool larger = sign == kSmaller;  // the neighbour must hold a larger digit than k
+        const Int* nb = b.cand[nc][nr];
         int count = 0, d = 0;
-        if (x.larger) {
-            for (int j = k + 1; j <= 5; ++j)
-                if (nb[j] == 1) ++count, d = j;
-        } else {
-            for (int j = k - 1; j >= 1; --j)
-                if (nb[j] == 1) ++count, d = j;
-        }
+        for (int j = larger ? k + 1 : k - 1; j >= 1 && j <= 5; j += larger ? 1 : -1)
+            if (nb[j] == 1) ++count, d = j;
         if (count != 1 || nb[0] != 0) continue;
-        Int& slot = e.trialColour[x.nc][x.nr][d];
-        int old = slot;
-        bool otherCluster = std::abs(old) != std::abs(e.assumedColour);
-        if (otherCluster) e.trialChanged = 1;
-        slot = e.assumedColour;
-        if (old != 0 && otherCluster) recolour(b, e, old);
+        int old = t.colourOf(nc, nr, d);
+        bool otherCluster = std::abs(old) != std::abs(t.assumedColour());
+        if (otherCluster) t.e.trialChanged = 1;
+        t.assume(entryIndex(nc, nr, d));
+        if (old != 0 && otherCluster) t.recolour(old);
     }
 }
 
-// One sweep of the extension over every entry, digits outer, then columns, rows inner.
-void sweep(const Board& b, Engine& e) {
+// One sweep of the extension over every entry, digits outer, then columns, rows inner; only
+// entries with a colour can act.
+void sweep(Trial& t, const EntrySet& coloured) {
+    Engine& e = t.e;
     e.trialChanged = 0;
     const int assumed = e.assumedColour;
-    for (int k = 1; k <= 5; ++k)
-        for (int c = 0; c < kSize; ++c)
-            for (int r = 0; r < kSize; ++r) {
-                int x = e.trialColour[c][r][k];
-                if (e.useNL == 1 && x != 0 && std::abs(x) != std::abs(assumed) && seenWith(e, c, r, k, assumed) > 0)
-                    recolour(b, e, -x);
-                if (e.useAC == 1 && e.trialColour[c][r][k] == assumed) forceAcrossSigns(b, e, c, r, k);
-            }
+    for (int index = (coloured | t.assumed).nextFrom(0); index < 125; index = (coloured | t.assumed).nextFrom(index + 1)) {
+        const int k = index / 25 + 1, c = (index % 25) / 5, r = index % 5;
+        if (e.useNL == 1 && !t.assumed.has(index)) {
+            int x = e.clusterColour[c][r][k];
+            if (x != 0 && std::abs(x) != std::abs(assumed) && t.seesAssumed(index)) t.recolour(-x);
+        }
+        if (e.useAC == 1 && t.assumed.has(index)) forceAcrossSigns(t, c, r, k);
+    }
 }
 
 bool trapColoursWanted(const Engine& e) {
@@ -78,67 +53,70 @@ bool trapColoursWanted(const Engine& e) {
                                   (e.useAC == 1 && e.lastKey == 'v'));
 }
 
-}  // namespace
-
-void recolour(const Board& b, Engine& e, int colour) {
-    bool any = false;
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r)
-            for (int k = 1; k <= 5; ++k)
-                if (b.cand[c][r][k] == 1 && e.trialColour[c][r][k] == colour) {
-                    e.trialColour[c][r][k] = e.assumedColour;
-                    any = true;
-                }
-    if (any) e.trialChanged = 1;
-}
-
-void showTrap(Board& b, const Engine& e) {
-    if (!trapColoursWanted(e)) return;
+// Pattern colours of a trap finding: the assumed entries with their whole colour classes in green,
+// the opposite classes in cyan. Every finding of one trial writes the same colours.
+void showTrap(const Trial& t) {
+    Board& b = t.b;
+    const Engine& e = t.e;
+    auto paint = [&](const EntrySet& set, const char* colour) {
+        set.forEach([&](int i) { b.candColour[(i % 25) / 5][i % 5][i / 25 + 1] = colour; });
+    };
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r)
             for (int k = 1; k <= 5; ++k) {
-                if (e.trialColour[c][r][k] != e.assumedColour) continue;
+                if (!t.assumed.has(entryIndex(c, r, k))) continue;
                 b.candColour[c][r][k] = "c2";
                 int y = e.clusterColour[c][r][k];
                 if (y == 0) continue;
-                for (int c2 = 0; c2 < kSize; ++c2)
-                    for (int r2 = 0; r2 < kSize; ++r2)
-                        for (int k2 = 1; k2 <= 5; ++k2) {
-                            int z = e.clusterColour[c2][r2][k2];
-                            if (z == y) b.candColour[c2][r2][k2] = "c2";
-                            if (z == -y) b.candColour[c2][r2][k2] = "c3";
-                        }
+                paint(t.colourClass(y), "c2");
+                paint(t.colourClass(-y), "c3");
             }
 }
 
-void trapEliminate(Board& b, Engine& e) {
+// Marks every candidate that sees an entry of the assumed colour and one of the opposite colour.
+void trapEliminate(Trial& t) {
+    EntrySet seesOpposite;
+    t.opposite().forEach([&](int i) { seesOpposite |= kPeers[std::size_t(i)]; });
+    const EntrySet trapped = t.candidates & t.seen & seesOpposite;
+    trapped.forEach([&](int i) { t.b.elimMark[(i % 25) / 5][i % 5][i / 25 + 1] = 1; });
+    if (trapped.any() && trapColoursWanted(t.e)) showTrap(t);
+}
+
+}  // namespace
+
+void testColours(Board& b, Engine& e) {
+    // The classes of the colours in use; the rest of the table is never read.
+    for (int y = -e.clusterCount; y <= e.clusterCount; ++y) e.colourClass[y + kMaxClusters] = {};
+    EntrySet candidates, coloured;
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r)
             for (int k = 1; k <= 5; ++k) {
-                if (b.cand[c][r][k] != 1) continue;
-                if (seenWith(e, c, r, k, e.assumedColour) >= 1 && seenWith(e, c, r, k, -e.assumedColour) >= 1) {
-                    b.elimMark[c][r][k] = 1;
-                    showTrap(b, e);
+                if (b.cand[c][r][k] == 1) candidates.add(entryIndex(c, r, k));
+                if (int y = e.clusterColour[c][r][k]; y != 0) {
+                    e.colourClass[y + kMaxClusters].add(entryIndex(c, r, k));
+                    coloured.add(entryIndex(c, r, k));
                 }
             }
-}
-
-void testColours(Board& b, Engine& e) {
+    Trial t{b, e, candidates, {}, {}};
     const int trials = 2 * e.clusterCount;
     for (int n = 1; n <= trials; ++n) {
         e.assumedColour = Int((n + 1) / 2 * (n % 2 == 1 ? -1 : 1));
-        std::memcpy(e.trialColour, e.clusterColour, sizeof e.trialColour);
+        t.start();
         do {
             if (e.useNL == 1 || e.useAC == 1) {
-                do sweep(b, e);
+                do sweep(t, coloured);
                 while (e.trialChanged == 1);
             } else {
                 e.trialChanged = 0;
             }
-            if (e.useFC == 1) forcingGroups(b, e);
+            if (e.useFC == 1) forcingGroups(t);
         } while (e.useFC == 1 && e.trialChanged == 1);
-        trapEliminate(b, e);
+        trapEliminate(t);
     }
+    // The working table shows the last trial.
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r)
+            for (int k = 1; k <= 5; ++k) e.trialColour[c][r][k] = Int(trials > 0 ? t.colourOf(c, r, k) : 0);
 }
 
 }  // namespace ineq

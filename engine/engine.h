@@ -1,6 +1,7 @@
 // The solving engine: one run of logical steps on a board, preview or apply.
 #pragma once
 
+#include "engine/entry_set.h"
 #include "model/board.h"
 
 namespace ineq {
@@ -29,6 +30,7 @@ struct Engine {
     Int clusterCount = 0;
     Int assumedColour = 0;
     Int trialChanged = 0;
+    EntrySet colourClass[127]{};  // [colour + 63]: the entries of each cluster colour, for the trials
     // Scratch copies for the quarter turn.
     Int scratchGivens[5][5]{};
     Int scratchCand[5][5][6]{};
@@ -69,11 +71,7 @@ void findClusters(Board& b, Engine& e);
 void buildClusters(const Board& b, Engine& e);
 void linkPair(Engine& e, int c1, int r1, int k1, int c2, int r2, int k2);
 void mergeCluster(Engine& e, int old2, int colour);
+// Assumes each colour of each cluster in turn, spreads it, and marks what the colour trap proves.
 void testColours(Board& b, Engine& e);
-// Every candidate of this trial colour takes the assumed colour; trialChanged when any did.
-void recolour(const Board& b, Engine& e, int colour);
-void trapEliminate(Board& b, Engine& e);
-// Pattern colours of one trap finding, in preview runs for the keys l, o, v.
-void showTrap(Board& b, const Engine& e);
 
 }  // namespace ineq

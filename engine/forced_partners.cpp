@@ -77,6 +77,13 @@ Masks masksFor(const Board& b, const Engine& e, bool isRow) {
     return m;
 }
 
+// The number of positions in a five-bit mask.
+int positions(unsigned mask) {
+    int n = 0;
+    for (; mask; mask &= mask - 1) ++n;
+    return n;
+}
+
 int onlyPosition(unsigned mask) {
     int p = 0;
     while (!(mask & 1u)) {
@@ -93,7 +100,7 @@ void search(Board& b, const Engine& e, const Masks& m, bool isRow, int l0, int l
     // Every place of s needs the wanted order against a side cell, which must already lack f.
     if (s & ~(a1 | a2)) return;
     if (v.f != 0 && (s & ((a1 & m.digit[l1][v.f]) | (a2 & m.digit[l2][v.f])))) return;
-    const int n1 = __builtin_popcount(s & a1), n2 = __builtin_popcount(s & a2);
+    const int n1 = positions(s & a1), n2 = positions(s & a2);
     const Line line0{isRow, l0}, line1{isRow, l1}, line2{isRow, l2};
     const bool colours = e.previewMode == 1 && (e.lastKey == 'f' || e.lastKey == 'u');
     // Marks t at the target positions of a side line; colours the pattern when some target still has t.

@@ -15,6 +15,17 @@ constexpr Int kLarger = 2;
 constexpr int kAcross = 0;  // relation[c][r][kAcross] relates (c, r) to (c + 1, r)
 constexpr int kDown = 1;    // relation[c][r][kDown] relates (c, r) to (c, r + 1)
 
+// The four neighbours of a cell, in the order right, down, left, up.
+struct Direction {
+    int dc, dr;
+};
+inline constexpr Direction kDirections[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+
+struct Board;
+// The sign between (c, r) and its neighbour in direction d (0..3), seen from (c, r): kSmaller when
+// (c, r) must hold the smaller digit, kLarger the larger, 0 for none or no neighbour.
+Int signTowards(const Board& b, int c, int r, int d);
+
 struct Board {
     Int givens[5][5]{};                   // [column][row], 0 = empty
     Int relation[5][5][2]{};              // [c][r][kAcross / kDown]

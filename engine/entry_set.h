@@ -1,0 +1,99 @@
+// Sets of the 125 entries (cell and digit) of the board as bit masks, for the colour test.
+// Entry (c, r, k) is bit (k - 1) * 25 + c * 5 + r, so rising bits follow digits, then columns, then rows.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace ineq {
+
+constexpr int entryIndex(int c, int r, int k) { return (k - 1) * 25 + c * 5 + r; }
+
+struct EntrySet {
+    std::uint64_t lo = 0, hi = 0;
+
+    constexpr bool has(int i) const { return ((i < 64 ? lo >> i : hi >> (i - 64)) & 1u) != 0; }
+    constexpr void add(int i) {
+        if (i < 64)
+            lo |= std::uint64_t{1} << i;
+        else
+            hi |= std::uint64_t{1} << (i - 64);
+    }
+    constexpr bool any() const { return (lo | hi) != 0; }
+    constexpr EntrySet operator&(const EntrySet& o) const { return {lo & o.lo, hi & o.hi}; }
+    constexpr EntrySet operator|(const EntrySet& o) const { return {lo | o.lo, hi | o.hi}; }
+    constexpr EntrySet operator~() const { return {~lo, ~hi & ((std::uint64_t{1} << 61) - 1)}; }
+    EntrySet& operator|=(const EntrySet& o) {
+        lo |= o.lo;
+        hi |= o.hi;
+        return *this;
+    }
+    EntrySet& operator&=(const EntrySet& o) {
+        lo &= o.lo;
+        hi &= o.hi;
+        return *this;
+    }
+    // Whether the set has at least two, or three, entries; whether exactly one.
+    bool atLeastTwo() const {
+        if (lo & (lo - 1)) return true;
+        if (hi & (hi - 1)) return true;
+        return lo && hi;
+    }
+    bool atLeastThree() const {
+        EntrySet rest = withoutLowest();
+        return rest.atLeastTwo();
+    }
+    bool single() const { return any() && !atLeastTwo(); }
+    EntrySet withoutLowest() const { return lo ? EntrySet{lo & (lo - 1), hi} : EntrySet{0, hi & (hi - 1)}; }
+    // The lowest entry at or above i, or 125 when there is none.
+    int nextFrom(int i) const {
+        if (i < 64) {
+            if (std::uint64_t w = lo & (~std::uint64_t{0} << i)) return __builtin_ctzll(w);
+            i = 64;
+        }
+        if (i < 125)
+            if (std::uint64_t w = hi & (~std::uint64_t{0} << (i - 64))) return 64 + __builtin_ctzll(w);
+        return 125;
+    }
+    // Calls f(i) for every entry in the set, in rising order.
+    template <typename F>
+    void forEach(F f) const {
+        for (std::uint64_t w = lo; w; w &= w - 1) f(__builtin_ctzll(w));
+        for (std::uint64_t w = hi; w; w &= w - 1) f(64 + __builtin_ctzll(w));
+    }
+};
+
+// The entries that see each entry: the same digit in its column and in its row, the other digits of its cell.
+inline constexpr std::array<EntrySet, 125> kPeers = [] {
+    std::array<EntrySet, 125> peers{};
+    for (int k = 1; k <= 5; ++k)
+        for (int c = 0; c < 5; ++c)
+            for (int r = 0; r < 5; ++r) {
+                EntrySet& s = peers[std::size_t(entryIndex(c, r, k))];
+                for (int i = 0; i < 5; ++i) {
+                    if (i != r) s.add(entryIndex(c, i, k));
+                    if (i != c) s.add(entryIndex(i, r, k));
+                    if (i + 1 != k) s.add(entryIndex(c, r, i + 1));
+                }
+            }
+    return peers;
+}();
+
+// The forcing groups in the order they are tested: for each digit the places in each column, then
+// in each row; then the digits of each cell, columns outer.
+inline constexpr std::array<EntrySet, 75> kForcingGroups = [] {
+    std::array<EntrySet, 75> groups{};
+    std::size_t g = 0;
+    for (int d = 1; d <= 5; ++d) {
+        for (int x = 0; x < 5; ++x, ++g)
+            for (int y = 0; y < 5; ++y) groups[g].add(entryIndex(x, y, d));
+        for (int y = 0; y < 5; ++y, ++g)
+            for (int x = 0; x < 5; ++x) groups[g].add(entryIndex(x, y, d));
+    }
+    for (int x = 0; x < 5; ++x)
+        for (int y = 0; y < 5; ++y, ++g)
+            for (int d = 1; d <= 5; ++d) groups[g].add(entryIndex(x, y, d));
+    return groups;
+}();
+
+}  // namespace ineq

@@ -1,0 +1,60 @@
+// One trial of the colour test: a colour of a cluster assumed true, and the entries it makes true.
+// An entry's trial colour is the assumed colour when it is in `assumed`, else its cluster colour;
+// the engine's trialColour table is written from this state when the trials end.
+#pragma once
+
+#include <cstdlib>
+
+#include "engine/engine.h"
+#include "engine/entry_set.h"
+
+namespace ineq {
+
+constexpr int kMaxClusters = 63;  // 125 entries, two per new cluster: the colours -63..63 of colourClass
+
+struct Trial {
+    Board& b;
+    Engine& e;
+    EntrySet candidates;      // entries that are candidates now
+    EntrySet assumed;         // entries whose trial colour is the assumed colour
+    EntrySet seen;            // entries that see an entry of `assumed`
+
+    int assumedColour() const { return e.assumedColour; }
+    const EntrySet& colourClass(int colour) const { return e.colourClass[colour + kMaxClusters]; }
+    int colourOf(int c, int r, int k) const {
+        return assumed.has(entryIndex(c, r, k)) ? e.assumedColour : e.clusterColour[c][r][k];
+    }
+    // Entries whose trial colour is the opposite of the assumed one.
+    EntrySet opposite() const { return colourClass(-e.assumedColour) & ~assumed; }
+    bool seesAssumed(int index) const { return seen.has(index); }
+    // Starts a trial with the assumed colour's own class.
+    void start() {
+        assumed = {};
+        seen = {};
+        add(colourClass(e.assumedColour));
+    }
+    // Gives these entries the assumed colour.
+    void add(const EntrySet& entries) {
+        EntrySet fresh = entries & ~assumed;
+        assumed |= fresh;
+        fresh.forEach([&](int i) { seen |= kPeers[std::size_t(i)]; });
+    }
+    // Every candidate of this trial colour (of another cluster) takes the assumed colour.
+    void recolour(int colour) {
+        EntrySet fresh = colourClass(colour) & candidates & ~assumed;
+        if (!fresh.any()) return;
+        add(fresh);
+        e.trialChanged = 1;
+    }
+    // Gives one entry the assumed colour, as the forcing steps do.
+    void assume(int index) {
+        EntrySet one;
+        one.add(index);
+        add(one);
+    }
+};
+
+// The forcing group tests of one trial.
+void forcingGroups(Trial& t);
+
+}  // namespace ineq
