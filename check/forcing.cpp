@@ -14,6 +14,8 @@ void forcingGroups(Trial& t) {
             const EntrySet& falseClass = t.colourClass(t.assumedColour());
             falseClass.forEach([&](int i) { t.b.cand[(i % 25) / 5][i % 5][i / 25 + 1] = 0; });
             t.candidates &= ~falseClass;
+            // Fewer candidates can force more through the signs.
+            t.spreadBySigns = {};
         } else if (unhit.single()) {
             const int option = unhit.nextFrom(0);
             if (!t.assumed.has(option)) t.e.trialChanged = 1;

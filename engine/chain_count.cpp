@@ -55,7 +55,9 @@ void countFor(Board& b, Engine& e, const Line& line, int x, Side s, bool extend,
 }  // namespace
 
 void countChains(Board& b, Engine& e) {
-    for (int pass = 0; pass < 2; ++pass) {
+    // Without the implied inequalities the second pass would find the marks of the first again and colour nothing.
+    const int passes = e.useII == 1 ? 2 : 1;
+    for (int pass = 0; pass < passes; ++pass) {
         bool extend = pass == 1 && e.useII == 1;
         for (bool isRow : {true, false})
             for (Side s : {Side::Smaller, Side::Larger})

@@ -32,19 +32,29 @@ void forceAcrossSigns(Trial& t, int c, int r, int k) {
     }
 }
 
-// One sweep of the extension over every entry, digits outer, then columns, rows inner; only
-// entries with a colour can act.
-void sweep(Trial& t, const EntrySet& coloured) {
+// One sweep of the extension over the entries, digits outer, then columns, rows inner. Only entries
+// that can still act are visited: a coloured entry of another cluster that sees the assumed colour
+// (its own colour is false, so the opposite one is true), and an assumed entry next to a sign.
+void sweep(Trial& t) {
     Engine& e = t.e;
     e.trialChanged = 0;
-    const int assumed = e.assumedColour;
-    for (int index = (coloured | t.assumed).nextFrom(0); index < 125; index = (coloured | t.assumed).nextFrom(index + 1)) {
+    const EntrySet ownCluster = t.colourClass(e.assumedColour) | t.colourClass(-e.assumedColour);
+    auto actors = [&] {
+        EntrySet set;
+        if (e.useNL == 1) set |= t.coloured & ~ownCluster & t.seen & ~t.assumed & ~t.spreadBySight;
+        if (e.useAC == 1) set |= t.assumed & t.signed_ & ~t.spreadBySigns;
+        return set;
+    };
+    for (int index = actors().nextFrom(0); index < 125; index = actors().nextFrom(index + 1)) {
         const int k = index / 25 + 1, c = (index % 25) / 5, r = index % 5;
-        if (e.useNL == 1 && !t.assumed.has(index)) {
-            int x = e.clusterColour[c][r][k];
-            if (x != 0 && std::abs(x) != std::abs(assumed) && t.seesAssumed(index)) t.recolour(-x);
+        if (e.useNL == 1 && !t.assumed.has(index) && !t.spreadBySight.has(index)) {
+            t.spreadBySight.add(index);
+            t.recolour(-e.clusterColour[c][r][k]);
         }
-        if (e.useAC == 1 && t.assumed.has(index)) forceAcrossSigns(t, c, r, k);
+        if (e.useAC == 1 && t.assumed.has(index) && t.signed_.has(index) && !t.spreadBySigns.has(index)) {
+            t.spreadBySigns.add(index);
+            forceAcrossSigns(t, c, r, k);
+        }
     }
 }
 
@@ -87,24 +97,28 @@ void trapEliminate(Trial& t) {
 void testColours(Board& b, Engine& e) {
     // The classes of the colours in use; the rest of the table is never read.
     for (int y = -e.clusterCount; y <= e.clusterCount; ++y) e.colourClass[y + kMaxClusters] = {};
-    EntrySet candidates, coloured;
+    EntrySet candidates, coloured, signedEntries;
     for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r)
+        for (int r = 0; r < kSize; ++r) {
+            bool hasSign = false;
+            for (int d = 0; d < 4; ++d) hasSign = hasSign || signTowards(b, c, r, d) != 0;
             for (int k = 1; k <= 5; ++k) {
+                if (hasSign) signedEntries.add(entryIndex(c, r, k));
                 if (b.cand[c][r][k] == 1) candidates.add(entryIndex(c, r, k));
                 if (int y = e.clusterColour[c][r][k]; y != 0) {
                     e.colourClass[y + kMaxClusters].add(entryIndex(c, r, k));
                     coloured.add(entryIndex(c, r, k));
                 }
             }
-    Trial t{b, e, candidates, {}, {}};
+        }
+    Trial t{b, e, candidates, coloured, signedEntries, {}, {}, {}, {}};
     const int trials = 2 * e.clusterCount;
     for (int n = 1; n <= trials; ++n) {
         e.assumedColour = Int((n + 1) / 2 * (n % 2 == 1 ? -1 : 1));
         t.start();
         do {
             if (e.useNL == 1 || e.useAC == 1) {
-                do sweep(t, coloured);
+                do sweep(t);
                 while (e.trialChanged == 1);
             } else {
                 e.trialChanged = 0;

@@ -107,11 +107,11 @@ void search(Board& b, const Engine& e, const Masks& m, bool isRow, int l0, int l
     auto apply = [&](const Line& side, unsigned targets, bool colourL1, bool colourL2) {
         bool present = false;
         for (int p = 0; p < kSize; ++p)
-            if (targets & (1u << p)) {
-                b.elimMark[side.col(p)][side.row(p)][v.t] = 1;
-                present = present || side.cand(b, p)[v.t] == 1;
-            }
-        if (!colours || !present) return;
+            if (targets & (1u << p)) b.elimMark[side.col(p)][side.row(p)][v.t] = 1;
+        if (!colours) return;
+        for (int p = 0; p < kSize; ++p)
+            if (targets & (1u << p)) present = present || side.cand(b, p)[v.t] == 1;
+        if (!present) return;
         for (int p = 0; p < kSize; ++p) {
             unsigned bit = 1u << p;
             if (!(s & bit)) continue;

@@ -16,8 +16,12 @@ struct Trial {
     Board& b;
     Engine& e;
     EntrySet candidates;      // entries that are candidates now
+    EntrySet coloured;        // entries in some cluster
+    EntrySet signed_;         // entries of cells with at least one sign
     EntrySet assumed;         // entries whose trial colour is the assumed colour
     EntrySet seen;            // entries that see an entry of `assumed`
+    // Entries whose spreading has been done in this trial: doing it again would change nothing.
+    EntrySet spreadBySight, spreadBySigns;
 
     int assumedColour() const { return e.assumedColour; }
     const EntrySet& colourClass(int colour) const { return e.colourClass[colour + kMaxClusters]; }
@@ -31,6 +35,8 @@ struct Trial {
     void start() {
         assumed = {};
         seen = {};
+        spreadBySight = {};
+        spreadBySigns = {};
         add(colourClass(e.assumedColour));
     }
     // Gives these entries the assumed colour.

@@ -34,17 +34,6 @@ int candidateCount(const Board& b) {
     return total;
 }
 
-Int signTowards(const Board& b, int c, int r, int d) {
-    const int nc = c + kDirections[d].dc, nr = r + kDirections[d].dr;
-    if (nc < 0 || nc >= kSize || nr < 0 || nr >= kSize) return 0;
-    // Right and down read the cell's own entry; left and up the neighbour's, seen from the other side.
-    const bool own = d < 2;
-    const Int code = own ? b.relation[c][r][d] : b.relation[nc][nr][d - 2];
-    if (code != kSmaller && code != kLarger) return 0;
-    if (own) return code;
-    return code == kSmaller ? kLarger : kSmaller;
-}
-
 bool hasContradiction(const Board& b) {
     bool found = false;
     for (int c = 0; c < kSize; ++c)

@@ -21,11 +21,6 @@ struct Direction {
 };
 inline constexpr Direction kDirections[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
 
-struct Board;
-// The sign between (c, r) and its neighbour in direction d (0..3), seen from (c, r): kSmaller when
-// (c, r) must hold the smaller digit, kLarger the larger, 0 for none or no neighbour.
-Int signTowards(const Board& b, int c, int r, int d);
-
 struct Board {
     Int givens[5][5]{};                   // [column][row], 0 = empty
     Int relation[5][5][2]{};              // [c][r][kAcross / kDown]
@@ -34,6 +29,19 @@ struct Board {
     const char* candColour[5][5][6]{};    // colour command ("c3") or empty / null for the default
     Int placedList[26][3]{};              // (column, row, digit) of the last singles entered, from 1
 };
+
+// The sign between (c, r) and its neighbour in direction d (0..3), seen from (c, r): kSmaller when
+// (c, r) must hold the smaller digit, kLarger the larger, 0 for none or no neighbour.
+inline Int signTowards(const Board& b, int c, int r, int d) {
+    const int nc = c + kDirections[d].dc, nr = r + kDirections[d].dr;
+    if (nc < 0 || nc >= kSize || nr < 0 || nr >= kSize) return 0;
+    // Right and down read the cell's own entry; left and up the neighbour's, seen from the other side.
+    const bool own = d < 2;
+    const Int code = own ? b.relation[c][r][d] : b.relation[nc][nr][d - 2];
+    if (code != kSmaller && code != kLarger) return 0;
+    if (own) return code;
+    return code == kSmaller ? kLarger : kSmaller;
+}
 
 // Enters digit (1..5) in cell (col, row): clears the cell's other flags and the digit elsewhere in its lines.
 void placeDigit(Board& b, int col, int row, int digit);
