@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include "check/check_puzzle.h"
+#include "engine/techniques.h"
 #include "screen/board_view.h"
 #include "screen/strokes.h"
 #include "tests/solver/solver_run.h"
@@ -111,6 +115,35 @@ TEST(SolverSteps, SpaceEntersSinglesInTheirColours) {
                 EXPECT_EQ(actual, expected) << "cell (" << c0 << ", " << r0 << ") expected colour " << colour;
             }
     }
+}
+
+// A sample puzzle that only the colour test cracks: with every switch on, space keys solve it, and
+// the lower grid ends showing the one solution; without the colour test the engine leaves it open.
+TEST(SolverSteps, AllTechniquesSolveAPuzzleThatNeedsTheColourTest) {
+    ScratchDir dir;
+    std::ifstream in(INEQ_SOURCE_DIR "/puzzles/colours.txt", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const Solution sol = onlySolution(text);
+    {
+        Board b = puzzleBoard(text);
+        Engine e;
+        std::string unknown;
+        parseTechniqueList("cc,np,hp,xw,ch,ii,lc", e, unknown);
+        checkPuzzle(b, e);
+        ASSERT_EQ(checkStatus(e), CheckStatus::Open) << "the sample no longer needs the colour test";
+    }
+    dir.write("colours.txt", text);
+    SolverRun s;
+    s.backend.line("colours").keys("a").keys(std::string(12, ' ')).keys("e");
+    s.run();
+    ASSERT_FALSE(s.pollsAfterScript);
+    EXPECT_EQ(s.status, 0);
+    EXPECT_EQ(s.backend.beeps(), 0);
+    EXPECT_EQ(textRow(s.frame(), 1), "");
+    for (int c = 0; c < 5; ++c)
+        for (int r = 0; r < 5; ++r)
+            EXPECT_EQ(shape(enteredCell(s.frame(), c, r)), shape(expectedCell(c, r, sol.digit[c][r], kEntered)))
+                << "cell (" << c << ", " << r << ")";
 }
 
 // Puzzles that have no solution: a repeated given, and two cells of a row that must both hold 1.
