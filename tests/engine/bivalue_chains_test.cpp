@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/engine.h"
+#include "tests/support/board_builder.h"
+
+namespace ineq {
+namespace {
+
+// Cells holding a mark, as "c,r:digits" in column-major order, blank-separated.
+std::string marksOf(const Board& b) {
+    std::string out;
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            std::string digits;
+            for (int k = 1; k <= 5; ++k)
+                if (b.elimMark[c][r][k] == 1) digits += char('0' + k);
+            if (digits.empty()) continue;
+            if (!out.empty()) out += ' ';
+            out += std::to_string(c) + "," + std::to_string(r) + ":" + digits;
+        }
+    return out;
+}
+
+// Candidates in the given colour, in the same form as marksOf.
+std::string colouredWith(const Board& b, const char* colour) {
+    std::string out;
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            std::string digits;
+            for (int k = 1; k <= 5; ++k) {
+                const char* got = b.candColour[c][r][k];
+                if (std::strcmp(got ? got : "", colour) == 0) digits += char('0' + k);
+            }
+            if (digits.empty()) continue;
+            if (!out.empty()) out += ' ';
+            out += std::to_string(c) + "," + std::to_string(r) + ":" + digits;
+        }
+    return out;
+}
+
+// The non-zero entries of a 5x5 table as "c,r=value", column-major.
+std::string entriesOf(const Int (&table)[5][5]) {
+    std::string out;
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            if (table[c][r] == 0) continue;
+            if (!out.empty()) out += ' ';
+            out += std::to_string(c) + "," + std::to_string(r) + "=" + std::to_string(table[c][r]);
+        }
+    return out;
+}
+
+bool sameCandidates(const Board& a, const Board& b) { return std::memcmp(a.cand, b.cand, sizeof a.cand) == 0; }
+
+struct ChainCase {
+    const char* name;
+    const char* rows[5];
+    const char* marks;
+    const char* cyan;   // "c3" candidates in a preview run with key c
+    const char* green;  // "c2" candidates in that run
+};
+
+// Start (0,0) {1,2} is linked through (0,2) {2,3} in its column to (3,2) {1,3}, which is assumed to
+// hold 1 and sees (3,0); the same board turned so the links run along row 0 and column 2.
+const ChainCase kChainCases[] = {
+    {"chain down column 0 and along row 2 marks 1 in (3,0)",
+     {"12 12345 12345 12345 12345", "12345 12345 12345 12345 12345", "23 12345 12345 13 12345",
+      "12345 12345 12345 12345 12345", "12345 12345 12345 12345 12345"},
+     "3,0:1", "0,0:2 0,2:23 3,2:3", "0,0:1 3,2:1"},
+    {"chain along row 0 and down column 2 marks 1 in (0,3)",
+     {"12 12345 23 12345 12345", "12345 12345 12345 12345 12345", "12345 12345 12345 12345 12345",
+      "12345 12345 13 12345 12345", "12345 12345 12345 12345 12345"},
+     "0,3:1", "0,0:2 2,0:23 2,3:3", "0,0:1 2,3:1"},
+    {"bivalue cell with no other bivalue cell in its lines",
+     {"12345 12345 12345 12345 12345", "12345 12345 12345 12345 12345", "12345 12345 24 12345 12345",
+      "12345 12345 12345 12345 12345", "12345 12345 12345 12345 12345"},
+     "", "", ""},
+    {"two bivalue cells sharing no digit stay separate chains",
+     {"12 12345 12345 12345 12345", "12345 12345 12345 12345 12345", "34 12345 12345 12345 12345",
+      "12345 12345 12345 12345 12345", "12345 12345 12345 12345 12345"},
+     "", "", ""},
+    {"the only cell seeing the start and the witness has lost the digit",
+     // (3,2) is assumed to hold 1 but (3,0) has no candidate 1 to mark.
+     {"12 12345 12345 2345 12345", "12345 12345 12345 12345 12345", "23 12345 12345 13 12345",
+      "12345 12345 12345 12345 12345", "12345 12345 12345 12345 12345"},
+     "", "", ""},
+    {"naked pair 1,2 in row 0 found as chains from both cells",
+     // (0,0) and (2,0) {1,2}: each assumed without one digit forces the other to hold it. The chain for
+     // d = 2 finds both cells already coloured, so only d turns green and nothing is left cyan.
+     {"12 12345 12 12345 12345", "12345 12345 12345 12345 12345", "12345 12345 12345 12345 12345",
+      "12345 12345 12345 12345 12345", "12345 12345 12345 12345 12345"},
+     "1,0:12 3,0:12 4,0:12", "", "0,0:12 2,0:12"},
+    {"naked pair 3,4 in column 2 found only through the start cell's column",
+     {"12345 12345 12345 12345 12345", "12345 12345 34 12345 12345", "12345 12345 12345 12345 12345",
+      "12345 12345 34 12345 12345", "12345 12345 12345 12345 12345"},
+     "2,0:34 2,2:34 2,4:34", "", "2,1:34 2,3:34"},
+};
+
+TEST(BivalueChains, MarksAndColoursOnlyForItsOwnPreview) {
+    for (const ChainCase& t : kChainCases) {
+        const Board start = test::candidatesBoard(t.rows);
+        struct Run {
+            const char* what;
+            Int preview;
+            char key;
+            bool coloured;
+        };
+        const Run runs[] = {
+            {"preview, key c", 1, 'c', true},
+            {"preview, key n", 1, 'n', false},
+            {"preview, no key", 1, 0, false},
+            {"apply, key c", 0, 'c', false},
+        };
+        for (const Run& run : runs) {
+            Board b = start;
+            Engine e;
+            e.previewMode = run.preview;
+            e.lastKey = run.key;
+            findBivalueChains(b, e);
+            EXPECT_EQ(marksOf(b), t.marks) << t.name << " / " << run.what;
+            EXPECT_EQ(colouredWith(b, "c3"), run.coloured ? t.cyan : "") << t.name << " / " << run.what;
+            EXPECT_EQ(colouredWith(b, "c2"), run.coloured ? t.green : "") << t.name << " / " << run.what;
+            EXPECT_TRUE(sameCandidates(b, start)) << t.name << " / " << run.what << ": candidates changed";
+        }
+    }
+}
+
+TEST(BivalueChains, ColoursOnlyEmptyEntriesCyanAndKeepsEarlierMarks) {
+    // Every entry marked and coloured "c5" beforehand: no mark is cleared, the chain digit d turns
+    // green, and the other chain candidates keep "c5" since only empty entries get cyan.
+    Board b = test::candidatesBoard(kChainCases[0].rows);
+    for (auto& column : b.elimMark)
+        for (auto& cell : column)
+            for (Int& mark : cell) mark = 1;
+    for (auto& column : b.candColour)
+        for (auto& cell : column)
+            for (const char*& colour : cell) colour = "c5";
+    Engine e;
+    e.previewMode = 1;
+    e.lastKey = 'c';
+    findBivalueChains(b, e);
+    int unmarked = 0;
+    for (auto& column : b.elimMark)
+        for (auto& cell : column)
+            for (Int mark : cell) unmarked += mark != 1;
+    EXPECT_EQ(unmarked, 0);
+    EXPECT_EQ(colouredWith(b, "c2"), "0,0:1 3,2:1");
+    EXPECT_EQ(colouredWith(b, "c3"), "");
+}
+
+TEST(BivalueChains, LinkExaminedLastDecidesTheValueOfACell) {
+    // The last start cell (4,4) {1,2} with its larger digit builds the chain left in chainValue.
+    struct Case {
+        const char* name;
+        const char* rows[5];
+        const char* chain;
+    };
+    const Case cases[] = {
+        // (1,1) {3,4} links at i = 4 to (1,4) (column, gives 4) and then to (4,1) (row, gives 3).
+        {"column and row link at the same i: the row link wins",
+         {"12345 12345 12345 12345 12345", "12345 34 12345 12345 13", "12345 12345 12345 12345 12345",
+          "12345 12345 12345 12345 12345", "12345 14 12345 12345 12"},
+         "1,1=3 1,4=1 4,1=1 4,4=2"},
+        // (1,0) {4,5} links to (0,0) in its row at i = 0 (gives 5), then to (1,4) in its column at i = 4.
+        {"column link at a later i than the row link: the column link wins",
+         {"35 45 12345 12345 12345", "12345 12345 12345 12345 12345", "12345 12345 12345 12345 12345",
+          "12345 12345 12345 12345 12345", "13 14 12345 12345 12"},
+         "0,0=3 0,4=1 1,0=4 1,4=1 4,4=2"},
+    };
+    for (const Case& t : cases) {
+        Board b = test::candidatesBoard(t.rows);
+        Engine e;
+        e.previewMode = 1;
+        findBivalueChains(b, e);
+        EXPECT_EQ(entriesOf(e.chainValue), t.chain) << t.name;
+    }
+}
+
+TEST(BivalueChains, BivalueCellsAreTakenFromCandidatesNotFromMarks) {
+    // (3,2) {1,3,5} with 5 already marked is not bivalue, so the chain of the first case breaks.
+    Board b = test::candidatesBoard({"12 12345 12345 12345 12345", "12345 12345 12345 12345 12345",
+                                     "23 12345 12345 135 12345", "12345 12345 12345 12345 12345",
+                                     "12345 12345 12345 12345 12345"});
+    b.elimMark[3][2][5] = 1;
+    Engine e;
+    e.previewMode = 1;
+    e.lastKey = 'c';
+    findBivalueChains(b, e);
+    EXPECT_EQ(entriesOf(e.isBivalue), "0,0=1 0,2=1");
+    EXPECT_EQ(marksOf(b), "3,2:5");
+}
+
+TEST(BivalueChains, ApplyRunTakesBivalueCellsAfterTheSingles) {
+    // The naked single 4 in (0,4) takes 4 from (0,0) and (0,2), which only then form the chain of the
+    // first case; a preview run enters no single and finds nothing.
+    const Board start = test::candidatesBoard({"124 12345 12345 12345 12345", "12345 12345 12345 12345 12345",
+                                               "234 12345 12345 13 12345", "12345 12345 12345 12345 12345",
+                                               "4 12345 12345 12345 12345"});
+    Board b = start;
+    Engine e;
+    e.useCH = 1;
+    e.previewMode = 1;
+    e.lastKey = 'c';
+    solveStep(b, e);
+    EXPECT_EQ(marksOf(b), "");
+    EXPECT_EQ(entriesOf(e.isBivalue), "3,2=1");
+
+    b = start;
+    e.previewMode = 0;
+    solveStep(b, e);
+    EXPECT_EQ(b.cand[0][4][0], 4);
+    EXPECT_EQ(entriesOf(e.isBivalue), "0,0=1 0,2=1 3,2=1");
+    EXPECT_EQ(marksOf(b), "3,0:1");
+    EXPECT_EQ(test::candidatesOf(b, 3, 0), "2345");
+    EXPECT_EQ(colouredWith(b, "c3") + colouredWith(b, "c2"), "");
+}
+
+}  // namespace
+}  // namespace ineq

@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "tests/support/board_builder.h"
+
+namespace ineq {
+namespace {
+
+// Cells holding a mark, as "c,r:digits" in column-major order, blank-separated.
+std::string marksOf(const Board& b) {
+    std::string out;
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            std::string digits;
+            for (int k = 1; k <= 5; ++k)
+                if (b.elimMark[c][r][k] == 1) digits += char('0' + k);
+            if (digits.empty()) continue;
+            if (!out.empty()) out += ' ';
+            out += std::to_string(c) + "," + std::to_string(r) + ":" + digits;
+        }
+    return out;
+}
+
+// Candidates coloured "c3", in the same form as marksOf.
+std::string cyanOf(const Board& b) {
+    std::string out;
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            std::string digits;
+            for (int k = 1; k <= 5; ++k) {
+                const char* got = b.candColour[c][r][k];
+                if (got && std::strcmp(got, "c3") == 0) digits += char('0' + k);
+            }
+            if (digits.empty()) continue;
+            if (!out.empty()) out += ' ';
+            out += std::to_string(c) + "," + std::to_string(r) + ":" + digits;
+        }
+    return out;
+}
+
+// The non-zero entries of an order table as "c,r>k=code", column-major.
+std::string entriesOf(const Int (&table)[5][5][5]) {
+    std::string out;
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r)
+            for (int k = 0; k < kSize; ++k) {
+                if (table[c][r][k] == 0) continue;
+                if (!out.empty()) out += ' ';
+                out += std::to_string(c) + "," + std::to_string(r) + ">" + std::to_string(k) + "=" +
+                       std::to_string(table[c][r][k]);
+            }
+    return out;
+}
+
+bool sameCandidates(const Board& a, const Board& b) { return std::memcmp(a.cand, b.cand, sizeof a.cand) == 0; }
+
+struct Sign {
+    int c, r, dir;  // relation[c][r][dir]
+    Int code;
+};
+
+constexpr const char* kAll = "12345 12345 12345 12345 12345";
+
+Board boardOf(const char* const (&rows)[5], const std::vector<Sign>& signs) {
+    Board b = test::candidatesBoard(rows);
+    for (const Sign& s : signs) b.relation[s.c][s.r][s.dir] = s.code;
+    return b;
+}
+
+struct OrderCase {
+    const char* name;
+    const char* rows[5];
+    std::vector<Sign> signs;
+    const char* rowOrder;
+    const char* colOrder;
+};
+
+TEST(OrderTables, FromSignsAndCandidateRanges) {
+    const OrderCase cases[] = {
+        // Only codes 1 and 2 count, the signs of the last column and row are never read, and
+        // (0,0) < (1,0) < (2,0) leaves (0,0) and (2,0) unordered.
+        {"signs alone",
+         {kAll, kAll, kAll, kAll, kAll},
+         {{0, 0, kAcross, 1}, {1, 0, kAcross, 1}, {2, 3, kAcross, 2}, {4, 1, kDown, 1}, {1, 1, kAcross, 3},
+          {4, 2, kAcross, 1}, {3, 4, kDown, 2}},
+         "0,0>1=1 1,0>0=2 1,0>2=1 2,0>1=2 2,3>3=2 3,3>2=1", "4,1>2=1 4,2>1=2"},
+        // (0,0) {1,2} is below (3,0) {2,3}; the equal singles (4,1) and (4,3) are each ordered smaller
+        // than the other; the cell (2,2) without candidates (lo 5, hi 1) is ordered smaller than
+        // every cell of its lines and every one of them smaller than it.
+        {"candidate ranges",
+         {"12 12345 12345 23 12345", "12345 12345 12345 12345 3", "12345 12345 - 12345 12345",
+          "12345 12345 12345 12345 3", kAll},
+         {},
+         "0,0>3=1 0,2>2=1 1,2>2=1 2,2>0=1 2,2>1=1 2,2>3=1 2,2>4=1 3,0>0=2 3,2>2=1 4,2>2=1",
+         "2,0>2=1 2,1>2=1 2,2>0=1 2,2>1=1 2,2>3=1 2,2>4=1 2,3>2=1 2,4>2=1 4,1>3=1 4,3>1=1"},
+        {"candidate ranges in a column",
+         {kAll, "12345 12345 45 12345 12345", kAll, "12345 12345 12 12345 12345", kAll},
+         {},
+         "", "2,1>3=2 2,3>1=1"},
+    };
+    for (const OrderCase& t : cases) {
+        Board b = boardOf(t.rows, t.signs);
+        Engine e;
+        // Left-overs of an earlier build must not survive.
+        for (auto& column : e.rowOrder)
+            for (auto& cell : column)
+                for (Int& code : cell) code = 7;
+        for (auto& column : e.colOrder)
+            for (auto& cell : column)
+                for (Int& code : cell) code = 7;
+        buildOrderTables(b, e);
+        EXPECT_EQ(entriesOf(e.rowOrder), t.rowOrder) << t.name;
+        EXPECT_EQ(entriesOf(e.colOrder), t.colOrder) << t.name;
+    }
+}
+
+struct PartnerCase {
+    const char* name;
+    const char* rows[5];
+    std::vector<Sign> signs;
+    const char* marks;
+    const char* cyan;  // colours of a preview run with key u or f
+};
+
+constexpr const char* kNo4InColumn1 = "12345 1235 12345 12345 12345";
+
+const PartnerCase kPartnerCases[] = {
+    {"column 1: both places of 4 smaller than column 2 (A1)",
+     {kNo4InColumn1, kAll, kNo4InColumn1, kAll, kNo4InColumn1},
+     {{1, 1, kAcross, 1}, {1, 3, kAcross, 1}},
+     "2,0:5 2,2:5 2,4:5", "1,1:4 1,3:4 2,1:5 2,3:5"},
+    {"A1 whose targets have all lost 5 marks without colour",
+     {"12345 1235 1234 12345 12345", kAll, "12345 1235 1234 12345 12345", kAll, "12345 1235 1234 12345 12345"},
+     {{1, 1, kAcross, 1}, {1, 3, kAcross, 1}},
+     "2,0:5 2,2:5 2,4:5", ""},
+    {"column 1: both places of 2 larger than column 2 (A2)",
+     {"12345 1345 12345 12345 12345", kAll, "12345 1345 12345 12345 12345", kAll, "12345 1345 12345 12345 12345"},
+     {{1, 1, kAcross, 2}, {1, 3, kAcross, 2}},
+     "2,0:1 2,2:1 2,4:1", "1,1:2 1,3:2 2,1:1 2,3:1"},
+    {"column 1: both places of 3 smaller than cells of column 2 without 5 (B1)",
+     {"12345 1245 12345 12345 12345", "12345 12345 1234 12345 12345", "12345 1245 12345 12345 12345",
+      "12345 12345 1234 12345 12345", "12345 1245 12345 12345 12345"},
+     {{1, 1, kAcross, 1}, {1, 3, kAcross, 1}},
+     "2,0:4 2,2:4 2,4:4", "1,1:3 1,3:3 2,1:4 2,3:4"},
+    {"B1 with (2,3) still holding 5: every triple fails",
+     {"12345 1245 12345 12345 12345", "12345 12345 1234 12345 12345", "12345 1245 12345 12345 12345", kAll,
+      "12345 1245 12345 12345 12345"},
+     {{1, 1, kAcross, 1}, {1, 3, kAcross, 1}},
+     "", ""},
+    {"one place of 4 below column 2, the other below column 0: R3 and R4",
+     {kNo4InColumn1, kAll, kNo4InColumn1, kAll, kNo4InColumn1},
+     {{1, 1, kAcross, 1}, {0, 3, kAcross, 2}},
+     "0,1:5 2,3:5", "0,3:5 1,1:4 1,3:4 2,1:5"},
+    // (0,1) and (0,3) {3,4} are below (3,1) and (3,3) {4,5} by their ranges alone, three columns apart.
+    {"order by candidate ranges between columns 0 and 3",
+     {"1235 12345 12345 12345 12345", "34 12345 12345 45 12345", "1235 12345 12345 12345 12345",
+      "34 12345 12345 45 12345", "1235 12345 12345 12345 12345"},
+     {},
+     "3,0:5 3,2:5 3,4:5", "0,1:4 0,3:4 3,1:5 3,3:5"},
+    {"row 1: both places of 4 smaller than row 2",
+     {kAll, "1235 12345 1235 12345 1235", kAll, kAll, kAll},
+     {{1, 1, kDown, 1}, {3, 1, kDown, 1}},
+     "0,2:5 2,2:5 4,2:5", "1,1:4 1,2:5 3,1:4 3,2:5"},
+    // The only 3 of column 3, (3,2) {3,4,5}, is above (0,2) {2}, which lacks 1 (B3); B4 fails on its 2.
+    {"B3 by ranges: 2 leaves the rest of column 0",
+     {"12345 12345 12345 1245 12345", "12345 12345 12345 1245 12345", "2 12345 12345 345 12345",
+      "12345 12345 12345 1245 12345", "12345 12345 12345 1245 12345"},
+     {},
+     "0,0:2 0,1:2 0,3:2 0,4:2", "0,2:2 3,2:3"},
+};
+
+TEST(ForcedPartners, MarksAndColoursForKeysUAndF) {
+    for (const PartnerCase& t : kPartnerCases) {
+        const Board start = boardOf(t.rows, t.signs);
+        struct Run {
+            const char* what;
+            Int preview;
+            char key;
+            bool coloured;
+        };
+        const Run runs[] = {
+            {"preview, key u", 1, 'u', true}, {"preview, key f", 1, 'f', true}, {"preview, key n", 1, 'n', false},
+            {"preview, no key", 1, 0, false}, {"apply, key u", 0, 'u', false},
+        };
+        for (const Run& run : runs) {
+            Board b = start;
+            Engine e;
+            e.useLC = e.useII = 1;
+            e.previewMode = run.preview;
+            e.lastKey = run.key;
+            findForcedPartners(b, e);
+            EXPECT_EQ(marksOf(b), t.marks) << t.name << " / " << run.what;
+            EXPECT_EQ(cyanOf(b), run.coloured ? t.cyan : "") << t.name << " / " << run.what;
+            EXPECT_TRUE(sameCandidates(b, start)) << t.name << " / " << run.what << ": candidates changed";
+        }
+    }
+}
+
+TEST(ForcedPartners, NeedsBothSwitchesAndNoContradiction) {
+    struct Case {
+        const char* name;
+        Int useLC, useII, contradiction;
+    };
+    const Case cases[] = {
+        {"lc on, ii off", 1, 0, 0},
+        {"lc off, ii on", 0, 1, 0},
+        {"contradiction found before", 1, 1, 1},
+    };
+    for (const Case& t : cases) {
+        Board b = boardOf(kPartnerCases[0].rows, kPartnerCases[0].signs);
+        Engine e;
+        e.useLC = t.useLC;
+        e.useII = t.useII;
+        e.contradiction = t.contradiction;
+        e.previewMode = 1;
+        e.lastKey = 'u';
+        findForcedPartners(b, e);
+        EXPECT_EQ(marksOf(b), "") << t.name;
+        EXPECT_EQ(cyanOf(b), "") << t.name;
+    }
+}
+
+TEST(ForcedPartners, RunsInSolveStepOnlyWithBothSwitchesAndNoContradiction) {
+    // The range board has no signs, so neither the forced neighbours nor the bound pruning act on it.
+    const PartnerCase* found = nullptr;
+    for (const PartnerCase& t : kPartnerCases)
+        if (std::strcmp(t.name, "order by candidate ranges between columns 0 and 3") == 0) found = &t;
+    ASSERT_NE(found, nullptr);
+    const PartnerCase& ranges = *found;
+    struct Case {
+        const char* name;
+        Int useLC, useII;
+        bool emptyCell;
+        const char* marks;
+    };
+    const Case cases[] = {
+        {"both switches", 1, 1, false, ranges.marks},
+        {"ii off", 1, 0, false, ""},
+        {"lc off", 0, 1, false, ""},
+        {"a cell without candidates", 1, 1, true, ""},
+    };
+    for (const Case& t : cases) {
+        Board b = boardOf(ranges.rows, ranges.signs);
+        if (t.emptyCell)
+            for (int k = 1; k <= 5; ++k) b.cand[4][4][k] = 0;
+        Engine e;
+        e.useLC = t.useLC;
+        e.useII = t.useII;
+        e.previewMode = 1;
+        e.lastKey = 'f';
+        solveStep(b, e);
+        EXPECT_EQ(marksOf(b), t.marks) << t.name;
+        EXPECT_EQ(cyanOf(b), *t.marks ? ranges.cyan : "") << t.name;
+    }
+}
+
+}  // namespace
+}  // namespace ineq
