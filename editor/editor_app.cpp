@@ -1,0 +1,206 @@
+#include "editor/editor_app.h"
+
+#include <string>
+
+#include "check/check_puzzle.h"
+#include "editor/editor_view.h"
+#include "engine/techniques.h"
+#include "model/puzzle_file.h"
+#include "screen/board_view.h"
+
+namespace ineq {
+
+namespace {
+
+constexpr std::string_view kEditorKeys = "ijkm012345npwxcfulov#ae";
+
+// Reads keys until one of these arrives.
+char readKey(Screen& s, std::string_view accepted) {
+    for (;;) {
+        std::string key = s.pollKey();
+        if (key.size() == 1 && accepted.find(key[0]) != std::string_view::npos) return key[0];
+    }
+}
+
+struct Editor {
+    Screen& s;
+    Board board;
+    Engine engine;
+    EditorView view;
+
+    // Moves the cursor on the lattice, jumping over the corners between four cells and wrapping.
+    void move(char key) {
+        int& x = view.cursorX;
+        int& y = view.cursorY;
+        if (key == 'i') y -= x % 2 == 0 ? 1 : 2;
+        if (key == 'm') y = (x % 2 == 0 || y == 8) ? (y + 1) % 9 : y + 2;
+        if (key == 'j') x -= y % 2 == 0 ? 1 : 2;
+        if (key == 'k') x = (y % 2 == 0 || x == 8) ? (x + 1) % 9 : x + 2;
+        if (x < 0) x = 8;
+        if (y < 0) y = 8;
+    }
+
+    // A digit on a cell or a code on a gap; false when a digit is refused.
+    bool edit(char key) {
+        if (key < '0' || key > '5') return true;
+        const int value = key - '0';
+        const int x = view.cursorX, y = view.cursorY;
+        if (x % 2 == 1) {
+            if (value <= 2) board.relation[x / 2][y / 2][kAcross] = Int(value);
+        } else if (y % 2 == 1) {
+            if (value <= 2) board.relation[x / 2][y / 2][kDown] = Int(value);
+        } else {
+            if (value != 0 && board.cand[x / 2][y / 2][value] != 1) return false;
+            board.givens[x / 2][y / 2] = Int(value);
+        }
+        return true;
+    }
+
+    void toggle(char key) {
+        if (key == 'a') {
+            bool anyOff = false;
+            for (const Technique& t : kTechniques)
+                if (t.solverRow != 0 && engine.*t.flag == 0) anyOff = true;
+            for (const Technique& t : kTechniques)
+                if (t.solverRow != 0) engine.*t.flag = anyOff ? 1 : 0;
+        } else if (const Technique* t = techniqueForKey(key)) {
+            engine.*t->flag = Int(1 - engine.*t->flag);
+        }
+    }
+
+    // The board, then "Fatal" in red with a beep when the puzzle has become contradictory.
+    void showResult(char key) {
+        editorDrawBoard(s, board, engine, view, key);
+        evaluateBoard(board, engine);
+        s.locate(21, 33);
+        if (engine.contradiction == 1) {
+            s.setTextColour(4);
+            s.print("Fatal");
+            s.beep();
+        } else {
+            s.print("     ");
+        }
+        s.setTextColour(15);
+    }
+
+    void checkAndShow(char key) {
+        checkPuzzle(board, engine);
+        showResult(key);
+    }
+
+    // The whole screen again, for after a message that was printed over the board.
+    void redrawAll() {
+        s.clear();
+        editorSwitchPanel(s, engine, view);
+        printEndHint();
+        drawBoardBoxes(s);
+        view.cursorDrawn = false;
+        showResult(0);
+    }
+
+    void printEndHint() {
+        s.locate(22, 33);
+        s.print("press e");
+        s.locate(23, 33);
+        s.print("to end");
+    }
+
+    void showMessage(const std::string& text) {
+        s.endLine();
+        s.print(text);
+        s.endLine();
+        s.print("press e to finish");
+        s.endLine();
+        s.beep();
+        s.waitForKey('e');
+    }
+
+    // Asks until the puzzle is saved or the user says no; a bad name or a failed write asks again.
+    void saveQuestion() {
+        for (;;) {
+            s.fillBox(0, 0, 320, 23, 0);
+            s.locate(1, 1);
+            s.print("do you want to save this?");
+            s.endLine();
+            if (readKey(s, "yn") == 'n') return;
+            try {
+                std::string name = fileNameDialogue(s);
+                writePuzzle(name, board);
+                return;
+            } catch (const BadFileName&) {
+                s.locate(1, 1);
+                s.print("bad filename. press e to finish     ");
+                s.endLine();
+                s.beep();
+                s.waitForKey('e');
+            } catch (const SaveFailed& f) {
+                showMessage("I can't save a file called " + f.name);
+            }
+            redrawAll();
+        }
+    }
+
+    int run() {
+        s.setGraphicsMode();
+        std::string unknown;
+        parseTechniqueList("solver", engine, unknown);
+        s.clear();
+        s.print("load a puzzle from a file?");
+        s.endLine();
+        bool loaded = false;
+        if (readKey(s, "yn") == 'y') {
+            readPuzzle(fileNameDialogue(s), board);
+            loaded = true;
+        }
+        s.clear();
+        s.print("Type number in box or 0 to clear box.");
+        s.endLine();
+        s.print("Type i to move up, m to move down.");
+        s.endLine();
+        s.print("Type j to move left, k to move right.");
+        s.endLine();
+        editorSwitchPanel(s, engine, view);
+        printEndHint();
+        resetCandidates(board);
+        drawBoardBoxes(s);
+        if (loaded)
+            checkAndShow(0);
+        else
+            editorDrawBoard(s, board, engine, view, 0);
+        for (;;) {
+            const char key = readKey(s, kEditorKeys);
+            move(key);
+            if (!edit(key)) continue;
+            toggle(key);
+            if (key == 'e') break;
+            checkAndShow(key);
+        }
+        showResult('e');
+        saveQuestion();
+        return 0;
+    }
+};
+
+}  // namespace
+
+int runEditor(Screen& s) {
+    Editor editor{s, {}, {}, {}};
+    try {
+        return editor.run();
+    } catch (const FileNotFound& f) {
+        editor.showMessage("I can't find a file called " + f.name);
+    } catch (const NotPuzzleFile& f) {
+        editor.showMessage("not a puzzle file: " + f.name);
+    } catch (const BadFileName&) {
+        s.locate(1, 1);
+        s.print("bad filename. press e to finish     ");
+        s.endLine();
+        s.beep();
+        s.waitForKey('e');
+    } catch (const std::exception&) {
+        // Any other failure ends the program at once.
+    }
+    return 1;
+}
+
+}  // namespace ineq

@@ -1,0 +1,90 @@
+#include "editor/editor_view.h"
+
+#include <string>
+
+#include "engine/techniques.h"
+#include "screen/board_view.h"
+#include "screen/strokes.h"
+
+namespace ineq {
+
+void editorSwitchPanel(Screen& s, const Engine& e, const EditorView& v) {
+    for (const Technique& t : kTechniques) {
+        const bool on = e.*t.flag == 1;
+        s.setTextColour(15);
+        s.locate(t.editorRow, 33);
+        s.print(std::string(1, t.key));
+        s.setTextColour(on ? 15 : 8);
+        s.locate(t.editorRow, 36);
+        s.print(std::string(t.editorLabel) + (on ? "y" : "n"));
+    }
+    s.setTextColour(15);
+    const bool onGap = v.cursorX % 2 == 1 || v.cursorY % 2 == 1;
+    if (!onGap) {
+        s.locate(16, 33);
+        s.print("       ");
+        s.locate(17, 33);
+        s.print("       ");
+        return;
+    }
+    s.locate(16, 33);
+    s.print("1 for");
+    s.locate(17, 33);
+    s.print("2 for ");
+    auto sign = v.cursorX % 2 == 1 ? drawAcrossSign : drawDownSign;
+    s.circle(305, 124, 0, 0);
+    sign(s, 1, "c7");
+    s.circle(305, 132, 0, 0);
+    sign(s, 2, "c7");
+}
+
+namespace {
+
+// The cursor's three boxes at a lattice position: the large grid in one colour, the small ones in another.
+void cursorBoxes(Screen& s, int x, int y, int large, int small) {
+    s.box(18 * x, 25 + 18 * y, 18 * x + 18, 43 + 18 * y, large);
+    s.box(170 + 9 * x, 25 + 9 * y, 179 + 9 * x, 34 + 9 * y, small);
+    s.box(170 + 9 * x, 118 + 9 * y, 179 + 9 * x, 127 + 9 * y, small);
+}
+
+bool isMove(char key) { return key == 'i' || key == 'j' || key == 'k' || key == 'm'; }
+
+void drawContents(Screen& s, const Board& b) {
+    static constexpr int kCandidateRows[3][2] = {{1, 2}, {3, 0}, {4, 5}};
+    for (int r = 0; r < kSize; ++r)
+        for (const auto& candidateRow : kCandidateRows)
+            for (int c = 0; c < kSize; ++c) {
+                for (int k : candidateRow) {
+                    if (k == 0) break;
+                    Point p = candidatePoint(c, r, k);
+                    s.circle(p.x, p.y, 2, 0);
+                    drawSmallDigit(s, k, b.cand[c][r][k] == 1 ? "c1" : "c0");
+                }
+                Point g = givenPoint(c, r);
+                s.circle(g.x, g.y, 0, 0);
+                drawBigDigitOnBlank(s, b.givens[c][r]);
+                Point d = enteredPoint(c, r);
+                s.circle(d.x, d.y, 0, 0);
+                drawBigDigitOnBlank(s, b.cand[c][r][0]);
+            }
+    drawSigns(s, b);
+}
+
+}  // namespace
+
+void editorDrawBoard(Screen& s, const Board& b, const Engine& e, EditorView& v, char key) {
+    editorSwitchPanel(s, e, v);
+    s.setTextColour(15);
+    if (isMove(key) || !v.cursorDrawn) {
+        cursorBoxes(s, v.drawnX, v.drawnY, 0, 0);
+        drawBoardBoxes(s);
+        cursorBoxes(s, v.cursorX, v.cursorY, 2, 4);
+        v.drawnX = v.cursorX;
+        v.drawnY = v.cursorY;
+        v.cursorDrawn = true;
+    }
+    if (!isMove(key)) drawContents(s, b);
+    s.setTextColour(15);
+}
+
+}  // namespace ineq
