@@ -35,6 +35,7 @@ soak: build
 
 bench: build
 	build/release/bench/check_bench
+	build/release/bench/editor_bench
 
 clean:
 	rm -rf build
