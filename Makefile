@@ -36,6 +36,7 @@ soak: build
 bench: build
 	build/release/bench/check_bench
 	build/release/bench/editor_bench
+	build/release/bench/generate_bench
 
 clean:
 	rm -rf build

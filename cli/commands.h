@@ -1,6 +1,7 @@
 // The subcommands of the ineq tool; each returns the exit status (0 ok, 1 some input failed).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,5 +17,18 @@ struct CheckOptions {
     int jobs = 1;
 };
 int check(const std::vector<std::string>& files, const CheckOptions& options);
+
+struct GenerateOptions {
+    int count = 1;
+    std::uint64_t seed = 1;
+    int jobs = 1;
+    std::string out = ".";
+    bool filter = false;  // keep only puzzles whose rating has every technique of needs
+    Engine needs;
+    bool json = false;
+    bool force = false;
+};
+int generate(const GenerateOptions& options);
+int rate(const std::vector<std::string>& files, bool json);
 
 }  // namespace ineq::cli

@@ -28,6 +28,23 @@ int main(int argc, char** argv) {
     check->add_flag("--json", checkOptions.json, "One JSON object per file and line");
     check->add_option("-j,--jobs", checkOptions.jobs, "Files checked at once")->check(CLI::Range(1, 256));
 
+    ineq::cli::GenerateOptions generateOptions;
+    std::string needs;
+    CLI::App* generate = app.add_subcommand("generate", "Make rated puzzles at random, DIR/0001.txt and on");
+    generate->add_option("-n,--count", generateOptions.count, "How many puzzles")->required()->check(CLI::Range(1, 1000000));
+    generate->add_option("--seed", generateOptions.seed, "Seed; the same seed gives the same puzzles");
+    generate->add_option("-j,--jobs", generateOptions.jobs, "Puzzles made at once")->check(CLI::Range(1, 256));
+    generate->add_option("--out", generateOptions.out, "Directory for the files (default: here)");
+    generate->add_option("--needs", needs, "Keep only puzzles whose rating has every technique of this list");
+    generate->add_flag("--json", generateOptions.json, "One JSON object per puzzle and line");
+    generate->add_flag("--force", generateOptions.force, "Replace existing files");
+
+    std::vector<std::string> rateFiles;
+    bool rateJson = false;
+    CLI::App* rate = app.add_subcommand("rate", "The techniques each puzzle needs, as the generator rates them");
+    rate->add_option("FILE", rateFiles, "Puzzle files")->required();
+    rate->add_flag("--json", rateJson, "One JSON object per file and line");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -44,5 +61,18 @@ int main(int argc, char** argv) {
         }
         return ineq::cli::check(checkFiles, checkOptions);
     }
+    if (generate->parsed()) {
+        if (!needs.empty()) {
+            std::string unknown;
+            if (!ineq::parseTechniqueList(needs, generateOptions.needs, unknown)) {
+                std::fprintf(stderr, "ineq: unknown technique '%s' (codes: cc np hp xw ch ii lc mc nl ac fc, or all, solver, none)\n",
+                             unknown.c_str());
+                return 2;
+            }
+            generateOptions.filter = true;
+        }
+        return ineq::cli::generate(generateOptions);
+    }
+    if (rate->parsed()) return ineq::cli::rate(rateFiles, rateJson);
     return 2;
 }

@@ -1,0 +1,210 @@
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "cli/commands.h"
+#include "engine/techniques.h"
+#include "generator/generate.h"
+#include "model/puzzle_file.h"
+
+namespace ineq::cli {
+
+namespace {
+
+std::atomic<bool> interrupted{false};
+
+extern "C" void onInterrupt(int) { interrupted = true; }
+
+// A well-mixed 64-bit value from the run's seed and the candidate's index.
+std::uint64_t candidateSeed(std::uint64_t seed, std::uint64_t index) {
+    std::uint64_t z = seed + 0x9E3779B97F4A7C15ull * (index + 1);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+struct Candidate {
+    Board board;
+    Engine rating;
+    GeneratorStats stats;
+    std::uint64_t seed = 0;
+};
+
+std::vector<std::string> techniqueCodes(const Engine& e) {
+    std::vector<std::string> codes(kTechniques.size());
+    for (const Technique& t : kTechniques)
+        if (e.*t.flag == 1) codes[std::size_t(t.ratingOrder - 1)] = std::string(t.code);
+    codes.erase(std::remove(codes.begin(), codes.end(), ""), codes.end());
+    return codes;
+}
+
+bool hasAll(const Engine& rating, const Engine& needs) {
+    for (const Technique& t : kTechniques)
+        if (needs.*t.flag == 1 && rating.*t.flag != 1) return false;
+    return true;
+}
+
+int clues(const Board& b, bool signs) {
+    int n = 0;
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            if (!signs) n += b.givens[c][r] != 0;
+            if (signs) n += (b.relation[c][r][kAcross] != 0) + (b.relation[c][r][kDown] != 0);
+        }
+    return n;
+}
+
+void progress(int done, int total, std::chrono::steady_clock::time_point start) {
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double rate = seconds > 0 ? done / seconds : 0;
+    const double left = rate > 0 ? (total - done) / rate : 0;
+    const int width = 30, filled = total > 0 ? width * done / total : width;
+    std::fprintf(stderr, "\r[%.*s%*s] %d/%d  %.0f/s  %.0fs left ", filled, "##############################",
+                 width - filled, "", done, total, rate, left);
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+int generate(const GenerateOptions& o) {
+    namespace fs = std::filesystem;
+    const int width = std::max<int>(4, int(std::to_string(o.count).size()));
+    auto nameOf = [&](int i) {
+        std::string digits = std::to_string(i);
+        return std::string(std::size_t(width) - digits.size(), '0') + digits + ".txt";
+    };
+    auto pathOf = [&](const std::string& name) { return o.out == "." ? name : (fs::path(o.out) / name).string(); };
+    std::error_code ec;
+    if (!fs::is_directory(o.out, ec)) {
+        std::fprintf(stderr, "ineq: %s: not a directory\n", o.out.c_str());
+        return 1;
+    }
+    if (!o.force)
+        for (int i = 1; i <= o.count; ++i)
+            if (fs::exists(pathOf(nameOf(i)), ec)) {
+                std::fprintf(stderr, "ineq: %s exists (use --force to replace it)\n", pathOf(nameOf(i)).c_str());
+                return 1;
+            }
+    interrupted = false;
+    auto previous = std::signal(SIGINT, onInterrupt);
+    const bool showProgress = isatty(STDERR_FILENO) == 1;
+    const auto start = std::chrono::steady_clock::now();
+    const std::uint64_t maxTries = std::uint64_t(o.count) * 1000;
+    const int jobs = std::max(1, o.jobs);
+    const std::size_t batch = std::size_t(std::max(1, std::min(o.count, 16 * jobs)));
+    std::vector<Candidate> results(batch);
+    int kept = 0, status = 0;
+    std::uint64_t tried = 0;
+    while (kept < o.count && !interrupted) {
+        if (tried >= maxTries) {
+            std::fprintf(stderr, "%sineq: only %d of %d puzzles after %llu tries\n", showProgress ? "\n" : "", kept,
+                         o.count, static_cast<unsigned long long>(tried));
+            status = 1;
+            break;
+        }
+        // Without a filter each candidate is kept, so a batch never makes more than are still wanted.
+        const std::size_t size = o.filter ? batch : std::min(batch, std::size_t(o.count - kept));
+        std::atomic<std::size_t> next{0};
+        std::atomic<std::size_t> made{0};
+        auto work = [&] {
+            for (std::size_t i; !interrupted && (i = next++) < size;) {
+                Candidate& c = results[i];
+                c.seed = candidateSeed(o.seed, tried + i);
+                SeededRandom random(c.seed);
+                c.stats = generatePuzzle(random, c.board, c.rating);
+                ++made;
+            }
+        };
+        std::vector<std::thread> threads;
+        for (int t = 1; t < jobs && std::size_t(t) < size; ++t) threads.emplace_back(work);
+        work();
+        for (std::thread& t : threads) t.join();
+        if (made < size) break;  // interrupted: the unfinished batch is dropped whole
+        for (std::size_t i = 0; i < size && kept < o.count; ++i) {
+            const Candidate& c = results[i];
+            if (o.filter && !hasAll(c.rating, o.needs)) continue;
+            const std::string name = pathOf(nameOf(kept + 1));
+            try {
+                writePuzzle(name, c.board);
+            } catch (const SaveFailed& e) {
+                std::fprintf(stderr, "%sineq: %s\n", showProgress ? "\n" : "", e.what());
+                std::signal(SIGINT, previous);
+                return 1;
+            }
+            ++kept;
+            if (o.json) {
+                nlohmann::ordered_json line;
+                line["file"] = name;
+                line["seed"] = c.seed;
+                line["techniques"] = techniqueCodes(c.rating);
+                line["givens"] = clues(c.board, false);
+                line["signs"] = clues(c.board, true);
+                line["attempts"] = c.stats.attempts;
+                std::printf("%s\n", line.dump().c_str());
+            } else {
+                std::string codes;
+                for (const std::string& code : techniqueCodes(c.rating)) codes += (codes.empty() ? "" : " ") + code;
+                std::printf("%s: %s (%d givens, %d signs)\n", name.c_str(), codes.empty() ? "no technique" : codes.c_str(),
+                            clues(c.board, false), clues(c.board, true));
+            }
+        }
+        std::fflush(stdout);
+        tried += size;
+        if (showProgress) progress(kept, o.count, start);
+    }
+    if (showProgress) std::fprintf(stderr, "\n");
+    std::signal(SIGINT, previous);
+    if (interrupted) {
+        std::fprintf(stderr, "ineq: interrupted after %d puzzles\n", kept);
+        return 130;
+    }
+    return status;
+}
+
+int rate(const std::vector<std::string>& files, bool json) {
+    int status = 0;
+    for (const std::string& file : files) {
+        Board board;
+        try {
+            readPuzzle(file, board);
+        } catch (const PuzzleFileError& e) {
+            status = 1;
+            if (json) {
+                nlohmann::ordered_json line;
+                line["file"] = file;
+                line["error"] = e.what();
+                std::printf("%s\n", line.dump().c_str());
+            } else {
+                std::fprintf(stderr, "ineq: %s\n", e.what());
+            }
+            continue;
+        }
+        Engine rating;
+        const bool solved = ratePuzzle(board, rating);
+        const auto codes = techniqueCodes(rating);
+        if (json) {
+            nlohmann::ordered_json line;
+            line["file"] = file;
+            line["solved"] = solved;
+            line["techniques"] = solved ? codes : std::vector<std::string>{};
+            std::printf("%s\n", line.dump().c_str());
+        } else if (!solved) {
+            std::printf("%s: not solved by all eleven techniques\n", file.c_str());
+        } else {
+            std::string list;
+            for (const std::string& code : codes) list += (list.empty() ? "" : " ") + code;
+            std::printf("%s: %s\n", file.c_str(), list.empty() ? "no technique" : list.c_str());
+        }
+    }
+    return status;
+}
+
+}  // namespace ineq::cli

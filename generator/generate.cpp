@@ -1,0 +1,147 @@
+#include "generator/generate.h"
+
+#include <algorithm>
+#include <array>
+
+#include "check/check_puzzle.h"
+#include "engine/techniques.h"
+
+namespace ineq {
+
+namespace {
+
+// The techniques in the order the rating switches them on.
+std::array<const Technique*, 11> ratingOrder() {
+    std::array<const Technique*, 11> order{};
+    for (const Technique& t : kTechniques) order[std::size_t(t.ratingOrder - 1)] = &t;
+    return order;
+}
+
+int freeSignPlaces(const Board& b) {
+    int n = 0;
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            if (c < 4 && b.relation[c][r][kAcross] == 0) ++n;
+            if (r < 4 && b.relation[c][r][kDown] == 0) ++n;
+        }
+    return n;
+}
+
+}  // namespace
+
+void startAttempt(Board& b, Engine& e) {
+    std::string unknown;
+    parseTechniqueList("solver", e, unknown);
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            b.givens[c][r] = 0;
+            b.relation[c][r][kAcross] = b.relation[c][r][kDown] = 0;
+            b.cand[c][r][0] = 0;
+            for (int k = 1; k <= 5; ++k) b.cand[c][r][k] = 1;
+        }
+}
+
+void digitStep(Random& random, Board& b) {
+    int c, r;
+    do {
+        c = random.below(5);
+        r = random.below(5);
+    } while (b.cand[c][r][0] != 0);
+    int options[5], n = 0;
+    for (int d = 1; d <= 5; ++d)
+        if (b.cand[c][r][d] == 1) options[n++] = d;
+    // An open cell of a board without contradiction has two or more candidates.
+    if (n > 0) b.givens[c][r] = Int(options[random.below(n)]);
+}
+
+bool signStep(Random& random, Board& b) {
+    if (freeSignPlaces(b) == 0) return false;
+    for (;;) {
+        int c, r;
+        do {
+            c = random.below(5);
+            r = random.below(5);
+        } while (c * r >= 16);
+        int dir = random.below(2);
+        if (c == 4) dir = kDown;
+        if (r == 4) dir = kAcross;
+        if (b.relation[c][r][dir] != 0) continue;
+        b.relation[c][r][dir] = Int(1 + random.below(2));
+        return true;
+    }
+}
+
+void reduceClues(Board& b, Engine& e) {
+    e.useFC = 1;
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r)
+            for (int dir = 0; dir < 2; ++dir) {
+                const Int saved = b.relation[c][r][dir];
+                if (saved <= 0) continue;
+                b.relation[c][r][dir] = 0;
+                checkPuzzle(b, e);
+                if (e.isSolved == 0) b.relation[c][r][dir] = saved;
+            }
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            const Int saved = b.givens[c][r];
+            if (saved <= 0) continue;
+            b.givens[c][r] = 0;
+            checkPuzzle(b, e);
+            if (e.isSolved == 0) b.givens[c][r] = saved;
+        }
+}
+
+bool ratePuzzle(Board& b, Engine& e) {
+    const auto order = ratingOrder();
+    for (const Technique* t : order) e.*t->flag = 0;
+    int level = 0;
+    do {
+        for (int i = 0; i < level; ++i) e.*order[std::size_t(i)]->flag = 1;
+        checkPuzzle(b, e);
+        ++level;
+    } while (e.isSolved != 1 && level != 12);
+    const bool solved = e.isSolved == 1;
+    if (level > 1) {
+        do {
+            --level;
+            Int& flag = e.*order[std::size_t(level - 1)]->flag;
+            flag = 0;
+            checkPuzzle(b, e);
+            if (e.isSolved == 0) flag = 1;
+        } while (level != 1);
+    }
+    return solved;
+}
+
+GeneratorStats generatePuzzle(Random& random, Board& b, Engine& rating, GeneratorObserver* observer) {
+    GeneratorStats stats;
+    Engine e;
+    for (;;) {
+        ++stats.attempts;
+        if (observer) observer->attemptStarted();
+        const int digitStepLimit = random.below(5);
+        startAttempt(b, e);
+        bool solved = false;
+        for (int stepCount = 0;; ++stepCount) {
+            if (digitStepLimit >= stepCount) {
+                digitStep(random, b);
+            } else if (!signStep(random, b)) {
+                break;  // every sign place is taken and the board is still open: start again
+            }
+            checkPuzzle(b, e);
+            if (e.contradiction == 1) break;
+            if (e.isSolved == 1) {
+                solved = true;
+                break;
+            }
+        }
+        if (solved) break;
+    }
+    reduceClues(b, e);
+    rating = Engine{};
+    ratePuzzle(b, rating);
+    return stats;
+}
+
+}  // namespace ineq

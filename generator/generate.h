@@ -1,0 +1,38 @@
+// Making a puzzle at random: clues added until the logic solves the board, the unneeded ones taken
+// away, and the rating by the smallest set of techniques that still solves it.
+#pragma once
+
+#include "engine/engine.h"
+#include "model/random.h"
+
+namespace ineq {
+
+// Told when an attempt starts afresh (the program shows "creating puzzle" then).
+struct GeneratorObserver {
+    virtual void attemptStarted() {}
+    virtual ~GeneratorObserver() = default;
+};
+
+struct GeneratorStats {
+    int attempts = 0;  // attempts started, the successful one included
+};
+
+// One construction: the givens and relation of b hold the reduced puzzle afterwards, and the
+// switches of rating hold the techniques it needs. The random source decides everything.
+GeneratorStats generatePuzzle(Random& random, Board& b, Engine& rating, GeneratorObserver* observer = nullptr);
+
+// Attempt set-up: switches for the construction, an empty board with every candidate.
+void startAttempt(Board& b, Engine& e);
+// One digit step: a random open cell takes one of its remaining candidates at random.
+void digitStep(Random& random, Board& b);
+// One sign step: a random free inner sign place takes a random code. False when every place
+// already holds a sign.
+bool signStep(Random& random, Board& b);
+// Takes away every clue the engine with all eleven techniques does not need: signs first, then
+// digits, each tried once.
+void reduceClues(Board& b, Engine& e);
+// Switches on in rating order until the board is solved, then off again from the top wherever the
+// board stays solved. Returns whether the board is solved with all eleven.
+bool ratePuzzle(Board& b, Engine& e);
+
+}  // namespace ineq

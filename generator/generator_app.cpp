@@ -1,0 +1,115 @@
+#include "generator/generator_app.h"
+
+#include <string>
+
+#include "engine/techniques.h"
+#include "generator/generate.h"
+#include "model/puzzle_file.h"
+#include "screen/strokes.h"
+
+namespace ineq {
+
+namespace {
+
+struct CreatingMessage final : GeneratorObserver {
+    explicit CreatingMessage(Screen& screen) : s(screen) {}
+    void attemptStarted() override {
+        s.clear();
+        s.print("creating puzzle");
+        s.endLine();
+    }
+    Screen& s;
+};
+
+// The techniques the puzzle needs: letters at column 24, labels at 26, dark grey when off.
+void generatorSwitchPanel(Screen& s, const Engine& e) {
+    for (const Technique& t : kTechniques) {
+        const bool on = e.*t.flag == 1;
+        s.setTextColour(on ? 15 : 8);
+        s.locate(t.generatorRow, 24);
+        s.print(std::string(1, t.key));
+        s.locate(t.generatorRow, 26);
+        s.print(std::string(t.label) + (on ? "y" : "n"));
+    }
+    s.setTextColour(15);
+}
+
+void drawPuzzle(Screen& s, const Board& b, const Engine& rating) {
+    generatorSwitchPanel(s, rating);
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) s.box(90 + 18 * c, 55 + 18 * r, 99 + 18 * c, 64 + 18 * r, 7);
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            s.circle(96 + 18 * c, 57 + 18 * r, 0, 0);
+            drawBigDigitOnBlank(s, b.givens[c][r]);
+        }
+    for (int r = 0; r < kSize; ++r)
+        for (int c = 0; c < kSize - 1; ++c) {
+            const Int code = b.relation[c][r][kAcross];
+            s.circle(103 + 18 * c, 59 + 18 * r, 0, 0);
+            drawAcrossSign(s, code, code != 0 ? "c7" : "c0");
+        }
+    for (int r = 0; r < kSize - 1; ++r)
+        for (int c = 0; c < kSize; ++c) {
+            const Int code = b.relation[c][r][kDown];
+            s.circle(94 + 18 * c, 68 + 18 * r, 0, 0);
+            drawDownSign(s, code, code != 0 ? "c7" : "c0");
+        }
+}
+
+char readYesNo(Screen& s) {
+    for (;;) {
+        std::string key = s.pollKey();
+        if (key == "y" || key == "n") return key[0];
+    }
+}
+
+// Asks until the puzzle is saved or the user says no; a bad name or a failed write asks again.
+void saveQuestion(Screen& s, const Board& b, const Engine& rating) {
+    for (;;) {
+        s.fillBox(0, 0, 320, 23, 0);
+        s.locate(1, 1);
+        s.print("do you want to save this?");
+        s.endLine();
+        if (readYesNo(s) == 'n') return;
+        try {
+            writePuzzle(fileNameDialogue(s), b);
+            return;
+        } catch (const BadFileName&) {
+            s.locate(1, 1);
+            s.print("bad filename. press e to finish     ");
+            s.endLine();
+            s.waitForKey('e');
+        } catch (const SaveFailed& f) {
+            s.endLine();
+            s.print("I can't save a file called " + f.name);
+            s.endLine();
+            s.print("press e to finish");
+            s.endLine();
+            s.waitForKey('e');
+        }
+        // The dialogue and the message wrote over the board: show it whole again.
+        s.clear();
+        drawPuzzle(s, b, rating);
+    }
+}
+
+}  // namespace
+
+int runGenerator(Screen& s, Random& random) {
+    try {
+        s.setGraphicsMode();
+        Board board;
+        Engine rating;
+        CreatingMessage creating(s);
+        generatePuzzle(random, board, rating, &creating);
+        drawPuzzle(s, board, rating);
+        saveQuestion(s, board, rating);
+        return 0;
+    } catch (const std::exception&) {
+        // Any other failure ends the program at once.
+    }
+    return 1;
+}
+
+}  // namespace ineq
