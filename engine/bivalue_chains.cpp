@@ -30,44 +30,68 @@ void chainEliminate(Board& b, Engine& e, int tc, int tr, int d) {
         }
 }
 
-// The first digit other than v that both cells have as a candidate, or 0.
-int sharedDigit(const Board& b, int c1, int r1, int c2, int r2, int v) {
-    for (int w = 1; w <= 5; ++w)
-        if (w != v && b.cand[c1][r1][w] == 1 && b.cand[c2][r2][w] == 1) return w;
-    return 0;
-}
+// The bivalue cells with their candidates as bit masks, and where the chain stands by column and row.
+struct ChainGrowth {
+    int cells[25][2];
+    int count = 0;
+    unsigned digits[5][5];  // bit k for candidate k
+    unsigned inColumn[5], inRow[5];  // bit i: chain cell at row i of the column, column i of the row
 
-int chainSize(const Engine& e) {
-    int n = 0;
-    for (const auto& column : e.chainValue)
-        for (Int v : column) n += v != 0;
-    return n;
-}
-
-void growChain(const Board& b, Engine& e) {
-    int size = 1;
-    for (;;) {
+    explicit ChainGrowth(const Board& b, const Engine& e) {
         for (int c = 0; c < kSize; ++c)
             for (int r = 0; r < kSize; ++r) {
-                if (e.isBivalue[c][r] != 1 || e.chainValue[c][r] != 0) continue;
-                for (int i = 0; i < kSize; ++i) {
-                    if (i != r && e.chainValue[c][i] != 0)
-                        if (int w = sharedDigit(b, c, r, c, i, e.chainValue[c][i])) e.chainValue[c][r] = Int(w);
-                    if (i != c && e.chainValue[i][r] != 0)
-                        if (int w = sharedDigit(b, c, r, i, r, e.chainValue[i][r])) e.chainValue[c][r] = Int(w);
+                digits[c][r] = 0;
+                for (int k = 1; k <= 5; ++k)
+                    if (b.cand[c][r][k] == 1) digits[c][r] |= 1u << k;
+                if (e.isBivalue[c][r] == 1) {
+                    cells[count][0] = c;
+                    cells[count][1] = r;
+                    ++count;
                 }
             }
-        int grown = chainSize(e);
-        if (grown == size) return;
-        size = grown;
     }
-}
+
+    // The first digit other than v that both cells have as a candidate, or 0.
+    int shared(int c1, int r1, int c2, int r2, int v) const {
+        const unsigned both = digits[c1][r1] & digits[c2][r2] & ~(1u << v);
+        return both ? __builtin_ctz(both) : 0;
+    }
+
+    void join(int c, int r) {
+        inColumn[c] |= 1u << r;
+        inRow[r] |= 1u << c;
+    }
+
+    // Sweeps over the bivalue cells until a sweep adds none; the link examined last sets a cell's value.
+    void grow(Engine& e, int sc, int sr) {
+        for (int i = 0; i < kSize; ++i) inColumn[i] = inRow[i] = 0;
+        join(sc, sr);
+        for (bool added = true; added;) {
+            added = false;
+            for (int n = 0; n < count; ++n) {
+                const int c = cells[n][0], r = cells[n][1];
+                if (e.chainValue[c][r] != 0 || !(inColumn[c] | inRow[r])) continue;
+                for (int i = 0; i < kSize; ++i) {
+                    if (i != r && (inColumn[c] >> i & 1u))
+                        if (int w = shared(c, r, c, i, e.chainValue[c][i])) e.chainValue[c][r] = Int(w);
+                    if (i != c && (inRow[r] >> i & 1u))
+                        if (int w = shared(c, r, i, r, e.chainValue[i][r])) e.chainValue[c][r] = Int(w);
+                }
+                if (e.chainValue[c][r] != 0) {
+                    join(c, r);
+                    added = true;
+                }
+            }
+        }
+    }
+};
 
 }  // namespace
 
 void findBivalueChains(Board& b, Engine& e) {
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r) e.isBivalue[c][r] = cellCandidateCount(b, c, r) == 2;
+    ChainGrowth growth(b, e);
     for (int sc = 0; sc < kSize; ++sc)
         for (int sr = 0; sr < kSize; ++sr) {
             if (e.isBivalue[sc][sr] != 1) continue;
@@ -78,7 +102,7 @@ void findBivalueChains(Board& b, Engine& e) {
                 for (auto& column : e.chainValue)
                     for (Int& v : column) v = 0;
                 e.chainValue[sc][sr] = Int(d);
-                growChain(b, e);
+                growth.grow(e, sc, sr);
                 for (int i = 0; i < kSize; ++i) {
                     if (i != sr && b.cand[sc][i][d] == 1) chainEliminate(b, e, sc, i, d);
                     if (i != sc && b.cand[i][sr][d] == 1) chainEliminate(b, e, i, sr, d);

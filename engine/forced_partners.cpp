@@ -131,12 +131,22 @@ void search(Board& b, const Engine& e, const Masks& m, bool isRow, int l0, int l
 template <std::size_t N>
 void searchAll(Board& b, const Engine& e, const Masks (&masks)[2], const Variant (&group)[N]) {
     for (bool isRow : {false, true})
-        for (int l0 = 0; l0 < kSize; ++l0)
+        for (int l0 = 0; l0 < kSize; ++l0) {
+            // A place of s with the wanted order against no other line fails every pair: skip them all.
+            const Masks& m = masks[isRow];
+            bool possible = false;
+            for (const Variant& v : group) {
+                unsigned ordered = 0;
+                for (int l = 0; l < kSize; ++l) ordered |= m.order[l0][l][v.wanted];
+                possible = possible || !(m.digit[l0][v.s] & ~ordered);
+            }
+            if (!possible) continue;
             for (int l1 = 0; l1 <= 3; ++l1)
                 for (int l2 = l1 + 1; l2 <= 4; ++l2) {
                     if (l1 == l0 || l2 == l0) continue;
-                    for (const Variant& v : group) search(b, e, masks[isRow], isRow, l0, l1, l2, v);
+                    for (const Variant& v : group) search(b, e, m, isRow, l0, l1, l2, v);
                 }
+        }
 }
 
 }  // namespace
