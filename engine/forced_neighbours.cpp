@@ -43,13 +43,14 @@ void colourAt(Board& b, const Line& line, int p, int digit) { b.candColour[line.
 
 void scan(Board& b, Engine& e, const Neighbourhood& n, const Variant& v) {
     const Line& line = n.line;
-    bool hasS[5], af[5], an[5];
+    // The orders af and an matter only at the places of s.
+    bool hasS[5], af[5] = {}, an[5] = {};
     int nf = 0, nn = 0;
     for (int p = 0; p < kSize; ++p) {
         hasS[p] = line.cand(b, p)[v.s] == 1;
+        if (!hasS[p]) continue;
         af[p] = n.hasFar() && n.farOrder(b, p) == v.wanted;
         an[p] = n.hasNear() && n.nearOrder(b, p) == v.wanted;
-        if (!hasS[p]) continue;
         if (v.f != 0 && ((af[p] && n.far().cand(b, p)[v.f] == 1) || (an[p] && n.near().cand(b, p)[v.f] == 1))) return;
         if (!af[p] && !an[p]) return;
         nf += af[p];
