@@ -1,0 +1,346 @@
+// The editor's start, load and save as a whole program: the first screens, a typed puzzle saved byte
+// for byte, a loaded puzzle drawn as its first check leaves it, the save asked again after a bad name
+// or a failed write, and the load failures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "check/check_puzzle.h"
+#include "engine/techniques.h"
+#include "model/puzzle_file.h"
+#include "tests/editor/editor_run.h"
+#include "tests/support/board_builder.h"
+#include "tests/support/brute_force.h"
+#include "tests/support/session.h"
+
+namespace ineq::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string repeated(const std::string& line, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += line;
+    return text;
+}
+
+// The cursor in the top left cell: its large box green, its small boxes red.
+bool cursorAtTopLeft(const Framebuffer& fb) {
+    for (int i = 0; i <= 18; ++i)
+        if (fb.at(i, 25) != 2 || fb.at(i, 43) != 2 || fb.at(0, 25 + i) != 2 || fb.at(18, 25 + i) != 2) return false;
+    for (int i = 0; i <= 9; ++i)
+        for (int y0 : {25, 118})
+            if (fb.at(170 + i, y0) != 4 || fb.at(170 + i, y0 + 9) != 4 || fb.at(170, y0 + i) != 4 ||
+                fb.at(179, y0 + i) != 4)
+                return false;
+    return true;
+}
+
+std::set<std::string> entriesOf(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+TEST(EditorStart, AsksForALoadShowsTheEmptyBoardAndSavesFifteenLinesOfZeros) {
+    ScratchDir dir;
+    EditorRun e;
+    // Keys other than y and n are ignored at both questions, upper case included.
+    e.script().keys("qYn").keys("e").keys("xNy").line("empty");
+    e.run();
+    ASSERT_FALSE(e.pollsAfterScript);
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.beeps(), 0);
+    EXPECT_TRUE(e.script().scriptDone());
+
+    const Framebuffer& question = e.key(0).frame;
+    EXPECT_EQ(textRow(question, 1), "load a puzzle from a file?");
+    EXPECT_EQ(textRow(question, 2), "");
+
+    const Framebuffer& start = e.key(3).frame;  // as the first key of the editing loop is read
+    EXPECT_EQ(textRow(start, 1), "Type number in box or 0 to clear box.");
+    EXPECT_EQ(textRow(start, 2), "Type i to move up, m to move down.");
+    EXPECT_EQ(textRow(start, 3), "Type j to move left, k to move right.");
+    EXPECT_EQ(rightText(start, 4), "n  cc:y");
+    EXPECT_EQ(rightText(start, 14), "#  fc:n");
+    EXPECT_EQ(rightText(start, 21), "");
+    EXPECT_EQ(rightText(start, 22), "press e");
+    EXPECT_EQ(rightText(start, 23), "to end");
+    Board all;
+    resetCandidates(all);
+    EXPECT_EQ(boardDifference(start, all), "");  // 125 blue candidates, both small grids empty
+    EXPECT_TRUE(cursorAtTopLeft(start));
+
+    const Framebuffer& save = e.key(4).frame;
+    EXPECT_EQ(textRow(save, 1), "do you want to save this?");
+    EXPECT_EQ(textRow(save, 2), "");
+    EXPECT_EQ(textRow(save, 3), "");
+    EXPECT_EQ(boardDifference(save, all), "");
+
+    EXPECT_EQ(dir.read("empty.txt"), repeated("00000\r\n", 15));
+    EXPECT_EQ(entriesOf(dir.path()), std::set<std::string>{"empty.txt"});
+}
+
+TEST(EditorStart, NoToTheSaveQuestionWritesNothing) {
+    ScratchDir dir;
+    EditorRun e;
+    e.script().keys("n").keys("3k1").keys("e").keys("n");
+    e.run();
+    ASSERT_FALSE(e.pollsAfterScript);
+    EXPECT_EQ(e.status, 0);
+    EXPECT_TRUE(e.script().scriptDone());
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+// A puzzle whose solution is the Latin square (2c + r) % 5 + 1, typed in with a few changes on the
+// way, saved over an older file of the same name.
+TEST(EditorSave, ATypedPuzzleIsSavedByteForByte) {
+    struct Edit {
+        int x, y;  // lattice position
+        char key;
+    };
+    const Edit edits[] = {
+        {1, 0, '2'}, {1, 0, '1'}, {0, 0, '3'}, {0, 0, '0'}, {0, 0, '1'}, {0, 1, '1'}, {4, 0, '5'},
+        {5, 0, '2'}, {4, 1, '2'}, {6, 1, '1'}, {7, 2, '1'}, {4, 3, '1'}, {8, 3, '2'}, {2, 4, '5'},
+        {6, 4, '4'}, {8, 5, '1'}, {8, 6, '2'}, {3, 6, '1'}, {2, 7, '1'}, {0, 8, '5'}, {7, 8, '1'},
+    };
+    const std::string expected = puzzleFile({"10500", "00000", "05040", "00002", "50000",  //
+                                             "10200", "00010", "00000", "01000", "00010",  //
+                                             "10210", "00102", "00001", "01000", "00000"});
+    // Every digit typed belongs to a solution of the puzzle, so the check never refuses one.
+    ASSERT_GE(countSolutions(puzzleBoard(expected)), 1);
+    std::string keys;
+    int x = 0, y = 0;
+    for (const Edit& ed : edits) keys += pathTo(x, y, ed.x, ed.y) + ed.key;
+
+    ScratchDir dir;
+    dir.write("typed.txt", "an older file\r\n");
+    EditorRun e;
+    e.script().keys("n").keys(keys).keys("e").keys("y").line("typed");
+    e.run();
+    ASSERT_FALSE(e.pollsAfterScript);
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.beeps(), 0);
+    EXPECT_TRUE(e.script().scriptDone());
+    EXPECT_EQ(dir.read("typed.txt"), expected);
+    EXPECT_EQ(entriesOf(dir.path()), std::set<std::string>{"typed.txt"});
+}
+
+TEST(EditorSave, ABadNameOrAFailedWriteAsksTheQuestionAgain) {
+    struct Case {
+        const char* what;
+        const char* typed;
+        const char* echo;  // the name as echoed after "? ", null when it holds a control character
+        bool badName;      // else the write fails
+    };
+    const Case cases[] = {
+        {"a name leaving the directory", "../x", "? ../x", true},
+        {"a slash", "a/b", "? a/b", true},
+        {"a backslash", "a\\b", "? a\\b", true},
+        {"a control character", "a\tb", nullptr, true},
+        {"a directory of that name", "dir", "? dir", false},
+    };
+    // A given and a sign, with the cursor left on the gap, so that the redraw has something to show.
+    const std::string edits = "3k1";
+    const std::string expectedFile = puzzleFile({"30000", "00000", "00000", "00000", "00000",  //
+                                                 "10000", "00000", "00000", "00000", "00000",  //
+                                                 "00000", "00000", "00000", "00000", "00000"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        fs::create_directory(dir.path() / "dir.txt");
+        dir.write("dir.txt/keep", "kept");
+        const bool outsideBefore = fs::exists(dir.path().parent_path() / "x.txt");
+        EditorRun e;
+        e.script().keys("n").keys(edits).keys("e").keys("y").line(c.typed).keys("q e").keys("y").line("good");
+        e.run();
+        ASSERT_FALSE(e.pollsAfterScript);
+        EXPECT_EQ(e.status, 0);
+        EXPECT_EQ(e.beeps(), 1);
+        EXPECT_TRUE(e.script().scriptDone());
+
+        // The message, as the first key of the wait is read.
+        const Seen& wait = e.firstKey('q');
+        EXPECT_EQ(wait.beeps, 1);
+        const Framebuffer& m = wait.frame;
+        if (c.badName) {
+            EXPECT_EQ(textRow(m, 1), "bad filename. press e to finish");
+        } else {
+            EXPECT_EQ(textRow(m, 1), "do you want to save this?");
+            EXPECT_EQ(textRow(m, 5).substr(0, 34), "I can't save a file called dir.txt");
+            EXPECT_EQ(textRow(m, 6).substr(0, 17), "press e to finish");
+        }
+        EXPECT_EQ(textRow(m, 2), "enter filename (max 8 characters):");
+        if (c.echo) {
+            EXPECT_EQ(textRow(m, 3), c.echo);
+        }
+
+        // After e the question comes again on a screen drawn afresh, the same as the first time.
+        const std::size_t firstQuestion = 1 + edits.size() + 1;
+        ASSERT_EQ(e.key(firstQuestion).key.ch, 'y');
+        const Seen& again = e.firstKey('y', firstQuestion + 1);
+        EXPECT_EQ(textRow(again.frame, 1), "do you want to save this?");
+        EXPECT_EQ(frameDifference(again.frame, e.key(firstQuestion).frame), "");
+
+        EXPECT_EQ(dir.read("good.txt"), expectedFile);
+        // Nothing else was written, and the directory in the way is untouched.
+        EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"dir.txt", "good.txt"}));
+        EXPECT_TRUE(fs::is_directory(dir.path() / "dir.txt"));
+        EXPECT_EQ(entriesOf(dir.path() / "dir.txt"), std::set<std::string>{"keep"});
+        EXPECT_EQ(dir.read("dir.txt/keep"), "kept");
+        EXPECT_EQ(fs::exists(dir.path().parent_path() / "x.txt"), outsideBefore);
+    }
+}
+
+// The Latin square (c + r) % 5 + 1 with five cells of its top left corner blank, and four signs:
+// singles alone fill it.
+const std::string kSingles = puzzleFile({"00045", "00451", "34512", "45123", "51234",  //
+                                         "00000", "00000", "10000", "02000", "00010",  //
+                                         "00010", "00000", "00000", "00000", "00000"});
+// The same with entries no sign can stand on (the last column across, the last row down) set, and a
+// code 7, which counts as no sign.
+const std::string kOddEntries = puzzleFile({"00045", "00451", "34512", "45123", "51234",  //
+                                            "00001", "70000", "10000", "02000", "00012",  //
+                                            "00010", "00000", "00000", "00000", "20102"});
+
+TEST(EditorLoad, TheFirstCheckIsDrawnBeforeAnyKeyAndTheFileSavesBackUnchanged) {
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a puzzle singles solve", kSingles},
+        {"entries without a neighbour and a code 7", kOddEntries},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Solution sol;
+        ASSERT_EQ(countSolutions(puzzleBoard(c.text), 2, &sol), 1);
+        // Every cell down to its digit of the one solution, entered in the lower grid.
+        Board solved = puzzleBoard(c.text);
+        for (int col = 0; col < 5; ++col)
+            for (int row = 0; row < 5; ++row) {
+                for (int k = 1; k <= 5; ++k) solved.cand[col][row][k] = k == sol.digit[col][row];
+                solved.cand[col][row][0] = Int(sol.digit[col][row]);
+            }
+        ScratchDir dir;
+        dir.write("two.txt", c.text);
+        EditorRun e;
+        e.script().keys("y").line("two").keys("e").keys("y").line("two");
+        e.run();
+        ASSERT_FALSE(e.pollsAfterScript);
+        EXPECT_EQ(e.status, 0);
+        EXPECT_EQ(e.beeps(), 0);
+        EXPECT_TRUE(e.script().scriptDone());
+
+        const Framebuffer& first = e.firstKey('e').frame;
+        EXPECT_EQ(textRow(first, 1), "Type number in box or 0 to clear box.");
+        EXPECT_EQ(rightText(first, 21), "");
+        EXPECT_EQ(boardDifference(first, solved), "");
+        EXPECT_TRUE(cursorAtTopLeft(first));
+        EXPECT_EQ(dir.read("two.txt"), c.text);
+    }
+}
+
+// Toggling switches on a loaded puzzle redraws the candidates as the check with the new switches
+// leaves them. The sample needs the forcing extension, which starts off.
+TEST(EditorLoad, SwitchesRedrawTheCandidatesTheirCheckLeaves) {
+    std::ifstream in(INEQ_SOURCE_DIR "/puzzles/forcing.txt", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    auto checked = [&](const char* switches) {
+        Board b = puzzleBoard(text);
+        Engine eng;
+        std::string unknown;
+        EXPECT_TRUE(parseTechniqueList(switches, eng, unknown)) << unknown;
+        checkPuzzle(b, eng);
+        return b;
+    };
+    struct Stage {
+        const char* key;       // the key that led here, "" for the first check
+        const char* switches;  // the switches then on
+    };
+    const Stage stages[] = {{"", "solver"}, {"#", "all"}, {"a", "fc"}, {"#", "none"}, {"a", "solver"}};
+    // The stages must show different boards for the test to mean anything.
+    {
+        Board a = checked("solver"), b = checked("all"), n = checked("none");
+        ASSERT_NE(candidateCount(a), candidateCount(b)) << "the sample no longer needs the forcing extension";
+        ASSERT_NE(candidateCount(a), candidateCount(n));
+    }
+    ScratchDir dir;
+    dir.write("forcing.txt", text);
+    EditorRun e;
+    e.script().keys("y").line("forcing");
+    for (const Stage& s : stages) e.script().keys(s.key);
+    e.script().keys("e").keys("n");
+    e.run();
+    ASSERT_FALSE(e.pollsAfterScript);
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.beeps(), 0);
+    const std::size_t firstLoopKey = 1 + std::string("forcing").size() + 1;
+    for (std::size_t i = 0; i < std::size(stages); ++i) {
+        SCOPED_TRACE(std::string("switches ") + stages[i].switches);
+        const Framebuffer& fb = e.key(firstLoopKey + i).frame;
+        EXPECT_EQ(boardDifference(fb, checked(stages[i].switches)), "");
+        EXPECT_TRUE(cursorAtTopLeft(fb));
+    }
+}
+
+TEST(EditorLoad, FailuresShowAMessageBeepOnceAndWaitForE) {
+    const std::string fourteenLines = kSingles.substr(0, 14 * 7);
+    auto withGiven = [](const char* line, int at) {
+        std::vector<std::string> lines(15, "00000");
+        lines[std::size_t(at)] = line;
+        std::string text;
+        for (const auto& l : lines) text += l + "\r\n";
+        return text;
+    };
+    struct Case {
+        const char* what;
+        const char* typed;
+        const char* fileName;  // written in the directory when set
+        std::string content;
+        std::vector<std::pair<int, std::string>> rows;  // text rows expected
+    };
+    const Case cases[] = {
+        {"missing file", "gone", nullptr, "",
+         {{1, "load a puzzle from a file?"}, {2, "enter filename (max 8 characters):"}, {3, "? gone"}, {4, ""},
+          {5, "I can't find a file called gone.txt"}, {6, "press e to finish"}, {7, ""}}},
+        {"fewer than 15 lines", "short", "short.txt", fourteenLines,
+         {{4, ""}, {5, "not a puzzle file: short.txt"}, {6, "press e to finish"}}},
+        {"an empty file", "empty", "empty.txt", "", {{5, "not a puzzle file: empty.txt"}, {6, "press e to finish"}}},
+        {"a given 6", "six", "six.txt", withGiven("00600", 2),
+         {{5, "not a puzzle file: six.txt"}, {6, "press e to finish"}}},
+        {"a given 9 in the last line of givens", "nine", "nine.txt", withGiven("00009", 4),
+         {{5, "not a puzzle file: nine.txt"}, {6, "press e to finish"}}},
+        {"a name leaving the directory", "../x", nullptr, "",
+         {{1, "bad filename. press e to finish"}, {2, "enter filename (max 8 characters):"}, {3, "? ../x"},
+          {4, ""}, {5, ""}}},
+        {"a backslash in the name", "a\\b", nullptr, "", {{1, "bad filename. press e to finish"}, {5, ""}}},
+        {"a control character in the name", "a\x01z", nullptr, "", {{1, "bad filename. press e to finish"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        if (c.fileName) dir.write(c.fileName, c.content);
+        EditorRun e;
+        e.script().keys("y").line(c.typed).keys("q w").keys("e");
+        e.run();
+        ASSERT_FALSE(e.pollsAfterScript);
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.beeps(), 1);
+        EXPECT_TRUE(e.script().scriptDone());  // every key up to e was read and ignored
+        const Framebuffer& fb = e.firstKey('q').frame;
+        for (const auto& [row, text] : c.rows) EXPECT_EQ(textRow(fb, row), text) << "row " << row;
+        // The program ended without drawing the editor's screen.
+        EXPECT_EQ(frameDifference(e.frame(), fb), "");
+    }
+}
+
+}  // namespace
+}  // namespace ineq::test
