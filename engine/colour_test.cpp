@@ -128,9 +128,10 @@ void testColours(Board& b, Engine& e) {
         trapEliminate(t);
     }
     // The working table shows the last trial.
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r)
-            for (int k = 1; k <= 5; ++k) e.trialColour[c][r][k] = Int(trials > 0 ? t.colourOf(c, r, k) : 0);
+    if (trials > 0)
+        for (int c = 0; c < kSize; ++c)
+            for (int r = 0; r < kSize; ++r)
+                for (int k = 1; k <= 5; ++k) e.trialColour[c][r][k] = Int(t.colourOf(c, r, k));
 }
 
 }  // namespace ineq

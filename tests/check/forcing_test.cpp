@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "engine/engine.h"
+#include "tests/support/board_builder.h"
+
+namespace ineq {
+namespace {
+
+// Non-zero entries of a colour table as "c,r:k=+n", columns outer, then rows, then digits.
+std::string coloursOf(const Int (&table)[5][5][6]) {
+    std::string out;
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r)
+            for (int k = 1; k <= 5; ++k) {
+                if (table[c][r][k] == 0) continue;
+                char item[32];
+                std::snprintf(item, sizeof item, "%s%d,%d:%d=%+d", out.empty() ? "" : " ", c, r, k, table[c][r][k]);
+                out += item;
+            }
+    return out;
+}
+
+// Writes a list in the form coloursOf prints (any order) into a table.
+void paint(Int (&table)[5][5][6], const char* list) {
+    std::istringstream in(list);
+    std::string item;
+    while (in >> item) {
+        int c, r, k, colour;
+        ASSERT_EQ(std::sscanf(item.c_str(), "%d,%d:%d=%d", &c, &r, &k, &colour), 4) << item;
+        table[c][r][k] = Int(colour);
+    }
+}
+
+std::string normalised(const char* list) {
+    Int table[5][5][6]{};
+    paint(table, list);
+    return coloursOf(table);
+}
+
+std::string marksOf(const Board& b) {
+    std::string out;
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r)
+            for (int k = 1; k <= 5; ++k)
+                if (b.elimMark[c][r][k] == 1) {
+                    if (!out.empty()) out += ' ';
+                    out += std::string{char('0' + c), ',', char('0' + r), ':', char('0' + k)};
+                }
+    return out;
+}
+
+// Cells whose candidates differ between two boards, as "c,r=digits" with the candidates of `after`.
+std::string changedCells(const Board& before, const Board& after) {
+    std::string out;
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            const std::string now = test::candidatesOf(after, c, r);
+            if (now == test::candidatesOf(before, c, r)) continue;
+            if (!out.empty()) out += ' ';
+            out += std::string{char('0' + c), ',', char('0' + r), '='} + now;
+        }
+    return out;
+}
+
+// A board with all five candidates everywhere except the listed cells, given as "c,r=digits".
+Board boardWith(const char* cells) {
+    Board b;
+    resetCandidates(b);
+    std::istringstream in(cells);
+    std::string item;
+    while (in >> item) {
+        int c = item[0] - '0', r = item[2] - '0';
+        for (int k = 1; k <= 5; ++k) b.cand[c][r][k] = item.find(char('0' + k), 4) != std::string::npos;
+    }
+    return b;
+}
+
+// The group tests run inside testColours, on hand-made clusters; only mc is on unless a case says so.
+// The cell (2,2) holding 123 is the group that most cases hit.
+TEST(Forcing, GroupTests) {
+    struct Case {
+        const char* name;
+        const char* cells;
+        bool sign;  // (2,2) smaller than (3,2)
+        const char* colours;
+        int count;
+        Int ac, fc;
+        const char* changed;  // cells whose candidates the trials cleared
+        const char* after;    // trialColour after the last trial
+        const char* marks;
+    };
+    const Case cases[] = {
+        {"every option hit: the whole assumed class leaves the candidates", "2,2=123", false,
+         "2,0:1=+1 0,2:2=+1 2,4:3=+1 4,4:5=+1", 1, 0, 1, "0,2=1345 2,0=2345 2,4=1245 4,4=1234",
+         "2,0:1=+1 0,2:2=+1 2,4:3=+1 4,4:5=+1", ""},
+        {"the same in the trial of -1", "2,2=123", false, "2,0:1=-1 0,2:2=-1 2,4:3=-1 4,4:5=-1", 1, 0, 1,
+         "0,2=1345 2,0=2345 2,4=1245 4,4=1234", "2,0:1=-1 0,2:2=-1 2,4:3=-1 4,4:5=-1", ""},
+        {"fc off: nothing leaves", "2,2=123", false, "2,0:1=+1 0,2:2=+1 2,4:3=+1 4,4:5=+1", 1, 0, 0, "",
+         "2,0:1=+1 0,2:2=+1 2,4:3=+1 4,4:5=+1", ""},
+        // (0,0) = 124 gives its 4, and then (0,4) its 1, the assumed colour before (2,2) is tested;
+        // they are not of the cluster colour and stay candidates.
+        {"the class is taken by cluster colour, not by trial colour", "2,2=123 0,0=124", false,
+         "2,0:1=+1 0,2:2=+1 2,4:3=+1 4,4:5=+1", 1, 0, 1, "0,2=1345 2,0=2345 2,4=1245 4,4=1234",
+         "2,0:1=+1 0,2:2=+1 2,4:3=+1 4,4:5=+1 0,0:4=+1 0,4:1=+1", ""},
+        {"one option left takes the assumed colour, the rest of its cluster not", "2,2=123", false,
+         "2,0:1=+2 0,2:2=+2 2,2:3=-1 4,4:4=-1", 2, 0, 1, "", "2,0:1=+2 0,2:2=+2 2,2:3=+2 4,4:4=-1", ""},
+        {"fc off: the option keeps its colour", "2,2=123", false, "2,0:1=+2 0,2:2=+2 2,2:3=-1 4,4:4=-1", 2, 0, 0,
+         "", "2,0:1=+2 0,2:2=+2 2,2:3=-1 4,4:4=-1", ""},
+        {"the forced option takes part in the trap", "2,2=123", false,
+         "2,0:1=+2 0,2:2=+2 2,2:3=-1 4,4:4=-1 4,2:3=-2", 2, 0, 1, "",
+         "2,0:1=+2 0,2:2=+2 2,2:3=+2 4,4:4=-1 4,2:3=-2", "0,2:3 1,2:3 3,2:3 4,2:2"},
+        {"without fc the trap sees less", "2,2=123", false, "2,0:1=+2 0,2:2=+2 2,2:3=-1 4,4:4=-1 4,2:3=-2", 2, 0,
+         0, "", "2,0:1=+2 0,2:2=+2 2,2:3=-1 4,4:4=-1 4,2:3=-2", "0,2:3 4,2:2"},
+        {"a cell of two options is not tested", "2,2=13", false, "2,0:1=+2 2,2:3=-1 4,4:4=-1", 2, 0, 1, "",
+         "2,0:1=+2 2,2:3=-1 4,4:4=-1", ""},
+        {"a line of two options, both hit, is not tested", "4,0=1234 4,1=1234 4,2=1234", false,
+         "1,3:5=+1 2,4:5=+1", 1, 0, 1, "", "1,3:5=+1 2,4:5=+1", ""},
+        {"a forced option spreads through its sign in the next round", "2,2=123 3,2=124", true,
+         "2,0:1=+1 0,2:2=+1", 1, 1, 1, "", "2,0:1=+1 0,2:2=+1 2,2:3=+1 3,2:4=+1", ""},
+        {"the same without fc", "2,2=123 3,2=124", true, "2,0:1=+1 0,2:2=+1", 1, 1, 0, "", "2,0:1=+1 0,2:2=+1", ""},
+    };
+    for (const Case& t : cases) {
+        const Board start = boardWith(t.cells);
+        Board b = start;
+        if (t.sign) b.relation[2][2][kAcross] = kSmaller;
+        Engine e;
+        paint(e.clusterColour, t.colours);
+        e.clusterCount = Int(t.count);
+        e.useMC = 1;
+        e.useAC = t.ac;
+        e.useFC = t.fc;
+        testColours(b, e);
+        EXPECT_EQ(changedCells(start, b), t.changed) << t.name;
+        EXPECT_EQ(coloursOf(e.trialColour), normalised(t.after)) << t.name;
+        EXPECT_EQ(marksOf(b), t.marks) << t.name;
+    }
+}
+
+TEST(Forcing, RunsOnlyWithFcAndWhenClustersAreBuilt) {
+    // Row 0 (digit 1), column 2 and row 2 (digit 2) and the cell {1,2} at (2,0) make one cluster whose
+    // +1 class is (0,0,1), (2,0,2) and (0,2,2). Assumed true, it leaves digit 4 of column 0 only
+    // (0,3), and then digit 5 of column 0 no place: the +1 class is false.
+    const char* const rows[5] = {"12345 2345 12 2345 2345", "123 12345 1345 12345 12345",
+                                 "12345 1345 12345 1345 1345", "12345 12345 1345 12345 12345",
+                                 "123 12345 1345 12345 12345"};
+    struct Case {
+        const char* name;
+        Int mc, nl, ac, fc;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"mc and fc", 1, 0, 0, 1, true},
+        {"nl and fc", 0, 1, 0, 1, true},
+        {"mc, ac and fc", 1, 0, 1, 1, true},
+        {"fc alone", 0, 0, 0, 1, false},
+        {"ac and fc without clusters", 0, 0, 1, 1, false},
+        {"mc without fc", 1, 0, 0, 0, false},
+        {"fc set to 2", 1, 0, 0, 2, false},
+    };
+    for (const Case& t : cases) {
+        for (Int preview : {Int(1), Int(0)}) {
+            const Board start = test::candidatesBoard(rows);
+            Board b = start;
+            Engine e;
+            e.useMC = t.mc;
+            e.useNL = t.nl;
+            e.useAC = t.ac;
+            e.useFC = t.fc;
+            e.previewMode = preview;
+            solveStep(b, e);
+            EXPECT_EQ(changedCells(start, b), t.cleared ? "0,0=2345 0,2=1345 2,0=1" : "")
+                << t.name << (preview ? " / preview" : " / apply");
+            EXPECT_EQ(marksOf(b), "") << t.name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ineq

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <string>
+
+#include "engine/engine.h"
+#include "tests/support/board_builder.h"
+
+namespace ineq {
+namespace {
+
+// Non-zero entries of a colour table as "c,r:k=+n", columns outer, then rows, then digits.
+std::string coloursOf(const Int (&table)[5][5][6]) {
+    std::string out;
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r)
+            for (int k = 1; k <= 5; ++k) {
+                if (table[c][r][k] == 0) continue;
+                char item[32];
+                std::snprintf(item, sizeof item, "%s%d,%d:%d=%+d", out.empty() ? "" : " ", c, r, k, table[c][r][k]);
+                out += item;
+            }
+    return out;
+}
+
+// Writes a list in the form coloursOf prints (any order) into a table.
+void paint(Int (&table)[5][5][6], const char* list) {
+    std::istringstream in(list);
+    std::string item;
+    while (in >> item) {
+        int c, r, k, colour;
+        ASSERT_EQ(std::sscanf(item.c_str(), "%d,%d:%d=%d", &c, &r, &k, &colour), 4) << item;
+        table[c][r][k] = Int(colour);
+    }
+}
+
+// The same list in the order coloursOf prints it.
+std::string normalised(const char* list) {
+    Int table[5][5][6]{};
+    paint(table, list);
+    return coloursOf(table);
+}
+
+std::string marksOf(const Board& b) {
+    std::string out;
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r)
+            for (int k = 1; k <= 5; ++k)
+                if (b.elimMark[c][r][k] == 1) {
+                    if (!out.empty()) out += ' ';
+                    out += std::string{char('0' + c), ',', char('0' + r), ':', char('0' + k)};
+                }
+    return out;
+}
+
+// Every linkPair call below joins end1 (0,1,2) and end2 (3,0,5); the other entries are the rest of
+// their clusters or an unrelated one, so each row shows what the link leaves everywhere.
+TEST(Clusters, LinkPairCases) {
+    struct Case {
+        const char* name;
+        const char* before;
+        int countBefore;
+        const char* after;
+        int countAfter;
+    };
+    const Case cases[] = {
+        {"both ends new: the next number, end1 positive", "4,4:5=+1 4,3:5=-1", 1,
+         "0,1:2=+2 3,0:5=-2 4,4:5=+1 4,3:5=-1", 2},
+        {"end2 joins end1's cluster with the opposite colour", "0,1:2=-1 2,0:1=+1", 1,
+         "0,1:2=-1 3,0:5=+1 2,0:1=+1", 1},
+        {"end1 joins a positive end2 with the opposite colour", "3,0:5=+1 2,0:1=-1", 1,
+         "0,1:2=-1 3,0:5=+1 2,0:1=-1", 1},
+        {"end1 joins a negative end2 with the opposite colour", "3,0:5=-1 2,0:1=+1", 1,
+         "0,1:2=+1 3,0:5=-1 2,0:1=+1", 1},
+        {"already linked consistently: nothing changes", "0,1:2=+1 3,0:5=-1 2,0:1=-1 4,2:3=+1", 1,
+         "0,1:2=+1 3,0:5=-1 2,0:1=-1 4,2:3=+1", 1},
+        {"end2's cluster merged in, end2 positive",
+         "0,1:2=+1 2,0:1=-1 3,0:5=+2 4,2:3=+2 1,3:4=-2 4,4:5=+3 4,3:5=-3", 3,
+         "0,1:2=+1 2,0:1=-1 3,0:5=-1 4,2:3=-1 1,3:4=+1 4,4:5=+3 4,3:5=-3", 3},
+        {"end2's cluster merged in, end2 negative",
+         "0,1:2=+1 2,0:1=-1 3,0:5=-2 4,2:3=-2 1,3:4=+2 4,4:5=+3 4,3:5=-3", 3,
+         "0,1:2=+1 2,0:1=-1 3,0:5=-1 4,2:3=-1 1,3:4=+1 4,4:5=+3 4,3:5=-3", 3},
+        {"end2's cluster merged into a negative end1", "0,1:2=-1 2,0:1=+1 3,0:5=+2 4,2:3=+2 1,3:4=-2", 2,
+         "0,1:2=-1 2,0:1=+1 3,0:5=+1 4,2:3=+1 1,3:4=-1", 2},
+        {"a lower number merged into a higher one", "0,1:2=+2 3,0:5=+1 2,0:1=-1", 2,
+         "0,1:2=+2 3,0:5=-2 2,0:1=+2", 2},
+        {"both ends +1: the whole cluster swaps its colours",
+         "0,1:2=+1 3,0:5=+1 2,0:1=-1 4,2:3=+1 4,4:5=+2 4,3:5=-2", 2,
+         "0,1:2=-1 3,0:5=+1 2,0:1=+1 4,2:3=-1 4,4:5=+2 4,3:5=-2", 2},
+        {"both ends -1: the whole cluster swaps its colours", "0,1:2=-1 3,0:5=-1 2,0:1=+1", 1,
+         "0,1:2=+1 3,0:5=-1 2,0:1=-1", 1},
+    };
+    for (const Case& t : cases) {
+        Engine e;
+        paint(e.clusterColour, t.before);
+        e.clusterCount = Int(t.countBefore);
+        linkPair(e, 0, 1, 2, 3, 0, 5);
+        EXPECT_EQ(coloursOf(e.clusterColour), normalised(t.after)) << t.name;
+        EXPECT_EQ(e.clusterCount, t.countAfter) << t.name;
+    }
+}
+
+TEST(Clusters, OneColumnLinkMakesOneCluster) {
+    // Digit 1 has two places only in column 0 (rows 1 and 3); every other line has more or fewer.
+    const char* const rows[5] = {"2345 12345 12345 12345 12345", "12345 12345 12345 12345 12345",
+                                 "2345 12345 12345 12345 12345", "12345 12345 12345 12345 12345",
+                                 "2345 12345 12345 12345 12345"};
+    Board b = test::candidatesBoard(rows);
+    Engine e;
+    paint(e.clusterColour, "2,2:2=+7 4,4:5=-3");  // left from an earlier run
+    paint(e.trialColour, "1,1:1=+2");
+    e.clusterCount = 9;
+    buildClusters(b, e);
+    EXPECT_EQ(coloursOf(e.clusterColour), "0,1:1=+1 0,3:1=-1");
+    EXPECT_EQ(coloursOf(e.trialColour), "");
+    EXPECT_EQ(e.clusterCount, 1);
+}
+
+TEST(Clusters, LinksAreMadeDigitByDigitColumnsRowsThenCellsRowByRow) {
+    // Separate links, so each gets its own number in the order it is made:
+    // digit 1: column 2 (rows 2, 4), then row 0 (columns 0, 4); digit 2: the cells {2,3} at (4,1) and then
+    // (1,2), row 1 before row 2 although column 1 comes before column 4; digit 3: column 3 (rows 0, 4).
+    const char* const rows[5] = {"12345 2345 2345 2345 12345", "12345 12345 2345 1245 23",
+                                 "12345 23 12345 1245 12345", "12345 12345 2345 1245 12345",
+                                 "12345 12345 12345 12345 12345"};
+    Board b = test::candidatesBoard(rows);
+    Engine e;
+    buildClusters(b, e);
+    EXPECT_EQ(coloursOf(e.clusterColour),
+              normalised("2,2:1=+1 2,4:1=-1 0,0:1=+2 4,0:1=-2 4,1:2=+3 4,1:3=-3 1,2:2=+4 1,2:3=-4 "
+                         "3,0:3=+5 3,4:3=-5"));
+    EXPECT_EQ(e.clusterCount, 5);
+}
+
+// Digit 1: column links in columns 0 and 2 make clusters 1 and 2, which row 0 then joins; digit 2
+// then forms cluster 3 (column 2, rows 0 and 3). Column 0 holds digit 2 five times, so the cells of
+// column 0 between the two opposite ends of cluster 3 lose it.
+const char* const kMergeRows[5] = {"12345 345 12345 345 345", "2345 12345 345 12345 12345",
+                                   "2345 12345 345 12345 12345", "12345 1345 2345 1345 1345",
+                                   "2345 12345 1345 12345 12345"};
+
+TEST(Clusters, MergedNumberStaysCountedAndLaterClustersAreTried) {
+    Board b = test::candidatesBoard(kMergeRows);
+    Engine e;
+    buildClusters(b, e);
+    EXPECT_EQ(coloursOf(e.clusterColour),
+              normalised("0,0:1=+1 0,3:1=-1 2,0:1=-1 2,4:1=+1 2,0:2=+3 2,3:2=-3 0,0:2=-3 0,3:2=+3"));
+    EXPECT_EQ(e.clusterCount, 3);
+
+    Board preview = test::candidatesBoard(kMergeRows);
+    Engine run;
+    run.useMC = 1;
+    run.previewMode = 1;
+    solveStep(preview, run);
+    EXPECT_EQ(marksOf(preview), "0,1:2 0,2:2 0,4:2");
+    EXPECT_EQ(run.clusterCount, 3);
+}
+
+// A digit-1 chain: row 0 (columns 0, 2), column 2 (rows 0, 3), row 3 (columns 0, 2). The ends in
+// column 0 carry opposite colours, so the other places of digit 1 in column 0 are false.
+const char* const kTrapRows[5] = {"12345 2345 12345 2345 2345", "12345 12345 2345 12345 12345",
+                                  "12345 12345 2345 12345 12345", "12345 2345 12345 2345 2345",
+                                  "12345 12345 2345 12345 12345"};
+
+TEST(Clusters, StepRunsOnlyWhenMcOrNlIsOn) {
+    struct Case {
+        const char* name;
+        Int mc, nl, ac, fc;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"all off", 0, 0, 0, 0, false},
+        {"ac alone", 0, 0, 1, 0, false},
+        {"fc alone", 0, 0, 0, 1, false},
+        {"ac and fc", 0, 0, 1, 1, false},
+        {"mc set to 2 is off", 2, 0, 0, 0, false},
+        {"mc", 1, 0, 0, 0, true},
+        {"nl", 0, 1, 0, 0, true},
+        {"mc with ac", 1, 0, 1, 0, true},
+    };
+    for (const Case& t : cases) {
+        for (Int preview : {Int(1), Int(0)}) {
+            Board b = test::candidatesBoard(kTrapRows);
+            Engine e;
+            e.useMC = t.mc;
+            e.useNL = t.nl;
+            e.useAC = t.ac;
+            e.useFC = t.fc;
+            e.previewMode = preview;
+            paint(e.clusterColour, "3,3:3=+4");
+            paint(e.trialColour, "1,1:2=-4");
+            e.clusterCount = 4;
+            solveStep(b, e);
+            const std::string what = std::string(t.name) + (preview ? " / preview" : " / apply");
+            if (t.runs) {
+                EXPECT_EQ(coloursOf(e.clusterColour), normalised("0,0:1=-1 2,0:1=+1 2,3:1=-1 0,3:1=+1")) << what;
+                EXPECT_EQ(e.clusterCount, 1) << what;
+                EXPECT_EQ(marksOf(b), "0,1:1 0,2:1 0,4:1") << what;
+                EXPECT_EQ(test::candidatesOf(b, 0, 1), preview ? "12345" : "2345") << what;
+            } else {
+                EXPECT_EQ(coloursOf(e.clusterColour), "3,3:3=+4") << what;
+                EXPECT_EQ(coloursOf(e.trialColour), "1,1:2=-4") << what;
+                EXPECT_EQ(e.clusterCount, 4) << what;
+                EXPECT_EQ(marksOf(b), "") << what;
+                EXPECT_EQ(test::candidatesOf(b, 0, 1), "12345") << what;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ineq

@@ -1,0 +1,384 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <string>
+
+#include "engine/engine.h"
+#include "tests/support/board_builder.h"
+
+namespace ineq {
+namespace {
+
+// Non-zero entries of a colour table as "c,r:k=+n", columns outer, then rows, then digits.
+std::string coloursOf(const Int (&table)[5][5][6]) {
+    std::string out;
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r)
+            for (int k = 1; k <= 5; ++k) {
+                if (table[c][r][k] == 0) continue;
+                char item[32];
+                std::snprintf(item, sizeof item, "%s%d,%d:%d=%+d", out.empty() ? "" : " ", c, r, k, table[c][r][k]);
+                out += item;
+            }
+    return out;
+}
+
+// Writes a list in the form coloursOf prints (any order) into a table.
+void paint(Int (&table)[5][5][6], const char* list) {
+    std::istringstream in(list);
+    std::string item;
+    while (in >> item) {
+        int c, r, k, colour;
+        ASSERT_EQ(std::sscanf(item.c_str(), "%d,%d:%d=%d", &c, &r, &k, &colour), 4) << item;
+        table[c][r][k] = Int(colour);
+    }
+}
+
+std::string normalised(const char* list) {
+    Int table[5][5][6]{};
+    paint(table, list);
+    return coloursOf(table);
+}
+
+// Entries as "c,r:k" for which the test holds, columns outer, then rows, then digits.
+template <typename Test>
+std::string entriesWhere(Test test) {
+    std::string out;
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r)
+            for (int k = 1; k <= 5; ++k)
+                if (test(c, r, k)) {
+                    if (!out.empty()) out += ' ';
+                    out += std::string{char('0' + c), ',', char('0' + r), ':', char('0' + k)};
+                }
+    return out;
+}
+
+std::string marksOf(const Board& b) {
+    return entriesWhere([&](int c, int r, int k) { return b.elimMark[c][r][k] == 1; });
+}
+
+std::string colouredWith(const Board& b, const char* colour) {
+    return entriesWhere([&](int c, int r, int k) {
+        const char* got = b.candColour[c][r][k];
+        return std::strcmp(got ? got : "", colour) == 0;
+    });
+}
+
+// A board with all five candidates everywhere except the listed cells, given as "c,r=digits".
+Board boardWith(const char* cells) {
+    Board b;
+    resetCandidates(b);
+    std::istringstream in(cells);
+    std::string item;
+    while (in >> item) {
+        int c = item[0] - '0', r = item[2] - '0';
+        for (int k = 1; k <= 5; ++k) b.cand[c][r][k] = item.find(char('0' + k), 4) != std::string::npos;
+    }
+    return b;
+}
+
+struct Switches {
+    Int mc, nl, ac;
+};
+
+// An engine holding hand-made clusters, as buildClusters would leave them.
+Engine withClusters(const char* colours, int count, Switches s) {
+    Engine e;
+    paint(e.clusterColour, colours);
+    e.clusterCount = Int(count);
+    e.useMC = s.mc;
+    e.useNL = s.nl;
+    e.useAC = s.ac;
+    return e;
+}
+
+constexpr Switches kMC{1, 0, 0}, kNL{0, 1, 0}, kMCAC{1, 0, 1};
+
+TEST(ColourTest, TrapMarksCandidatesThatSeeBothColours) {
+    struct Case {
+        const char* name;
+        const char* cells;
+        const char* colours;
+        int count;
+        const char* marks;
+    };
+    const Case cases[] = {
+        {"seen through a column and a row", "", "0,0:1=+1 1,1:1=-1", 1, "0,1:1 1,0:1"},
+        {"seen through a cell and a row", "", "0,0:1=+1 2,0:2=-1", 1, "0,0:2 2,0:1"},
+        {"only one colour seen", "", "0,0:1=+1 1,1:1=+1 4,4:5=-1", 1, ""},
+        {"a candidate's own colour does not matter", "", "0,0:1=+1 0,2:1=+1 2,0:1=-1", 1,
+         "0,0:1 1,0:1 2,2:1 3,0:1 4,0:1"},
+        {"a place without the candidate is not marked", "0,1=2345", "0,0:1=+1 1,1:1=-1", 1, "1,0:1"},
+        {"trials reach the last number though lower ones are unused", "", "0,0:1=+3 1,1:1=-3", 3, "0,1:1 1,0:1"},
+    };
+    for (const Case& t : cases) {
+        Board b = boardWith(t.cells);
+        Engine e = withClusters(t.colours, t.count, kMC);
+        testColours(b, e);
+        EXPECT_EQ(marksOf(b), t.marks) << t.name;
+        EXPECT_EQ(candidateCount(boardWith(t.cells)), candidateCount(b)) << t.name << ": candidates changed";
+    }
+}
+
+// Pattern colours of the last finding stay; the trials run -1, +1, -2, +2.
+TEST(ColourTest, TrialsRunMinusThenPlusClusterByCluster) {
+    {
+        // Both trials of cluster 1 find the same marks; the +1 trial comes last and its colours stay.
+        Board b = boardWith("");
+        Engine e = withClusters("0,0:1=+1 1,1:1=-1", 1, kMC);
+        e.previewMode = 1;
+        e.lastKey = 'l';
+        testColours(b, e);
+        EXPECT_EQ(marksOf(b), "0,1:1 1,0:1");
+        EXPECT_EQ(colouredWith(b, "c2"), "0,0:1");
+        EXPECT_EQ(colouredWith(b, "c3"), "1,1:1");
+    }
+    {
+        // Cluster 1 finds a trap in both its trials. The -2 trial forces digit 3 of (1,0) through the
+        // sign, which pulls the -1 class into the assumption, and paints cluster 1 once more as -1 true;
+        // the +2 trial finds nothing, so the -2 colours stay only if -2 comes after +1.
+        Board b = boardWith("1,0=123");
+        b.relation[0][0][kAcross] = kSmaller;
+        Engine e = withClusters("3,3:4=+1 4,4:4=-1 1,0:3=-1 0,0:2=-2 2,4:5=+2", 2, kMCAC);
+        e.previewMode = 1;
+        e.lastKey = 'v';
+        testColours(b, e);
+        EXPECT_EQ(marksOf(b), "2,4:4 3,4:4 4,3:4 4,4:5");
+        EXPECT_EQ(colouredWith(b, "c2"), "0,0:2 1,0:3 4,4:4");
+        EXPECT_EQ(colouredWith(b, "c3"), "2,4:5 3,3:4");
+        // The working table is left as the +2 trial made it: nothing spread from (2,4,5).
+        EXPECT_EQ(coloursOf(e.trialColour), normalised("3,3:4=+1 4,4:4=-1 1,0:3=-1 0,0:2=-2 2,4:5=+2"));
+    }
+}
+
+TEST(ColourTest, OneSidedTrapIsFoundWhicheverSignTheSideHas) {
+    // Only assuming (0,0,2) true forces digit 3 of (1,0), which then meets the other colour in column 1.
+    for (int side : {+1, -1}) {
+        Board b = boardWith("1,0=123");
+        b.relation[0][0][kAcross] = kSmaller;
+        Engine e = withClusters("", 1, kMCAC);
+        e.clusterColour[0][0][2] = Int(side);
+        e.clusterColour[1][2][3] = Int(-side);
+        e.previewMode = 1;
+        e.lastKey = 'v';
+        testColours(b, e);
+        EXPECT_EQ(marksOf(b), "1,1:3 1,3:3 1,4:3") << "side " << side;
+        EXPECT_EQ(colouredWith(b, "c2"), "0,0:2 1,0:3") << "side " << side;
+        EXPECT_EQ(colouredWith(b, "c3"), "1,2:3") << "side " << side;
+    }
+}
+
+TEST(ColourTest, SeeingAnAssumedEntryMakesTheOtherColourTrue) {
+    // +2 is assumed in (2,2,3), the last trial; cluster 1 holds the seer (+1) and (4,4,5) (-1).
+    struct Case {
+        const char* name;
+        const char* seer;
+        Switches switches;
+        bool spreads;
+    };
+    const Case cases[] = {
+        {"same digit in the column", "2,0:3", kNL, true},
+        {"same digit in the row", "0,2:3", kNL, true},
+        {"other digit of the same cell", "2,2:1", kNL, true},
+        {"other digit in the column", "2,0:1", kNL, false},
+        {"other digit in the row", "0,2:5", kNL, false},
+        {"same digit, other column and row", "0,0:3", kNL, false},
+        {"nl off", "2,0:3", kMC, false},
+    };
+    for (const Case& t : cases) {
+        const std::string colours = std::string("2,2:3=+2 4,4:5=-1 ") + t.seer + "=+1";
+        Board b = boardWith("");
+        Engine e = withClusters(colours.c_str(), 2, t.switches);
+        testColours(b, e);
+        const std::string expected = std::string("2,2:3=+2 4,4:5=") + (t.spreads ? "+2 " : "-1 ") + t.seer + "=+1";
+        EXPECT_EQ(coloursOf(e.trialColour), normalised(expected.c_str())) << t.name;
+    }
+}
+
+TEST(ColourTest, SpreadRepeatsSweepsUntilNothingChanges) {
+    // +3 at (4,4,5) makes cluster 1's +1 true late in the first sweep; cluster 2's seer of it, (2,0,3),
+    // comes earlier in the sweep order, so its -2 joins only in the second sweep.
+    Board b = boardWith("");
+    Engine e = withClusters("4,4:5=+3 4,0:5=-1 2,2:3=+1 2,0:3=+2 0,1:1=-2", 3, kNL);
+    testColours(b, e);
+    EXPECT_EQ(coloursOf(e.trialColour), normalised("4,4:5=+3 4,0:5=-1 2,2:3=+3 2,0:3=+2 0,1:1=+3"));
+}
+
+TEST(ColourTest, SignCasesForceTheOnlyCandidateOnTheRequiredSide) {
+    // The assumed entry is digit 3 of (2,2); one sign next to it, the neighbour holding 124 (one
+    // candidate above 3, two below) or 245 (one below, two above).
+    struct Case {
+        const char* name;
+        int relCol, relRow, dir;
+        Int code;
+        int nc, nr;
+        bool larger;  // the neighbour must hold more than 3
+    };
+    const Case cases[] = {
+        {"1: across, (2,2) smaller", 2, 2, kAcross, kSmaller, 3, 2, true},
+        {"2: across, (2,2) larger", 2, 2, kAcross, kLarger, 3, 2, false},
+        {"3: down, (2,2) smaller", 2, 2, kDown, kSmaller, 2, 3, true},
+        {"4: down, (2,2) larger", 2, 2, kDown, kLarger, 2, 3, false},
+        {"5: left neighbour smaller", 1, 2, kAcross, kSmaller, 1, 2, false},
+        {"6: left neighbour larger", 1, 2, kAcross, kLarger, 1, 2, true},
+        {"7: neighbour above smaller", 2, 1, kDown, kSmaller, 2, 1, false},
+        {"8: neighbour above larger", 2, 1, kDown, kLarger, 2, 1, true},
+    };
+    for (const Case& t : cases) {
+        for (const char* content : {"124", "245"}) {
+            const std::string cell = std::to_string(t.nc) + "," + std::to_string(t.nr);
+            Board b = boardWith((cell + "=" + content).c_str());
+            b.relation[t.relCol][t.relRow][t.dir] = t.code;
+            Engine e = withClusters("2,2:3=+1", 1, kMCAC);
+            testColours(b, e);
+            std::string expected = "2,2:3=+1";
+            if (t.larger == (content[2] == '4')) expected += " " + cell + ":" + (t.larger ? "4" : "2") + "=+1";
+            EXPECT_EQ(coloursOf(e.trialColour), normalised(expected.c_str())) << t.name << " / " << content;
+        }
+    }
+}
+
+TEST(ColourTest, SignForcingDetails) {
+    struct Sign {
+        int c, r, dir;
+        Int code;
+    };
+    struct Case {
+        const char* name;
+        const char* cells;
+        Sign signs[2];
+        int enteredCol, enteredRow;  // -1: no entered digit
+        const char* colours;
+        int count;
+        Switches switches;
+        const char* after;  // trialColour after the last trial
+    };
+    const Case cases[] = {
+        {"no candidate on the required side", "3,2=12", {{2, 2, kAcross, kSmaller}}, -1, -1, "2,2:3=+1", 1, kMCAC,
+         "2,2:3=+1"},
+        {"a lone candidate on the required side", "3,2=4", {{2, 2, kAcross, kSmaller}}, -1, -1, "2,2:3=+1", 1,
+         kMCAC, "2,2:3=+1 3,2:4=+1"},
+        {"a neighbour with an entered digit", "3,2=4", {{2, 2, kAcross, kSmaller}}, 3, 2, "2,2:3=+1", 1, kMCAC,
+         "2,2:3=+1"},
+        {"an across code in the last column", "3,2=124 0,2=124 0,3=124", {{4, 2, kAcross, kSmaller}}, -1, -1,
+         "4,2:3=+1", 1, kMCAC, "4,2:3=+1"},
+        {"a down code in the last row", "2,3=124 2,0=124 3,0=124", {{2, 4, kDown, kSmaller}}, -1, -1, "2,4:3=+1", 1,
+         kMCAC, "2,4:3=+1"},
+        {"a forced entry brings its colour class, not the other one", "1,0=123", {{0, 0, kAcross, kSmaller}}, -1,
+         -1, "0,0:2=+5 1,0:3=+4 3,3:3=+4 4,1:2=-4", 5, kMCAC, "0,0:2=+5 1,0:3=+5 3,3:3=+5 4,1:2=-4"},
+        {"forcing goes on from a forced entry", "3,2=245 4,2=123",
+         {{2, 2, kAcross, kLarger}, {3, 2, kAcross, kSmaller}}, -1, -1, "2,2:3=+1", 1, kMCAC,
+         "2,2:3=+1 3,2:2=+1 4,2:3=+1"},
+        // The entry forced here has the opposite colour: it is taken without counting as a change, and
+        // being earlier in the sweep it is not forced onward.
+        {"an entry of the opposite colour ends the sweeps", "3,2=245 4,2=123",
+         {{2, 2, kAcross, kLarger}, {3, 2, kAcross, kSmaller}}, -1, -1, "2,2:3=+1 3,2:2=-1", 1, kMCAC,
+         "2,2:3=+1 3,2:2=+1"},
+        {"nl and ac in one sweep: forced, then seen", "3,2=124", {{2, 2, kAcross, kSmaller}}, -1, -1,
+         "2,2:3=+2 3,0:4=+1 4,4:1=-1", 2, Switches{0, 1, 1}, "2,2:3=+2 3,0:4=+1 3,2:4=+2 4,4:1=+2"},
+        {"ac alone in the trial: forced, not seen", "3,2=124", {{2, 2, kAcross, kSmaller}}, -1, -1,
+         "2,2:3=+2 3,0:4=+1 4,4:1=-1", 2, kMCAC, "2,2:3=+2 3,0:4=+1 3,2:4=+2 4,4:1=-1"},
+        {"nl alone: nothing forced, nothing seen", "3,2=124", {{2, 2, kAcross, kSmaller}}, -1, -1,
+         "2,2:3=+2 3,0:4=+1 4,4:1=-1", 2, kNL, "2,2:3=+2 3,0:4=+1 4,4:1=-1"},
+    };
+    for (const Case& t : cases) {
+        Board b = boardWith(t.cells);
+        for (const Sign& s : t.signs)
+            if (s.code != 0) b.relation[s.c][s.r][s.dir] = s.code;
+        if (t.enteredCol >= 0) b.cand[t.enteredCol][t.enteredRow][0] = 4;
+        Engine e = withClusters(t.colours, t.count, t.switches);
+        testColours(b, e);
+        EXPECT_EQ(coloursOf(e.trialColour), normalised(t.after)) << t.name;
+    }
+}
+
+TEST(ColourTest, PatternColoursOnlyInPreviewForTheKeyOfASwitchedOnTechnique) {
+    struct Case {
+        const char* name;
+        Int preview;
+        Switches switches;
+        char key;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"mc, key l", 1, {1, 0, 0}, 'l', true},
+        {"nl, key o", 1, {0, 1, 0}, 'o', true},
+        {"mc and ac, key v", 1, {1, 0, 1}, 'v', true},
+        {"nl and ac, key v", 1, {0, 1, 1}, 'v', true},
+        {"key o with nl off", 1, {1, 0, 0}, 'o', false},
+        {"key l with mc off", 1, {0, 1, 0}, 'l', false},
+        {"key v with ac off", 1, {1, 1, 0}, 'v', false},
+        {"key l with mc set to 2", 1, {2, 1, 0}, 'l', false},
+        {"another technique's key", 1, {1, 1, 1}, 'n', false},
+        {"no key", 1, {1, 1, 1}, 0, false},
+        {"apply run", 0, {1, 1, 1}, 'l', false},
+        {"preview mode 2", 2, {1, 1, 1}, 'l', false},
+    };
+    for (const Case& t : cases) {
+        Board b = boardWith("");
+        Engine e = withClusters("0,0:1=+1 1,1:1=-1", 1, t.switches);
+        e.previewMode = t.preview;
+        e.lastKey = t.key;
+        testColours(b, e);
+        EXPECT_EQ(marksOf(b), "0,1:1 1,0:1") << t.name;
+        EXPECT_EQ(colouredWith(b, "c2"), t.shown ? "0,0:1" : "") << t.name;
+        EXPECT_EQ(colouredWith(b, "c3"), t.shown ? "1,1:1" : "") << t.name;
+    }
+}
+
+TEST(ColourTest, PatternPaintsTheClustersEachAssumedEntryCameFrom) {
+    // Clusters 1 and 2 see each other in column 2 (digit 3) and column 4 (digit 5), so every trial
+    // pulls the other cluster in. The +2 trial comes last: (2,2,3) and (4,4,5) are true, their classes
+    // by their cluster colours (+2 and -1) green, the opposite classes (-2 and +1) cyan.
+    Board b = boardWith("");
+    Engine e = withClusters("2,0:3=+1 4,4:5=-1 2,2:3=+2 4,0:5=-2", 2, kNL);
+    e.previewMode = 1;
+    e.lastKey = 'o';
+    testColours(b, e);
+    EXPECT_EQ(marksOf(b), "2,1:3 2,3:3 2,4:3 4,1:5 4,2:5 4,3:5");
+    EXPECT_EQ(colouredWith(b, "c2"), "2,2:3 4,4:5");
+    EXPECT_EQ(colouredWith(b, "c3"), "2,0:3 4,0:5");
+}
+
+// A digit-1 chain: row 0 (columns 0, 2), column 2 (rows 0, 3), row 3 (columns 0, 2); its ends in
+// column 0 have opposite colours.
+const char* const kTrapRows[5] = {"12345 2345 12345 2345 2345", "12345 12345 2345 12345 12345",
+                                  "12345 12345 2345 12345 12345", "12345 2345 12345 2345 2345",
+                                  "12345 12345 2345 12345 12345"};
+
+TEST(ColourTest, WholeStepColoursInPreviewAndExcludesInApply) {
+    // In the second board the sign (0,0) < (1,0) takes digit 1 from (1,0) (and 5 from (0,0)) before the
+    // clusters are built, which makes the row 0 link.
+    for (bool sign : {false, true}) {
+        Board b = test::candidatesBoard(kTrapRows);
+        if (sign) {
+            b.cand[1][0][1] = 1;
+            b.relation[0][0][kAcross] = kSmaller;
+        }
+        const char* what = sign ? "link made by the bound pruning" : "links on the board";
+        Engine e;
+        e.useMC = 1;
+        e.previewMode = 1;
+        e.lastKey = 'l';
+        solveStep(b, e);
+        EXPECT_EQ(marksOf(b), "0,1:1 0,2:1 0,4:1") << what;
+        EXPECT_EQ(colouredWith(b, "c2"), "0,3:1 2,0:1") << what;
+        EXPECT_EQ(colouredWith(b, "c3"), "0,0:1 2,3:1") << what;
+        EXPECT_EQ(test::candidatesOf(b, 0, 1), "12345") << what;
+
+        e.previewMode = 0;
+        solveStep(b, e);
+        EXPECT_EQ(colouredWith(b, "c2"), "") << what;
+        EXPECT_EQ(colouredWith(b, "c3"), "") << what;
+        for (int r : {1, 2, 4}) EXPECT_EQ(test::candidatesOf(b, 0, r), "2345") << what << ", row " << r;
+        EXPECT_EQ(test::candidatesOf(b, 0, 0), sign ? "1234" : "12345") << what;
+        EXPECT_EQ(test::candidatesOf(b, 1, 0), "2345") << what;
+        EXPECT_EQ(test::candidatesOf(b, 0, 3), "12345") << what;
+    }
+}
+
+}  // namespace
+}  // namespace ineq
