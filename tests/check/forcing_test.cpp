@@ -6,23 +6,13 @@
 
 #include "engine/engine.h"
 #include "tests/support/board_builder.h"
+#include "tests/support/board_text.h"
 
 namespace ineq {
 namespace {
 
-// Non-zero entries of a colour table as "c,r:k=+n", columns outer, then rows, then digits.
-std::string coloursOf(const Int (&table)[5][5][6]) {
-    std::string out;
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r)
-            for (int k = 1; k <= 5; ++k) {
-                if (table[c][r][k] == 0) continue;
-                char item[32];
-                std::snprintf(item, sizeof item, "%s%d,%d:%d=%+d", out.empty() ? "" : " ", c, r, k, table[c][r][k]);
-                out += item;
-            }
-    return out;
-}
+using namespace test;
+
 
 // Writes a list in the form coloursOf prints (any order) into a table.
 void paint(Int (&table)[5][5][6], const char* list) {
@@ -38,20 +28,9 @@ void paint(Int (&table)[5][5][6], const char* list) {
 std::string normalised(const char* list) {
     Int table[5][5][6]{};
     paint(table, list);
-    return coloursOf(table);
+    return colourTableOf(table);
 }
 
-std::string marksOf(const Board& b) {
-    std::string out;
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r)
-            for (int k = 1; k <= 5; ++k)
-                if (b.elimMark[c][r][k] == 1) {
-                    if (!out.empty()) out += ' ';
-                    out += std::string{char('0' + c), ',', char('0' + r), ':', char('0' + k)};
-                }
-    return out;
-}
 
 // Cells whose candidates differ between two boards, as "c,r=digits" with the candidates of `after`.
 std::string changedCells(const Board& before, const Board& after) {
@@ -135,8 +114,8 @@ TEST(Forcing, GroupTests) {
         e.useFC = t.fc;
         testColours(b, e);
         EXPECT_EQ(changedCells(start, b), t.changed) << t.name;
-        EXPECT_EQ(coloursOf(e.trialColour), normalised(t.after)) << t.name;
-        EXPECT_EQ(marksOf(b), t.marks) << t.name;
+        EXPECT_EQ(colourTableOf(e.trialColour), normalised(t.after)) << t.name;
+        EXPECT_EQ(entryMarksOf(b), t.marks) << t.name;
     }
 }
 
@@ -174,7 +153,7 @@ TEST(Forcing, RunsOnlyWithFcAndWhenClustersAreBuilt) {
             solveStep(b, e);
             EXPECT_EQ(changedCells(start, b), t.cleared ? "0,0=2345 0,2=1345 2,0=1" : "")
                 << t.name << (preview ? " / preview" : " / apply");
-            EXPECT_EQ(marksOf(b), "") << t.name;
+            EXPECT_EQ(entryMarksOf(b), "") << t.name;
         }
     }
 }

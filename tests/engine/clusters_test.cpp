@@ -7,23 +7,13 @@
 
 #include "engine/engine.h"
 #include "tests/support/board_builder.h"
+#include "tests/support/board_text.h"
 
 namespace ineq {
 namespace {
 
-// Non-zero entries of a colour table as "c,r:k=+n", columns outer, then rows, then digits.
-std::string coloursOf(const Int (&table)[5][5][6]) {
-    std::string out;
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r)
-            for (int k = 1; k <= 5; ++k) {
-                if (table[c][r][k] == 0) continue;
-                char item[32];
-                std::snprintf(item, sizeof item, "%s%d,%d:%d=%+d", out.empty() ? "" : " ", c, r, k, table[c][r][k]);
-                out += item;
-            }
-    return out;
-}
+using namespace test;
+
 
 // Writes a list in the form coloursOf prints (any order) into a table.
 void paint(Int (&table)[5][5][6], const char* list) {
@@ -40,20 +30,9 @@ void paint(Int (&table)[5][5][6], const char* list) {
 std::string normalised(const char* list) {
     Int table[5][5][6]{};
     paint(table, list);
-    return coloursOf(table);
+    return colourTableOf(table);
 }
 
-std::string marksOf(const Board& b) {
-    std::string out;
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r)
-            for (int k = 1; k <= 5; ++k)
-                if (b.elimMark[c][r][k] == 1) {
-                    if (!out.empty()) out += ' ';
-                    out += std::string{char('0' + c), ',', char('0' + r), ':', char('0' + k)};
-                }
-    return out;
-}
 
 // Every linkPair call below joins end1 (0,1,2) and end2 (3,0,5); the other entries are the rest of
 // their clusters or an unrelated one, so each row shows what the link leaves everywhere.
@@ -97,7 +76,7 @@ TEST(Clusters, LinkPairCases) {
         paint(e.clusterColour, t.before);
         e.clusterCount = Int(t.countBefore);
         linkPair(e, 0, 1, 2, 3, 0, 5);
-        EXPECT_EQ(coloursOf(e.clusterColour), normalised(t.after)) << t.name;
+        EXPECT_EQ(colourTableOf(e.clusterColour), normalised(t.after)) << t.name;
         EXPECT_EQ(e.clusterCount, t.countAfter) << t.name;
     }
 }
@@ -113,8 +92,8 @@ TEST(Clusters, OneColumnLinkMakesOneCluster) {
     paint(e.trialColour, "1,1:1=+2");
     e.clusterCount = 9;
     buildClusters(b, e);
-    EXPECT_EQ(coloursOf(e.clusterColour), "0,1:1=+1 0,3:1=-1");
-    EXPECT_EQ(coloursOf(e.trialColour), "");
+    EXPECT_EQ(colourTableOf(e.clusterColour), "0,1:1=+1 0,3:1=-1");
+    EXPECT_EQ(colourTableOf(e.trialColour), "");
     EXPECT_EQ(e.clusterCount, 1);
 }
 
@@ -128,7 +107,7 @@ TEST(Clusters, LinksAreMadeDigitByDigitColumnsRowsThenCellsRowByRow) {
     Board b = test::candidatesBoard(rows);
     Engine e;
     buildClusters(b, e);
-    EXPECT_EQ(coloursOf(e.clusterColour),
+    EXPECT_EQ(colourTableOf(e.clusterColour),
               normalised("2,2:1=+1 2,4:1=-1 0,0:1=+2 4,0:1=-2 4,1:2=+3 4,1:3=-3 1,2:2=+4 1,2:3=-4 "
                          "3,0:3=+5 3,4:3=-5"));
     EXPECT_EQ(e.clusterCount, 5);
@@ -145,7 +124,7 @@ TEST(Clusters, MergedNumberStaysCountedAndLaterClustersAreTried) {
     Board b = test::candidatesBoard(kMergeRows);
     Engine e;
     buildClusters(b, e);
-    EXPECT_EQ(coloursOf(e.clusterColour),
+    EXPECT_EQ(colourTableOf(e.clusterColour),
               normalised("0,0:1=+1 0,3:1=-1 2,0:1=-1 2,4:1=+1 2,0:2=+3 2,3:2=-3 0,0:2=-3 0,3:2=+3"));
     EXPECT_EQ(e.clusterCount, 3);
 
@@ -154,7 +133,7 @@ TEST(Clusters, MergedNumberStaysCountedAndLaterClustersAreTried) {
     run.useMC = 1;
     run.previewMode = 1;
     solveStep(preview, run);
-    EXPECT_EQ(marksOf(preview), "0,1:2 0,2:2 0,4:2");
+    EXPECT_EQ(entryMarksOf(preview), "0,1:2 0,2:2 0,4:2");
     EXPECT_EQ(run.clusterCount, 3);
 }
 
@@ -195,15 +174,15 @@ TEST(Clusters, StepRunsOnlyWhenMcOrNlIsOn) {
             solveStep(b, e);
             const std::string what = std::string(t.name) + (preview ? " / preview" : " / apply");
             if (t.runs) {
-                EXPECT_EQ(coloursOf(e.clusterColour), normalised("0,0:1=-1 2,0:1=+1 2,3:1=-1 0,3:1=+1")) << what;
+                EXPECT_EQ(colourTableOf(e.clusterColour), normalised("0,0:1=-1 2,0:1=+1 2,3:1=-1 0,3:1=+1")) << what;
                 EXPECT_EQ(e.clusterCount, 1) << what;
-                EXPECT_EQ(marksOf(b), "0,1:1 0,2:1 0,4:1") << what;
+                EXPECT_EQ(entryMarksOf(b), "0,1:1 0,2:1 0,4:1") << what;
                 EXPECT_EQ(test::candidatesOf(b, 0, 1), preview ? "12345" : "2345") << what;
             } else {
-                EXPECT_EQ(coloursOf(e.clusterColour), "3,3:3=+4") << what;
-                EXPECT_EQ(coloursOf(e.trialColour), "1,1:2=-4") << what;
+                EXPECT_EQ(colourTableOf(e.clusterColour), "3,3:3=+4") << what;
+                EXPECT_EQ(colourTableOf(e.trialColour), "1,1:2=-4") << what;
                 EXPECT_EQ(e.clusterCount, 4) << what;
-                EXPECT_EQ(marksOf(b), "") << what;
+                EXPECT_EQ(entryMarksOf(b), "") << what;
                 EXPECT_EQ(test::candidatesOf(b, 0, 1), "12345") << what;
             }
         }

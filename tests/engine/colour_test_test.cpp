@@ -7,23 +7,13 @@
 
 #include "engine/engine.h"
 #include "tests/support/board_builder.h"
+#include "tests/support/board_text.h"
 
 namespace ineq {
 namespace {
 
-// Non-zero entries of a colour table as "c,r:k=+n", columns outer, then rows, then digits.
-std::string coloursOf(const Int (&table)[5][5][6]) {
-    std::string out;
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r)
-            for (int k = 1; k <= 5; ++k) {
-                if (table[c][r][k] == 0) continue;
-                char item[32];
-                std::snprintf(item, sizeof item, "%s%d,%d:%d=%+d", out.empty() ? "" : " ", c, r, k, table[c][r][k]);
-                out += item;
-            }
-    return out;
-}
+using namespace test;
+
 
 // Writes a list in the form coloursOf prints (any order) into a table.
 void paint(Int (&table)[5][5][6], const char* list) {
@@ -39,33 +29,11 @@ void paint(Int (&table)[5][5][6], const char* list) {
 std::string normalised(const char* list) {
     Int table[5][5][6]{};
     paint(table, list);
-    return coloursOf(table);
+    return colourTableOf(table);
 }
 
-// Entries as "c,r:k" for which the test holds, columns outer, then rows, then digits.
-template <typename Test>
-std::string entriesWhere(Test test) {
-    std::string out;
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r)
-            for (int k = 1; k <= 5; ++k)
-                if (test(c, r, k)) {
-                    if (!out.empty()) out += ' ';
-                    out += std::string{char('0' + c), ',', char('0' + r), ':', char('0' + k)};
-                }
-    return out;
-}
 
-std::string marksOf(const Board& b) {
-    return entriesWhere([&](int c, int r, int k) { return b.elimMark[c][r][k] == 1; });
-}
 
-std::string colouredWith(const Board& b, const char* colour) {
-    return entriesWhere([&](int c, int r, int k) {
-        const char* got = b.candColour[c][r][k];
-        return std::strcmp(got ? got : "", colour) == 0;
-    });
-}
 
 // A board with all five candidates everywhere except the listed cells, given as "c,r=digits".
 Board boardWith(const char* cells) {
@@ -118,7 +86,7 @@ TEST(ColourTest, TrapMarksCandidatesThatSeeBothColours) {
         Board b = boardWith(t.cells);
         Engine e = withClusters(t.colours, t.count, kMC);
         testColours(b, e);
-        EXPECT_EQ(marksOf(b), t.marks) << t.name;
+        EXPECT_EQ(entryMarksOf(b), t.marks) << t.name;
         EXPECT_EQ(candidateCount(boardWith(t.cells)), candidateCount(b)) << t.name << ": candidates changed";
     }
 }
@@ -132,9 +100,9 @@ TEST(ColourTest, TrialsRunMinusThenPlusClusterByCluster) {
         e.previewMode = 1;
         e.lastKey = 'l';
         testColours(b, e);
-        EXPECT_EQ(marksOf(b), "0,1:1 1,0:1");
-        EXPECT_EQ(colouredWith(b, "c2"), "0,0:1");
-        EXPECT_EQ(colouredWith(b, "c3"), "1,1:1");
+        EXPECT_EQ(entryMarksOf(b), "0,1:1 1,0:1");
+        EXPECT_EQ(entriesColouredWith(b, "c2"), "0,0:1");
+        EXPECT_EQ(entriesColouredWith(b, "c3"), "1,1:1");
     }
     {
         // Cluster 1 finds a trap in both its trials. The -2 trial forces digit 3 of (1,0) through the
@@ -146,11 +114,11 @@ TEST(ColourTest, TrialsRunMinusThenPlusClusterByCluster) {
         e.previewMode = 1;
         e.lastKey = 'v';
         testColours(b, e);
-        EXPECT_EQ(marksOf(b), "2,4:4 3,4:4 4,3:4 4,4:5");
-        EXPECT_EQ(colouredWith(b, "c2"), "0,0:2 1,0:3 4,4:4");
-        EXPECT_EQ(colouredWith(b, "c3"), "2,4:5 3,3:4");
+        EXPECT_EQ(entryMarksOf(b), "2,4:4 3,4:4 4,3:4 4,4:5");
+        EXPECT_EQ(entriesColouredWith(b, "c2"), "0,0:2 1,0:3 4,4:4");
+        EXPECT_EQ(entriesColouredWith(b, "c3"), "2,4:5 3,3:4");
         // The working table is left as the +2 trial made it: nothing spread from (2,4,5).
-        EXPECT_EQ(coloursOf(e.trialColour), normalised("3,3:4=+1 4,4:4=-1 1,0:3=-1 0,0:2=-2 2,4:5=+2"));
+        EXPECT_EQ(colourTableOf(e.trialColour), normalised("3,3:4=+1 4,4:4=-1 1,0:3=-1 0,0:2=-2 2,4:5=+2"));
     }
 }
 
@@ -165,9 +133,9 @@ TEST(ColourTest, OneSidedTrapIsFoundWhicheverSignTheSideHas) {
         e.previewMode = 1;
         e.lastKey = 'v';
         testColours(b, e);
-        EXPECT_EQ(marksOf(b), "1,1:3 1,3:3 1,4:3") << "side " << side;
-        EXPECT_EQ(colouredWith(b, "c2"), "0,0:2 1,0:3") << "side " << side;
-        EXPECT_EQ(colouredWith(b, "c3"), "1,2:3") << "side " << side;
+        EXPECT_EQ(entryMarksOf(b), "1,1:3 1,3:3 1,4:3") << "side " << side;
+        EXPECT_EQ(entriesColouredWith(b, "c2"), "0,0:2 1,0:3") << "side " << side;
+        EXPECT_EQ(entriesColouredWith(b, "c3"), "1,2:3") << "side " << side;
     }
 }
 
@@ -194,7 +162,7 @@ TEST(ColourTest, SeeingAnAssumedEntryMakesTheOtherColourTrue) {
         Engine e = withClusters(colours.c_str(), 2, t.switches);
         testColours(b, e);
         const std::string expected = std::string("2,2:3=+2 4,4:5=") + (t.spreads ? "+2 " : "-1 ") + t.seer + "=+1";
-        EXPECT_EQ(coloursOf(e.trialColour), normalised(expected.c_str())) << t.name;
+        EXPECT_EQ(colourTableOf(e.trialColour), normalised(expected.c_str())) << t.name;
     }
 }
 
@@ -204,7 +172,7 @@ TEST(ColourTest, SpreadRepeatsSweepsUntilNothingChanges) {
     Board b = boardWith("");
     Engine e = withClusters("4,4:5=+3 4,0:5=-1 2,2:3=+1 2,0:3=+2 0,1:1=-2", 3, kNL);
     testColours(b, e);
-    EXPECT_EQ(coloursOf(e.trialColour), normalised("4,4:5=+3 4,0:5=-1 2,2:3=+3 2,0:3=+2 0,1:1=+3"));
+    EXPECT_EQ(colourTableOf(e.trialColour), normalised("4,4:5=+3 4,0:5=-1 2,2:3=+3 2,0:3=+2 0,1:1=+3"));
 }
 
 TEST(ColourTest, SignCasesForceTheOnlyCandidateOnTheRequiredSide) {
@@ -236,7 +204,7 @@ TEST(ColourTest, SignCasesForceTheOnlyCandidateOnTheRequiredSide) {
             testColours(b, e);
             std::string expected = "2,2:3=+1";
             if (t.larger == (content[2] == '4')) expected += " " + cell + ":" + (t.larger ? "4" : "2") + "=+1";
-            EXPECT_EQ(coloursOf(e.trialColour), normalised(expected.c_str())) << t.name << " / " << content;
+            EXPECT_EQ(colourTableOf(e.trialColour), normalised(expected.c_str())) << t.name << " / " << content;
         }
     }
 }
@@ -291,7 +259,7 @@ TEST(ColourTest, SignForcingDetails) {
         if (t.enteredCol >= 0) b.cand[t.enteredCol][t.enteredRow][0] = 4;
         Engine e = withClusters(t.colours, t.count, t.switches);
         testColours(b, e);
-        EXPECT_EQ(coloursOf(e.trialColour), normalised(t.after)) << t.name;
+        EXPECT_EQ(colourTableOf(e.trialColour), normalised(t.after)) << t.name;
     }
 }
 
@@ -323,9 +291,9 @@ TEST(ColourTest, PatternColoursOnlyInPreviewForTheKeyOfASwitchedOnTechnique) {
         e.previewMode = t.preview;
         e.lastKey = t.key;
         testColours(b, e);
-        EXPECT_EQ(marksOf(b), "0,1:1 1,0:1") << t.name;
-        EXPECT_EQ(colouredWith(b, "c2"), t.shown ? "0,0:1" : "") << t.name;
-        EXPECT_EQ(colouredWith(b, "c3"), t.shown ? "1,1:1" : "") << t.name;
+        EXPECT_EQ(entryMarksOf(b), "0,1:1 1,0:1") << t.name;
+        EXPECT_EQ(entriesColouredWith(b, "c2"), t.shown ? "0,0:1" : "") << t.name;
+        EXPECT_EQ(entriesColouredWith(b, "c3"), t.shown ? "1,1:1" : "") << t.name;
     }
 }
 
@@ -338,9 +306,9 @@ TEST(ColourTest, PatternPaintsTheClustersEachAssumedEntryCameFrom) {
     e.previewMode = 1;
     e.lastKey = 'o';
     testColours(b, e);
-    EXPECT_EQ(marksOf(b), "2,1:3 2,3:3 2,4:3 4,1:5 4,2:5 4,3:5");
-    EXPECT_EQ(colouredWith(b, "c2"), "2,2:3 4,4:5");
-    EXPECT_EQ(colouredWith(b, "c3"), "2,0:3 4,0:5");
+    EXPECT_EQ(entryMarksOf(b), "2,1:3 2,3:3 2,4:3 4,1:5 4,2:5 4,3:5");
+    EXPECT_EQ(entriesColouredWith(b, "c2"), "2,2:3 4,4:5");
+    EXPECT_EQ(entriesColouredWith(b, "c3"), "2,0:3 4,0:5");
 }
 
 // A digit-1 chain: row 0 (columns 0, 2), column 2 (rows 0, 3), row 3 (columns 0, 2); its ends in
@@ -364,15 +332,15 @@ TEST(ColourTest, WholeStepColoursInPreviewAndExcludesInApply) {
         e.previewMode = 1;
         e.lastKey = 'l';
         solveStep(b, e);
-        EXPECT_EQ(marksOf(b), "0,1:1 0,2:1 0,4:1") << what;
-        EXPECT_EQ(colouredWith(b, "c2"), "0,3:1 2,0:1") << what;
-        EXPECT_EQ(colouredWith(b, "c3"), "0,0:1 2,3:1") << what;
+        EXPECT_EQ(entryMarksOf(b), "0,1:1 0,2:1 0,4:1") << what;
+        EXPECT_EQ(entriesColouredWith(b, "c2"), "0,3:1 2,0:1") << what;
+        EXPECT_EQ(entriesColouredWith(b, "c3"), "0,0:1 2,3:1") << what;
         EXPECT_EQ(test::candidatesOf(b, 0, 1), "12345") << what;
 
         e.previewMode = 0;
         solveStep(b, e);
-        EXPECT_EQ(colouredWith(b, "c2"), "") << what;
-        EXPECT_EQ(colouredWith(b, "c3"), "") << what;
+        EXPECT_EQ(entriesColouredWith(b, "c2"), "") << what;
+        EXPECT_EQ(entriesColouredWith(b, "c3"), "") << what;
         for (int r : {1, 2, 4}) EXPECT_EQ(test::candidatesOf(b, 0, r), "2345") << what << ", row " << r;
         EXPECT_EQ(test::candidatesOf(b, 0, 0), sign ? "1234" : "12345") << what;
         EXPECT_EQ(test::candidatesOf(b, 1, 0), "2345") << what;

@@ -6,41 +6,14 @@
 
 #include "engine/engine.h"
 #include "tests/support/board_builder.h"
+#include "tests/support/board_text.h"
 
 namespace ineq {
 namespace {
 
-// Cells holding a mark, as "c,r:digits" in column-major order, blank-separated.
-std::string marksOf(const Board& b) {
-    std::string out;
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r) {
-            std::string digits;
-            for (int k = 1; k <= 5; ++k)
-                if (b.elimMark[c][r][k] == 1) digits += char('0' + k);
-            if (digits.empty()) continue;
-            if (!out.empty()) out += ' ';
-            out += std::to_string(c) + "," + std::to_string(r) + ":" + digits;
-        }
-    return out;
-}
+using namespace test;
 
-// Candidates coloured "c3", in the same form as marksOf.
-std::string cyanOf(const Board& b) {
-    std::string out;
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r) {
-            std::string digits;
-            for (int k = 1; k <= 5; ++k) {
-                const char* got = b.candColour[c][r][k];
-                if (got && std::strcmp(got, "c3") == 0) digits += char('0' + k);
-            }
-            if (digits.empty()) continue;
-            if (!out.empty()) out += ' ';
-            out += std::to_string(c) + "," + std::to_string(r) + ":" + digits;
-        }
-    return out;
-}
+
 
 // The non-zero entries of an order table as "c,r>k=code", column-major.
 std::string entriesOf(const Int (&table)[5][5][5]) {
@@ -56,7 +29,6 @@ std::string entriesOf(const Int (&table)[5][5][5]) {
     return out;
 }
 
-bool sameCandidates(const Board& a, const Board& b) { return std::memcmp(a.cand, b.cand, sizeof a.cand) == 0; }
 
 struct Sign {
     int c, r, dir;  // relation[c][r][dir]
