@@ -14,24 +14,6 @@ namespace {
 using namespace test;
 
 
-// Writes a list in the form coloursOf prints (any order) into a table.
-void paint(Int (&table)[5][5][6], const char* list) {
-    std::istringstream in(list);
-    std::string item;
-    while (in >> item) {
-        int c, r, k, colour;
-        ASSERT_EQ(std::sscanf(item.c_str(), "%d,%d:%d=%d", &c, &r, &k, &colour), 4) << item;
-        table[c][r][k] = Int(colour);
-    }
-}
-
-std::string normalised(const char* list) {
-    Int table[5][5][6]{};
-    paint(table, list);
-    return colourTableOf(table);
-}
-
-
 // Cells whose candidates differ between two boards, as "c,r=digits" with the candidates of `after`.
 std::string changedCells(const Board& before, const Board& after) {
     std::string out;
@@ -107,14 +89,14 @@ TEST(Forcing, GroupTests) {
         Board b = start;
         if (t.sign) b.relation[2][2][kAcross] = kSmaller;
         Engine e;
-        paint(e.clusterColour, t.colours);
+        EXPECT_TRUE(paintColours(e.clusterColour, t.colours));
         e.clusterCount = Int(t.count);
         e.useMC = 1;
         e.useAC = t.ac;
         e.useFC = t.fc;
         testColours(b, e);
         EXPECT_EQ(changedCells(start, b), t.changed) << t.name;
-        EXPECT_EQ(colourTableOf(e.trialColour), normalised(t.after)) << t.name;
+        EXPECT_EQ(colourTableOf(e.trialColour), normalisedColours(t.after)) << t.name;
         EXPECT_EQ(entryMarksOf(b), t.marks) << t.name;
     }
 }

@@ -13,7 +13,6 @@ namespace {
 using namespace test;
 
 
-
 // The non-zero entries of a 5x5 table as "c,r=value", column-major.
 std::string entriesOf(const Int (&table)[5][5]) {
     std::string out;

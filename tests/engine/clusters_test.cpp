@@ -15,25 +15,6 @@ namespace {
 using namespace test;
 
 
-// Writes a list in the form coloursOf prints (any order) into a table.
-void paint(Int (&table)[5][5][6], const char* list) {
-    std::istringstream in(list);
-    std::string item;
-    while (in >> item) {
-        int c, r, k, colour;
-        ASSERT_EQ(std::sscanf(item.c_str(), "%d,%d:%d=%d", &c, &r, &k, &colour), 4) << item;
-        table[c][r][k] = Int(colour);
-    }
-}
-
-// The same list in the order coloursOf prints it.
-std::string normalised(const char* list) {
-    Int table[5][5][6]{};
-    paint(table, list);
-    return colourTableOf(table);
-}
-
-
 // Every linkPair call below joins end1 (0,1,2) and end2 (3,0,5); the other entries are the rest of
 // their clusters or an unrelated one, so each row shows what the link leaves everywhere.
 TEST(Clusters, LinkPairCases) {
@@ -73,10 +54,10 @@ TEST(Clusters, LinkPairCases) {
     };
     for (const Case& t : cases) {
         Engine e;
-        paint(e.clusterColour, t.before);
+        EXPECT_TRUE(paintColours(e.clusterColour, t.before));
         e.clusterCount = Int(t.countBefore);
         linkPair(e, 0, 1, 2, 3, 0, 5);
-        EXPECT_EQ(colourTableOf(e.clusterColour), normalised(t.after)) << t.name;
+        EXPECT_EQ(colourTableOf(e.clusterColour), normalisedColours(t.after)) << t.name;
         EXPECT_EQ(e.clusterCount, t.countAfter) << t.name;
     }
 }
@@ -88,8 +69,8 @@ TEST(Clusters, OneColumnLinkMakesOneCluster) {
                                  "2345 12345 12345 12345 12345"};
     Board b = test::candidatesBoard(rows);
     Engine e;
-    paint(e.clusterColour, "2,2:2=+7 4,4:5=-3");  // left from an earlier run
-    paint(e.trialColour, "1,1:1=+2");
+    EXPECT_TRUE(paintColours(e.clusterColour, "2,2:2=+7 4,4:5=-3"));  // left from an earlier run
+    EXPECT_TRUE(paintColours(e.trialColour, "1,1:1=+2"));
     e.clusterCount = 9;
     buildClusters(b, e);
     EXPECT_EQ(colourTableOf(e.clusterColour), "0,1:1=+1 0,3:1=-1");
@@ -108,7 +89,7 @@ TEST(Clusters, LinksAreMadeDigitByDigitColumnsRowsThenCellsRowByRow) {
     Engine e;
     buildClusters(b, e);
     EXPECT_EQ(colourTableOf(e.clusterColour),
-              normalised("2,2:1=+1 2,4:1=-1 0,0:1=+2 4,0:1=-2 4,1:2=+3 4,1:3=-3 1,2:2=+4 1,2:3=-4 "
+              normalisedColours("2,2:1=+1 2,4:1=-1 0,0:1=+2 4,0:1=-2 4,1:2=+3 4,1:3=-3 1,2:2=+4 1,2:3=-4 "
                          "3,0:3=+5 3,4:3=-5"));
     EXPECT_EQ(e.clusterCount, 5);
 }
@@ -125,7 +106,7 @@ TEST(Clusters, MergedNumberStaysCountedAndLaterClustersAreTried) {
     Engine e;
     buildClusters(b, e);
     EXPECT_EQ(colourTableOf(e.clusterColour),
-              normalised("0,0:1=+1 0,3:1=-1 2,0:1=-1 2,4:1=+1 2,0:2=+3 2,3:2=-3 0,0:2=-3 0,3:2=+3"));
+              normalisedColours("0,0:1=+1 0,3:1=-1 2,0:1=-1 2,4:1=+1 2,0:2=+3 2,3:2=-3 0,0:2=-3 0,3:2=+3"));
     EXPECT_EQ(e.clusterCount, 3);
 
     Board preview = test::candidatesBoard(kMergeRows);
@@ -168,13 +149,13 @@ TEST(Clusters, StepRunsOnlyWhenMcOrNlIsOn) {
             e.useAC = t.ac;
             e.useFC = t.fc;
             e.previewMode = preview;
-            paint(e.clusterColour, "3,3:3=+4");
-            paint(e.trialColour, "1,1:2=-4");
+            EXPECT_TRUE(paintColours(e.clusterColour, "3,3:3=+4"));
+            EXPECT_TRUE(paintColours(e.trialColour, "1,1:2=-4"));
             e.clusterCount = 4;
             solveStep(b, e);
             const std::string what = std::string(t.name) + (preview ? " / preview" : " / apply");
             if (t.runs) {
-                EXPECT_EQ(colourTableOf(e.clusterColour), normalised("0,0:1=-1 2,0:1=+1 2,3:1=-1 0,3:1=+1")) << what;
+                EXPECT_EQ(colourTableOf(e.clusterColour), normalisedColours("0,0:1=-1 2,0:1=+1 2,3:1=-1 0,3:1=+1")) << what;
                 EXPECT_EQ(e.clusterCount, 1) << what;
                 EXPECT_EQ(entryMarksOf(b), "0,1:1 0,2:1 0,4:1") << what;
                 EXPECT_EQ(test::candidatesOf(b, 0, 1), preview ? "12345" : "2345") << what;

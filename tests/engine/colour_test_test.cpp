@@ -15,24 +15,6 @@ namespace {
 using namespace test;
 
 
-// Writes a list in the form coloursOf prints (any order) into a table.
-void paint(Int (&table)[5][5][6], const char* list) {
-    std::istringstream in(list);
-    std::string item;
-    while (in >> item) {
-        int c, r, k, colour;
-        ASSERT_EQ(std::sscanf(item.c_str(), "%d,%d:%d=%d", &c, &r, &k, &colour), 4) << item;
-        table[c][r][k] = Int(colour);
-    }
-}
-
-std::string normalised(const char* list) {
-    Int table[5][5][6]{};
-    paint(table, list);
-    return colourTableOf(table);
-}
-
-
 
 
 // A board with all five candidates everywhere except the listed cells, given as "c,r=digits".
@@ -55,7 +37,7 @@ struct Switches {
 // An engine holding hand-made clusters, as buildClusters would leave them.
 Engine withClusters(const char* colours, int count, Switches s) {
     Engine e;
-    paint(e.clusterColour, colours);
+    EXPECT_TRUE(paintColours(e.clusterColour, colours));
     e.clusterCount = Int(count);
     e.useMC = s.mc;
     e.useNL = s.nl;
@@ -118,7 +100,7 @@ TEST(ColourTest, TrialsRunMinusThenPlusClusterByCluster) {
         EXPECT_EQ(entriesColouredWith(b, "c2"), "0,0:2 1,0:3 4,4:4");
         EXPECT_EQ(entriesColouredWith(b, "c3"), "2,4:5 3,3:4");
         // The working table is left as the +2 trial made it: nothing spread from (2,4,5).
-        EXPECT_EQ(colourTableOf(e.trialColour), normalised("3,3:4=+1 4,4:4=-1 1,0:3=-1 0,0:2=-2 2,4:5=+2"));
+        EXPECT_EQ(colourTableOf(e.trialColour), normalisedColours("3,3:4=+1 4,4:4=-1 1,0:3=-1 0,0:2=-2 2,4:5=+2"));
     }
 }
 
@@ -162,7 +144,7 @@ TEST(ColourTest, SeeingAnAssumedEntryMakesTheOtherColourTrue) {
         Engine e = withClusters(colours.c_str(), 2, t.switches);
         testColours(b, e);
         const std::string expected = std::string("2,2:3=+2 4,4:5=") + (t.spreads ? "+2 " : "-1 ") + t.seer + "=+1";
-        EXPECT_EQ(colourTableOf(e.trialColour), normalised(expected.c_str())) << t.name;
+        EXPECT_EQ(colourTableOf(e.trialColour), normalisedColours(expected.c_str())) << t.name;
     }
 }
 
@@ -172,7 +154,7 @@ TEST(ColourTest, SpreadRepeatsSweepsUntilNothingChanges) {
     Board b = boardWith("");
     Engine e = withClusters("4,4:5=+3 4,0:5=-1 2,2:3=+1 2,0:3=+2 0,1:1=-2", 3, kNL);
     testColours(b, e);
-    EXPECT_EQ(colourTableOf(e.trialColour), normalised("4,4:5=+3 4,0:5=-1 2,2:3=+3 2,0:3=+2 0,1:1=+3"));
+    EXPECT_EQ(colourTableOf(e.trialColour), normalisedColours("4,4:5=+3 4,0:5=-1 2,2:3=+3 2,0:3=+2 0,1:1=+3"));
 }
 
 TEST(ColourTest, SignCasesForceTheOnlyCandidateOnTheRequiredSide) {
@@ -204,7 +186,7 @@ TEST(ColourTest, SignCasesForceTheOnlyCandidateOnTheRequiredSide) {
             testColours(b, e);
             std::string expected = "2,2:3=+1";
             if (t.larger == (content[2] == '4')) expected += " " + cell + ":" + (t.larger ? "4" : "2") + "=+1";
-            EXPECT_EQ(colourTableOf(e.trialColour), normalised(expected.c_str())) << t.name << " / " << content;
+            EXPECT_EQ(colourTableOf(e.trialColour), normalisedColours(expected.c_str())) << t.name << " / " << content;
         }
     }
 }
@@ -259,7 +241,7 @@ TEST(ColourTest, SignForcingDetails) {
         if (t.enteredCol >= 0) b.cand[t.enteredCol][t.enteredRow][0] = 4;
         Engine e = withClusters(t.colours, t.count, t.switches);
         testColours(b, e);
-        EXPECT_EQ(colourTableOf(e.trialColour), normalised(t.after)) << t.name;
+        EXPECT_EQ(colourTableOf(e.trialColour), normalisedColours(t.after)) << t.name;
     }
 }
 

@@ -15,7 +15,6 @@ using namespace test;
 
 
 
-
 struct Sign {
     int c, r, dir;  // relation[c][r][dir]
     Int code;

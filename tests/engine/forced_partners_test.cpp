@@ -14,7 +14,6 @@ namespace {
 using namespace test;
 
 
-
 // The non-zero entries of an order table as "c,r>k=code", column-major.
 std::string entriesOf(const Int (&table)[5][5][5]) {
     std::string out;

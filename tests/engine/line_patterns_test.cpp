@@ -14,7 +14,6 @@ using namespace test;
 
 
 
-
 using Technique = void (*)(Board&, Engine&);
 
 struct ColumnCase {

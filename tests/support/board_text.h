@@ -76,6 +76,27 @@ inline std::string colourTableOf(const Int (&table)[5][5][6]) {
     return out;
 }
 
+// Writes a list in the form colourTableOf prints (any order) into a table; false on a bad item.
+inline bool paintColours(Int (&table)[5][5][6], const char* list) {
+    const char* at = list;
+    while (*at) {
+        while (*at == ' ') ++at;
+        if (!*at) break;
+        int c, r, k, colour, used = 0;
+        if (std::sscanf(at, "%d,%d:%d=%d%n", &c, &r, &k, &colour, &used) != 4) return false;
+        table[c][r][k] = Int(colour);
+        at += used;
+    }
+    return true;
+}
+
+// The same list in the order colourTableOf prints it.
+inline std::string normalisedColours(const char* list) {
+    Int table[5][5][6]{};
+    if (!paintColours(table, list)) return std::string("bad colour list: ") + list;
+    return colourTableOf(table);
+}
+
 inline bool sameCandidates(const Board& a, const Board& b) { return std::memcmp(a.cand, b.cand, sizeof a.cand) == 0; }
 
 }  // namespace ineq::test

@@ -1,0 +1,312 @@
+// Whole constructions, the reduction and the rating, checked against the brute-force solver and by
+// replaying every decision the reduction and the rating must have taken.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "check/check_puzzle.h"
+#include "engine/techniques.h"
+#include "generator/generate.h"
+#include "tests/support/board_builder.h"
+#include "tests/support/brute_force.h"
+#include "tests/support/random_puzzle.h"
+
+namespace ineq::test {
+namespace {
+
+// The techniques in the order the rating switches them on, read from the table.
+std::array<const Technique*, 11> byRatingOrder() {
+    std::array<const Technique*, 11> order{};
+    for (const Technique& t : kTechniques) order[std::size_t(t.ratingOrder - 1)] = &t;
+    return order;
+}
+
+// A set of switches as a bit per rating position (bit 0 = position 1).
+using Switches = unsigned;
+
+Switches switchesOf(const Engine& e) {
+    Switches s = 0;
+    const auto order = byRatingOrder();
+    for (int i = 0; i < 11; ++i)
+        if (e.*order[std::size_t(i)]->flag == 1) s |= 1u << i;
+    return s;
+}
+
+std::string namesOf(Switches s) {
+    std::string text;
+    const auto order = byRatingOrder();
+    for (int i = 0; i < 11; ++i)
+        if (s & (1u << i)) text += std::string(text.empty() ? "" : " ") + std::string(order[std::size_t(i)]->code);
+    return "{" + text + "}";
+}
+
+// Whether checkPuzzle solves a copy of the puzzle with exactly these switches.
+bool solvedWith(const Board& puzzle, Switches s) {
+    Board b = puzzle;
+    Engine e;
+    const auto order = byRatingOrder();
+    for (int i = 0; i < 11; ++i) e.*order[std::size_t(i)]->flag = Int((s >> i) & 1u);
+    checkPuzzle(b, e);
+    return e.isSolved == 1;
+}
+
+constexpr Switches kAll = (1u << 11) - 1;
+
+// Replays the rating of a puzzle: the ascending loop stops at the first level that solves, nothing
+// above it is on, and walking down from the top each position is on exactly when switching it off,
+// with the lower ones on and the higher ones as decided, leaves the board unsolved.
+std::string ratingFault(const Board& puzzle, Switches rating) {
+    int level = 0;
+    while (level <= 11 && !solvedWith(puzzle, (1u << level) - 1)) ++level;
+    if (level > 11) return rating == kAll ? "" : "unsolvable, expected all eleven on, got " + namesOf(rating);
+    if (rating >> level) return "level " + std::to_string(level) + " solves, but the rating is " + namesOf(rating);
+    Switches state = (1u << level) - 1;
+    for (int p = level; p >= 1; --p) {
+        const Switches without = state & ~(1u << (p - 1));
+        const bool stillSolved = solvedWith(puzzle, without);
+        const bool kept = rating & (1u << (p - 1));
+        if (kept && stillSolved)
+            return "position " + std::to_string(p) + " kept though " + namesOf(without) + " solves";
+        if (!kept && !stillSolved)
+            return "position " + std::to_string(p) + " dropped though " + namesOf(without) + " does not solve";
+        if (!kept) state = without;
+    }
+    if (!solvedWith(puzzle, rating)) return "the rating " + namesOf(rating) + " does not solve it";
+    return "";
+}
+
+bool solvedWithAll(const Board& puzzle) { return solvedWith(puzzle, kAll); }
+
+struct Clue {
+    bool sign;
+    int c, r, dir;
+};
+Int& clueIn(Board& b, const Clue& k) { return k.sign ? b.relation[k.c][k.r][k.dir] : b.givens[k.c][k.r]; }
+Int clueIn(const Board& b, const Clue& k) { return k.sign ? b.relation[k.c][k.r][k.dir] : b.givens[k.c][k.r]; }
+std::string nameOf(const Clue& k) {
+    std::ostringstream s;
+    s << (k.sign ? "sign " : "given ") << k.c << "," << k.r;
+    if (k.sign) s << (k.dir == kAcross ? " across" : " down");
+    return s.str();
+}
+
+// Every clue place in the order the reduction tries them: signs (column, row, direction), then givens.
+std::vector<Clue> reductionOrder() {
+    std::vector<Clue> all;
+    for (int c = 0; c < 5; ++c)
+        for (int r = 0; r < 5; ++r)
+            for (int dir = 0; dir < 2; ++dir) all.push_back({true, c, r, dir});
+    for (int c = 0; c < 5; ++c)
+        for (int r = 0; r < 5; ++r) all.push_back({false, c, r, 0});
+    return all;
+}
+
+// Replays the reduction: no clue appears or changes, and each clue of the original, tried once in
+// order from the original puzzle, is gone exactly when the board stayed solved without it.
+std::string reductionFault(const Board& original, const Board& reduced) {
+    Board current = original;
+    for (const Clue& k : reductionOrder()) {
+        const Int was = clueIn(original, k), now = clueIn(reduced, k);
+        if (now != 0 && now != was) return nameOf(k) + " is " + std::to_string(now) + ", was " + std::to_string(was);
+        if (was <= 0) continue;
+        Board trial = current;
+        clueIn(trial, k) = 0;
+        const bool removable = solvedWithAll(trial);
+        if (now != 0 && removable) return nameOf(k) + " kept though the board stays solved without it";
+        if (now == 0 && !removable) return nameOf(k) + " removed though the board needs it at its turn";
+        if (now == 0) current = trial;
+    }
+    return "";
+}
+
+// With every remaining clue needed, taking any one away leaves the board unsolved with all eleven.
+std::string unneededClue(const Board& puzzle) {
+    for (const Clue& k : reductionOrder()) {
+        if (clueIn(puzzle, k) == 0) continue;
+        Board trial = puzzle;
+        clueIn(trial, k) = 0;
+        if (solvedWithAll(trial)) return nameOf(k) + " can go and the board is still solved";
+    }
+    return "";
+}
+
+std::string cluesText(const Board& b) {
+    std::string s;
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c) s += char('0' + b.givens[c][r]);
+    for (int dir = 0; dir < 2; ++dir)
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 5; ++c) s += char('0' + b.relation[c][r][dir]);
+    return s;
+}
+
+// The ten relation lines of a puzzle file without signs.
+std::string noSigns() {
+    std::string text;
+    for (int i = 0; i < 10; ++i) text += "00000\r\n";
+    return text;
+}
+
+struct Made {
+    std::uint64_t seed;
+    Board board;
+    Switches rating;
+    int attempts;
+};
+
+// A few hundred generated puzzles, made once for all the tests that look at them.
+const std::vector<Made>& madePuzzles() {
+    static const std::vector<Made> all = [] {
+        std::vector<Made> v;
+        for (std::uint64_t seed = 1; seed <= 250; ++seed) {
+            SeededRandom random(seed);
+            Board b;
+            Engine rating;
+            GeneratorStats stats = generatePuzzle(random, b, rating);
+            v.push_back({seed, b, switchesOf(rating), stats.attempts});
+        }
+        return v;
+    }();
+    return all;
+}
+
+TEST(GeneratedPuzzles, HaveOneSolutionThatTheirRatingFinds) {
+    int needingTechniques = 0;
+    for (const Made& m : madePuzzles()) {
+        SCOPED_TRACE("seed " + std::to_string(m.seed) + " " + cluesText(m.board));
+        EXPECT_GE(m.attempts, 1);
+        Solution only;
+        ASSERT_EQ(countSolutions(m.board, 2, &only), 1);
+        // The engine's solved board is that solution, with the rating's switches and with all eleven.
+        for (Switches s : {m.rating, kAll}) {
+            Board b = m.board;
+            Engine e;
+            const auto order = byRatingOrder();
+            for (int i = 0; i < 11; ++i) e.*order[std::size_t(i)]->flag = Int((s >> i) & 1u);
+            checkPuzzle(b, e);
+            ASSERT_EQ(checkStatus(e), CheckStatus::Solved) << namesOf(s);
+            for (int c = 0; c < 5; ++c)
+                for (int r = 0; r < 5; ++r) ASSERT_EQ(b.cand[c][r][0], only.digit[c][r]) << c << "," << r;
+        }
+        // Places without a neighbour are never set, so the file holds 0 there.
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(m.board.relation[4][i][kAcross], 0);
+            EXPECT_EQ(m.board.relation[i][4][kDown], 0);
+        }
+        needingTechniques += m.rating != 0;
+    }
+    // The sample is only worth something if the rating has work to do in it.
+    EXPECT_GT(needingTechniques, 25);
+}
+
+TEST(GeneratedPuzzles, KeepOnlyNeededClues) {
+    for (const Made& m : madePuzzles()) EXPECT_EQ(unneededClue(m.board), "") << "seed " << m.seed;
+}
+
+TEST(GeneratedPuzzles, RatingFollowsTheAscendingThenDescendingLoops) {
+    for (const Made& m : madePuzzles()) EXPECT_EQ(ratingFault(m.board, m.rating), "") << "seed " << m.seed;
+}
+
+TEST(GeneratePuzzle, TheSeedAloneDecides) {
+    for (std::uint64_t seed : {3ull, 99ull, 123456789ull}) {
+        SeededRandom first(seed);
+        Board a;
+        Engine ra;
+        const int attemptsA = generatePuzzle(first, a, ra).attempts;
+
+        // A board and a rating engine left dirty by earlier work change nothing.
+        SeededRandom second(seed);
+        Board b;
+        for (int c = 0; c < 5; ++c)
+            for (int r = 0; r < 5; ++r) {
+                b.givens[c][r] = 4;
+                b.relation[c][r][0] = b.relation[c][r][1] = 1;
+            }
+        Engine rb;
+        std::string unknown;
+        parseTechniqueList("all", rb, unknown);
+        const int attemptsB = generatePuzzle(second, b, rb).attempts;
+
+        EXPECT_EQ(cluesText(a), cluesText(b)) << "seed " << seed;
+        EXPECT_EQ(switchesOf(ra), switchesOf(rb)) << "seed " << seed;
+        EXPECT_EQ(attemptsA, attemptsB) << "seed " << seed;
+    }
+}
+
+TEST(ReduceClues, EveryDecisionMatchesItsTurn) {
+    std::mt19937 rng(4242);
+    int boards = 0, removedSome = 0, keptSome = 0;
+    while (boards < 30) {
+        const Solution s = randomLatinSquare(rng);
+        const Board original = puzzleFor(s, rng, 0.45, 0.45);
+        if (!solvedWithAll(original)) continue;
+        ++boards;
+        Board b = original;
+        Engine e;
+        std::string unknown;
+        parseTechniqueList("solver", e, unknown);
+        reduceClues(b, e);
+        EXPECT_EQ(reductionFault(original, b), "") << cluesText(original);
+        EXPECT_TRUE(solvedWithAll(b)) << cluesText(original);
+        EXPECT_EQ(e.useFC, 1);
+        removedSome += cluesText(b) != cluesText(original);
+        keptSome += cluesText(b) != std::string(75, '0');
+    }
+    EXPECT_EQ(removedSome, boards);
+    EXPECT_EQ(keptSome, boards);
+}
+
+TEST(ReduceClues, SignsGoBeforeDigits) {
+    // A whole Latin square given and every sign it implies: with the digits still all there, no sign
+    // is needed at its turn, so none survives; the digits are then thinned to needed ones.
+    const char* square = "12345\r\n23451\r\n34512\r\n45123\r\n51234\r\n";
+    Board original = puzzleBoard(std::string(square) + noSigns());
+    for (int c = 0; c < 5; ++c)
+        for (int r = 0; r < 5; ++r) {
+            if (c < 4) original.relation[c][r][kAcross] = original.givens[c][r] < original.givens[c + 1][r] ? 1 : 2;
+            if (r < 4) original.relation[c][r][kDown] = original.givens[c][r] < original.givens[c][r + 1] ? 1 : 2;
+        }
+    Board b = original;
+    Engine e;
+    reduceClues(b, e);
+    int signs = 0, givens = 0;
+    for (int c = 0; c < 5; ++c)
+        for (int r = 0; r < 5; ++r) {
+            signs += (b.relation[c][r][0] != 0) + (b.relation[c][r][1] != 0);
+            givens += b.givens[c][r] != 0;
+        }
+    EXPECT_EQ(signs, 0);
+    EXPECT_GT(givens, 0);
+    EXPECT_LT(givens, 25);
+    EXPECT_EQ(reductionFault(original, b), "");
+}
+
+TEST(RatePuzzle, EdgeCases) {
+    struct Case {
+        const char* name;
+        const char* givens;
+        bool solved;
+        Switches rating;
+    };
+    const Case cases[] = {
+        // Singles run whatever the switches: level 0, nothing on, even from an engine with all on.
+        {"singles alone", "12340\r\n23400\r\n34000\r\n40000\r\n00000\r\n", true, 0},
+        // Never solved: the ascending loop runs to its end and every switch stays on.
+        {"empty board", "00000\r\n00000\r\n00000\r\n00000\r\n00000\r\n", false, kAll},
+    };
+    for (const Case& k : cases) {
+        Board b = puzzleBoard(std::string(k.givens) + noSigns());
+        Engine e;
+        std::string unknown;
+        parseTechniqueList("all", e, unknown);
+        EXPECT_EQ(ratePuzzle(b, e), k.solved) << k.name;
+        EXPECT_EQ(switchesOf(e), k.rating) << k.name << ": " << namesOf(switchesOf(e));
+    }
+}
+
+}  // namespace
+}  // namespace ineq::test
