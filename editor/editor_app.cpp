@@ -7,6 +7,7 @@
 #include "engine/techniques.h"
 #include "model/puzzle_file.h"
 #include "screen/board_view.h"
+#include "screen/file_messages.h"
 
 namespace ineq {
 
@@ -105,16 +106,6 @@ struct Editor {
         s.print("to end");
     }
 
-    void showMessage(const std::string& text) {
-        s.endLine();
-        s.print(text);
-        s.endLine();
-        s.print("press e to finish");
-        s.endLine();
-        s.beep();
-        s.waitForKey('e');
-    }
-
     // Asks until the puzzle is saved or the user says no; a bad name or a failed write asks again.
     void saveQuestion() {
         for (;;) {
@@ -128,13 +119,9 @@ struct Editor {
                 writePuzzle(name, board);
                 return;
             } catch (const BadFileName&) {
-                s.locate(1, 1);
-                s.print("bad filename. press e to finish     ");
-                s.endLine();
-                s.beep();
-                s.waitForKey('e');
+                showBadFileName(s, true);
             } catch (const SaveFailed& f) {
-                showMessage("I can't save a file called " + f.name);
+                showFileMessage(s, "I can't save a file called " + f.name, true);
             }
             redrawAll();
         }
@@ -188,15 +175,11 @@ int runEditor(Screen& s) {
     try {
         return editor.run();
     } catch (const FileNotFound& f) {
-        editor.showMessage("I can't find a file called " + f.name);
+        showFileMessage(s, "I can't find a file called " + f.name, true);
     } catch (const NotPuzzleFile& f) {
-        editor.showMessage("not a puzzle file: " + f.name);
+        showFileMessage(s, "not a puzzle file: " + f.name, true);
     } catch (const BadFileName&) {
-        s.locate(1, 1);
-        s.print("bad filename. press e to finish     ");
-        s.endLine();
-        s.beep();
-        s.waitForKey('e');
+        showBadFileName(s, true);
     } catch (const std::exception&) {
         // Any other failure ends the program at once.
     }

@@ -5,6 +5,7 @@
 #include "engine/techniques.h"
 #include "generator/generate.h"
 #include "model/puzzle_file.h"
+#include "screen/file_messages.h"
 #include "screen/strokes.h"
 
 namespace ineq {
@@ -21,13 +22,14 @@ struct CreatingMessage final : GeneratorObserver {
     Screen& s;
 };
 
-// The techniques the puzzle needs: letters at column 24, labels at 26, dark grey when off.
+// The techniques the puzzle needs: letters at column 24, labels at 26, a label dark grey when off.
 void generatorSwitchPanel(Screen& s, const Engine& e) {
     for (const Technique& t : kTechniques) {
         const bool on = e.*t.flag == 1;
-        s.setTextColour(on ? 15 : 8);
+        s.setTextColour(15);
         s.locate(t.generatorRow, 24);
         s.print(std::string(1, t.key));
+        s.setTextColour(on ? 15 : 8);
         s.locate(t.generatorRow, 26);
         s.print(std::string(t.label) + (on ? "y" : "n"));
     }
@@ -76,17 +78,9 @@ void saveQuestion(Screen& s, const Board& b, const Engine& rating) {
             writePuzzle(fileNameDialogue(s), b);
             return;
         } catch (const BadFileName&) {
-            s.locate(1, 1);
-            s.print("bad filename. press e to finish     ");
-            s.endLine();
-            s.waitForKey('e');
+            showBadFileName(s, false);
         } catch (const SaveFailed& f) {
-            s.endLine();
-            s.print("I can't save a file called " + f.name);
-            s.endLine();
-            s.print("press e to finish");
-            s.endLine();
-            s.waitForKey('e');
+            showFileMessage(s, "I can't save a file called " + f.name, false);
         }
         // The dialogue and the message wrote over the board: show it whole again.
         s.clear();

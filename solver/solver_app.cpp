@@ -5,6 +5,7 @@
 #include "engine/techniques.h"
 #include "model/puzzle_file.h"
 #include "screen/board_view.h"
+#include "screen/file_messages.h"
 
 namespace ineq {
 
@@ -92,16 +93,6 @@ int solverLoop(Screen& s, Board& b, Engine& e) {
     }
 }
 
-void failureMessage(Screen& s, const std::string& text) {
-    s.endLine();
-    s.print(text);
-    s.endLine();
-    s.print("press e to finish");
-    s.endLine();
-    s.beep();
-    s.waitForKey('e');
-}
-
 }  // namespace
 
 void drawSolverStart(Screen& s, const Board& b, const Engine& e) {
@@ -127,15 +118,11 @@ int runSolver(Screen& s) {
         drawSolverStart(s, board, engine);
         return solverLoop(s, board, engine);
     } catch (const FileNotFound& f) {
-        failureMessage(s, "I can't find a file called " + f.name);
+        showFileMessage(s, "I can't find a file called " + f.name, true);
     } catch (const NotPuzzleFile& f) {
-        failureMessage(s, "not a puzzle file: " + f.name);
+        showFileMessage(s, "not a puzzle file: " + f.name, true);
     } catch (const BadFileName&) {
-        s.locate(1, 1);
-        s.print("bad filename. press e to finish     ");
-        s.endLine();
-        s.beep();
-        s.waitForKey('e');
+        showBadFileName(s, true);
     } catch (const std::exception&) {
         // Any other failure ends the program at once.
     }
