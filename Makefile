@@ -2,7 +2,9 @@
 # (a release build, then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer).
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test test-release test-asan soak bench clean
+PREFIX ?= /usr/local
+
+.PHONY: deps build run test test-release test-asan soak bench install clean
 
 deps:
 	@scripts/install-deps.sh
@@ -37,6 +39,9 @@ bench: build
 	build/release/bench/check_bench
 	build/release/bench/editor_bench
 	build/release/bench/generate_bench
+
+install: build
+	cmake --install build/release --prefix $(PREFIX)
 
 clean:
 	rm -rf build

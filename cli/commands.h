@@ -9,7 +9,8 @@
 
 namespace ineq::cli {
 
-int show(const std::string& file, const std::string& png, int scale);
+// The solver's first screen as a PNG; with solution, the board as the logic solves it.
+int show(const std::string& file, const std::string& png, int scale, bool solution);
 
 struct CheckOptions {
     Engine switches;  // the techniques to use

@@ -10,18 +10,23 @@
 int main(int argc, char** argv) {
     CLI::App app{"ineq: check, rate and draw 5x5 inequality puzzles"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", "ineq " INEQ_VERSION);
 
     std::string showFile, showOut;
     int showScale = 3;
+    bool showSolution = false;
     CLI::App* show = app.add_subcommand("show", "Write the solver's first screen for a puzzle as a PNG");
+    show->footer("Example: ineq show puzzles/easy1.txt --png easy1.png --scale 2");
     show->add_option("FILE", showFile, "Puzzle file")->required();
     show->add_option("--png", showOut, "PNG file to write")->required();
     show->add_option("--scale", showScale, "Pixels per screen pixel")->check(CLI::Range(1, 16));
+    show->add_flag("--solution", showSolution, "Draw the board the logic solves instead (all eleven techniques)");
 
     std::vector<std::string> checkFiles;
     std::string checkTechniques = "all";
     ineq::cli::CheckOptions checkOptions;
     CLI::App* check = app.add_subcommand("check", "How far the logic gets on each puzzle: solved, open or contradiction");
+    check->footer("Example: ineq check --techniques np,hp,xw --json puzzles/*.txt");
     check->add_option("FILE", checkFiles, "Puzzle files")->required();
     check->add_option("--techniques", checkTechniques,
                       "Comma-separated codes (cc np hp xw ch ii lc mc nl ac fc), or all, solver, none");
@@ -31,6 +36,7 @@ int main(int argc, char** argv) {
     ineq::cli::GenerateOptions generateOptions;
     std::string needs;
     CLI::App* generate = app.add_subcommand("generate", "Make rated puzzles at random, DIR/0001.txt and on");
+    generate->footer("Example: ineq generate -n 100 --seed 7 -j 4 --out batch --needs mc");
     generate->add_option("-n,--count", generateOptions.count, "How many puzzles")->required()->check(CLI::Range(1, 1000000));
     generate->add_option("--seed", generateOptions.seed, "Seed; the same seed gives the same puzzles");
     generate->add_option("-j,--jobs", generateOptions.jobs, "Puzzles made at once")->check(CLI::Range(1, 256));
@@ -42,6 +48,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> rateFiles;
     bool rateJson = false;
     CLI::App* rate = app.add_subcommand("rate", "The techniques each puzzle needs, as the generator rates them");
+    rate->footer("Example: ineq rate --json batch/*.txt");
     rate->add_option("FILE", rateFiles, "Puzzle files")->required();
     rate->add_flag("--json", rateJson, "One JSON object per file and line");
 
@@ -51,7 +58,7 @@ int main(int argc, char** argv) {
         int code = app.exit(e);
         return code == 0 ? 0 : 2;
     }
-    if (show->parsed()) return ineq::cli::show(showFile, showOut, showScale);
+    if (show->parsed()) return ineq::cli::show(showFile, showOut, showScale, showSolution);
     if (check->parsed()) {
         std::string unknown;
         if (!ineq::parseTechniqueList(checkTechniques, checkOptions.switches, unknown)) {

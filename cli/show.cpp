@@ -1,6 +1,8 @@
 #include <cstdio>
 
+#include "check/check_puzzle.h"
 #include "cli/commands.h"
+#include "engine/techniques.h"
 #include "model/puzzle_file.h"
 #include "screen/png.h"
 #include "solver/solver_app.h"
@@ -8,7 +10,7 @@
 namespace ineq::cli {
 
 // Draws the solver's first screen for the puzzle in file and writes it as a PNG.
-int show(const std::string& file, const std::string& png, int scale) {
+int show(const std::string& file, const std::string& png, int scale, bool solution) {
     Board board;
     try {
         readPuzzle(file, board);
@@ -17,6 +19,16 @@ int show(const std::string& file, const std::string& png, int scale) {
         return 1;
     }
     setUpFromGivens(board);
+    if (solution) {
+        Engine all;
+        std::string unknown;
+        parseTechniqueList("all", all, unknown);
+        checkPuzzle(board, all);
+        if (checkStatus(all) != CheckStatus::Solved) {
+            std::fprintf(stderr, "ineq: %s: the logic does not solve it\n", file.c_str());
+            return 1;
+        }
+    }
     NullBackend backend;
     Screen screen(backend);
     Engine engine;
