@@ -31,5 +31,7 @@ struct GenerateOptions {
 };
 int generate(const GenerateOptions& options);
 int rate(const std::vector<std::string>& files, bool json);
+// Steps a puzzle as the solver's space key does, telling each step in words with trace.
+int solve(const std::string& file, const Engine& switches, bool trace, bool json);
 
 }  // namespace ineq::cli

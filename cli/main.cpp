@@ -52,6 +52,15 @@ int main(int argc, char** argv) {
     rate->add_option("FILE", rateFiles, "Puzzle files")->required();
     rate->add_flag("--json", rateJson, "One JSON object per file and line");
 
+    std::string solveFile, solveTechniques = "solver";
+    bool solveTrace = false, solveJson = false;
+    CLI::App* solve = app.add_subcommand("solve", "Step a puzzle as the solver's space key does and print the board");
+    solve->footer("Example: ineq solve --trace puzzles/pairs.txt");
+    solve->add_option("FILE", solveFile, "Puzzle file")->required();
+    solve->add_option("--techniques", solveTechniques, "Comma-separated codes, or all, solver (the default), none");
+    solve->add_flag("--trace", solveTrace, "Tell each step in words");
+    solve->add_flag("--json", solveJson, "One JSON object per step and line, then the board");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -81,5 +90,15 @@ int main(int argc, char** argv) {
         return ineq::cli::generate(generateOptions);
     }
     if (rate->parsed()) return ineq::cli::rate(rateFiles, rateJson);
+    if (solve->parsed()) {
+        ineq::Engine switches;
+        std::string unknown;
+        if (!ineq::parseTechniqueList(solveTechniques, switches, unknown)) {
+            std::fprintf(stderr, "ineq: unknown technique '%s' (codes: cc np hp xw ch ii lc mc nl ac fc, or all, solver, none)\n",
+                         unknown.c_str());
+            return 2;
+        }
+        return ineq::cli::solve(solveFile, switches, solveTrace, solveJson);
+    }
     return 2;
 }

@@ -1,5 +1,7 @@
 #include "engine/engine.h"
 
+#include <cstring>
+
 namespace ineq {
 
 void evaluateBoard(const Board& b, Engine& e) {
@@ -32,6 +34,51 @@ void commitMarks(Board& b, const Engine& e) {
                 if (b.elimMark[c][r][k] == 1) b.cand[c][r][k] = 0;
 }
 
+namespace {
+
+// Tells the observer what a step found: the new marks on candidates still present, or the
+// candidates it removed at once. The board may be turned a quarter (pass 1 of the line techniques).
+class StepReport {
+public:
+    StepReport(Board& b, Engine& e) : b_(b), e_(e) {}
+
+    template <typename Step>
+    void run(const char* technique, bool turned, Step step) {
+        if (!e_.observer) {
+            step();
+            return;
+        }
+        std::memcpy(marks_, b_.elimMark, sizeof marks_);
+        std::memcpy(cand_, b_.cand, sizeof cand_);
+        step();
+        for (int c = 0; c < kSize; ++c)
+            for (int r = 0; r < kSize; ++r)
+                for (int k = 1; k <= 5; ++k) {
+                    const bool marked = b_.elimMark[c][r][k] == 1 && marks_[c][r][k] != 1 && cand_[c][r][k] == 1;
+                    const bool removed = cand_[c][r][k] == 1 && b_.cand[c][r][k] == 0;
+                    if (!marked && !removed) continue;
+                    // Cell (c, r) of the turned board is the former cell (r, 4 - c).
+                    e_.observer->excluded(technique, turned ? r : c, turned ? 4 - c : r, k);
+                }
+    }
+
+private:
+    Board& b_;
+    Engine& e_;
+    Int marks_[5][5][6];
+    Int cand_[5][5][6];
+};
+
+// The code the colour test goes by: the switches that shape it.
+const char* clusterCode(const Engine& e) {
+    static const char* const kCodes[16] = {"",      "mc",       "nl",       "mc,nl",       "ac",      "mc,ac",
+                                           "nl,ac", "mc,nl,ac", "fc",       "mc,fc",       "nl,fc",   "mc,nl,fc",
+                                           "ac,fc", "mc,ac,fc", "nl,ac,fc", "mc,nl,ac,fc"};
+    return kCodes[(e.useMC == 1) | (e.useNL == 1) << 1 | (e.useAC == 1) << 2 | (e.useFC == 1) << 3];
+}
+
+}  // namespace
+
 void solveStep(Board& b, Engine& e) {
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r)
@@ -40,21 +87,23 @@ void solveStep(Board& b, Engine& e) {
                 b.elimMark[c][r][k] = 0;
             }
     if (e.previewMode == 0) placeSingles(b, e);
+    StepReport report(b, e);
     for (int pass = 0; pass < 2; ++pass) {
-        if (e.useHP == 1) findHiddenPairs(b, e);
-        if (e.useNP == 1) findNakedPairs(b, e);
-        if (e.useXW == 1) findXWings(b, e);
+        const bool turned = pass == 1;
+        if (e.useHP == 1) report.run("hp", turned, [&] { findHiddenPairs(b, e); });
+        if (e.useNP == 1) report.run("np", turned, [&] { findNakedPairs(b, e); });
+        if (e.useXW == 1) report.run("xw", turned, [&] { findXWings(b, e); });
         if (pass == 0) quarterTurn(b, e);
     }
     turnBack(b, e);
-    if (e.useCH == 1) findBivalueChains(b, e);
+    if (e.useCH == 1) report.run("ch", false, [&] { findBivalueChains(b, e); });
     evaluateBoard(b, e);
-    if (e.useCC == 1 && e.contradiction == 0) countChains(b, e);
-    if (e.useLC == 1) findForcedNeighbours(b, e);
+    if (e.useCC == 1 && e.contradiction == 0) report.run("cc", false, [&] { countChains(b, e); });
+    if (e.useLC == 1) report.run("lc", false, [&] { findForcedNeighbours(b, e); });
     evaluateBoard(b, e);
-    findForcedPartners(b, e);
-    pruneByRelations(b, e);
-    if (e.useNL == 1 || e.useMC == 1) findClusters(b, e);
+    report.run("ii", false, [&] { findForcedPartners(b, e); });
+    report.run("bounds", false, [&] { pruneByRelations(b, e); });
+    if (e.useNL == 1 || e.useMC == 1) report.run(clusterCode(e), false, [&] { findClusters(b, e); });
     if (e.previewMode == 0) commitMarks(b, e);
 }
 

@@ -6,12 +6,24 @@
 
 namespace ineq {
 
+// Told what a run does, for a worded trace. A run without an observer pays one test per step.
+struct EngineObserver {
+    // A digit entered by the singles step: hidden (the only place in a line) or naked (the only candidate).
+    virtual void entered(int col, int row, int digit, bool hidden) = 0;
+    // A candidate excluded by a step: the code of its technique ("bounds" for the sign pruning), found
+    // as a mark that the apply run then commits, or removed by the pruning at once.
+    virtual void excluded(const char* technique, int col, int row, int digit) = 0;
+    virtual ~EngineObserver() = default;
+};
+
 struct Engine {
     // Inputs of a run, set by the caller.
     Int previewMode = 0;  // 1 = preview run, 0 = apply run
     char lastKey = 0;     // the key pressed last, 0 for none; pattern colours go to the technique of this key
     Int useCC = 0, useNP = 0, useHP = 0, useXW = 0, useCH = 0, useII = 0, useLC = 0, useMC = 0, useNL = 0,
         useAC = 0, useFC = 0;
+
+    EngineObserver* observer = nullptr;
 
     // State kept from run to run.
     Int lastHiddenCount = 0;

@@ -60,8 +60,10 @@ void placeSingles(Board& b, Engine& e) {
             entry[1] = Int(r);
             entry[2] = Int(k);
         }
-    for (int i = 1; i <= found.hidden + found.naked; ++i)
+    for (int i = 1; i <= found.hidden + found.naked; ++i) {
         placeDigit(b, b.placedList[i][0], b.placedList[i][1], b.placedList[i][2]);
+        if (e.observer) e.observer->entered(b.placedList[i][0], b.placedList[i][1], b.placedList[i][2], i <= found.hidden);
+    }
     if (found.hidden + found.naked != 0) {
         e.lastHiddenCount = Int(found.hidden);
         e.lastNakedCount = Int(found.naked);

@@ -1,0 +1,165 @@
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "check/check_puzzle.h"
+#include "cli/commands.h"
+#include "engine/techniques.h"
+#include "model/puzzle_file.h"
+
+namespace ineq::cli {
+
+namespace {
+
+// Cells as the setter names them: column letter a to e, row number 1 to 5.
+std::string cellName(int c, int r) { return std::string(1, char('a' + c)) + char('1' + r); }
+
+const char* techniqueWords(const std::string& code) {
+    if (code == "bounds") return "the signs";
+    for (const Technique& t : kTechniques)
+        if (code == t.code) return t.name.data();
+    return "the colour test";
+}
+
+// Collects what the runs of one step enter and exclude.
+struct StepLog final : EngineObserver {
+    struct Entered {
+        int c, r, digit;
+        bool hidden;
+    };
+    std::vector<Entered> digits;
+    // technique, then its cells with their digits, in the order first seen
+    std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> exclusions;
+
+    void entered(int c, int r, int digit, bool hidden) override { digits.push_back({c, r, digit, hidden}); }
+    void excluded(const char* technique, int c, int r, int digit) override {
+        if (exclusions.empty() || exclusions.back().first != technique) exclusions.push_back({technique, {}});
+        auto& cells = exclusions.back().second;
+        const std::string cell = cellName(c, r);
+        for (auto& [name, list] : cells)
+            if (name == cell) {
+                if (list.find(char('0' + digit)) == std::string::npos) list += char('0' + digit);
+                return;
+            }
+        cells.push_back({cell, std::string(1, char('0' + digit))});
+    }
+};
+
+std::string digitList(const std::string& digits) {
+    std::string out;
+    for (char d : digits) out += (out.empty() ? "" : ",") + std::string(1, d);
+    return out;
+}
+
+void printStep(int n, const StepLog& log) {
+    std::string hidden, naked;
+    for (const auto& d : log.digits) {
+        std::string item = std::to_string(d.digit) + " in " + cellName(d.c, d.r);
+        std::string& list = d.hidden ? hidden : naked;
+        list += (list.empty() ? "" : ", ") + item;
+    }
+    if (!hidden.empty()) std::printf("step %d: hidden singles enter %s\n", n, hidden.c_str());
+    if (!naked.empty()) std::printf("step %d: naked singles enter %s\n", n, naked.c_str());
+    for (const auto& [technique, cells] : log.exclusions) {
+        std::string what;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            what += i == 0 ? "" : i + 1 == cells.size() ? " and " : ", ";
+            what += digitList(cells[i].second) + " from " + cells[i].first;
+        }
+        std::printf("step %d: %s %s %s\n", n, techniqueWords(technique), technique == "bounds" ? "exclude" : "excludes",
+                    what.c_str());
+    }
+}
+
+nlohmann::ordered_json stepJson(int n, const StepLog& log) {
+    nlohmann::ordered_json step;
+    step["step"] = n;
+    step["entered"] = nlohmann::ordered_json::array();
+    for (const auto& d : log.digits)
+        step["entered"].push_back({{"cell", cellName(d.c, d.r)}, {"digit", d.digit}, {"single", d.hidden ? "hidden" : "naked"}});
+    step["excluded"] = nlohmann::ordered_json::array();
+    for (const auto& [technique, cells] : log.exclusions)
+        for (const auto& [cell, digits] : cells) {
+            std::vector<int> list;
+            for (char d : digits) list.push_back(d - '0');
+            step["excluded"].push_back({{"technique", technique}, {"cell", cell}, {"digits", list}});
+        }
+    return step;
+}
+
+std::vector<std::string> cellTexts(const Board& b) {
+    std::vector<std::string> cells;
+    for (int r = 0; r < kSize; ++r)
+        for (int c = 0; c < kSize; ++c) {
+            std::string s;
+            for (int k = 1; k <= 5; ++k)
+                if (b.cand[c][r][k] == 1) s += char('0' + k);
+            cells.push_back(s.empty() ? "-" : s);
+        }
+    return cells;
+}
+
+}  // namespace
+
+int solve(const std::string& file, const Engine& switches, bool trace, bool json) {
+    Board board;
+    try {
+        readPuzzle(file, board);
+    } catch (const PuzzleFileError& e) {
+        std::fprintf(stderr, "ineq: %s\n", e.what());
+        return 1;
+    }
+    setUpFromGivens(board);
+    Engine e = switches;
+    // Steps as the solver's space key makes them: a preview run, then an apply run, until a step
+    // changes nothing; a contradiction ends the stepping as it ends the solver.
+    for (int n = 1;; ++n) {
+        StepLog log;
+        if (trace || json) e.observer = &log;
+        Board before = board;
+        e.lastKey = ' ';
+        e.previewMode = 1;
+        solveStep(board, e);
+        // The marks of the preview are the apply run's to commit: only its findings are told.
+        log.exclusions.erase(std::remove_if(log.exclusions.begin(), log.exclusions.end(),
+                                            [](const auto& t) { return t.first != "bounds"; }),
+                             log.exclusions.end());
+        e.previewMode = 0;
+        solveStep(board, e);
+        e.observer = nullptr;
+        const bool changed = std::memcmp(before.cand, board.cand, sizeof board.cand) != 0;
+        if (!changed) break;
+        if (json)
+            std::printf("%s\n", stepJson(n, log).dump().c_str());
+        else if (trace)
+            printStep(n, log);
+        if (hasContradiction(board)) break;
+    }
+    evaluateBoard(board, e);
+    const CheckStatus status = checkStatus(e);
+    const char* statusText = status == CheckStatus::Solved ? "solved" : status == CheckStatus::Open ? "open" : "contradiction";
+    const auto cells = cellTexts(board);
+    if (json) {
+        nlohmann::ordered_json last;
+        last["file"] = file;
+        last["status"] = statusText;
+        last["cells"] = cells;
+        std::printf("%s\n", last.dump().c_str());
+        return 0;
+    }
+    std::printf("%s: %s\n", file.c_str(), statusText);
+    std::printf("  %6s%6s%6s%6s%6s\n", "a", "b", "c", "d", "e");
+    for (int r = 0; r < kSize; ++r) {
+        std::printf("%d ", r + 1);
+        for (int c = 0; c < kSize; ++c) std::printf("%6s", cells[std::size_t(r * 5 + c)].c_str());
+        std::printf("\n");
+    }
+    return 0;
+}
+
+}  // namespace ineq::cli

@@ -1,0 +1,87 @@
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+#include "check/verify.h"
+#include "cli/commands.h"
+#include "model/puzzle_file.h"
+
+namespace ineq::cli {
+
+namespace {
+
+struct VerifyResult {
+    std::string error;  // empty when the file was read
+    int solutions = 0;
+};
+
+VerifyResult verifyFile(const std::string& file, int limit) {
+    VerifyResult result;
+    Board board;
+    try {
+        readPuzzle(file, board);
+    } catch (const PuzzleFileError& e) {
+        result.error = e.what();
+        return result;
+    }
+    result.solutions = verifyPuzzle(board, limit);
+    return result;
+}
+
+void print(const std::string& file, const VerifyResult& r, int limit, bool json) {
+    if (json) {
+        nlohmann::ordered_json line;
+        line["file"] = file;
+        if (!r.error.empty()) {
+            line["error"] = r.error;
+        } else {
+            line["solutions"] = r.solutions;
+            line["limit"] = limit;
+        }
+        std::printf("%s\n", line.dump().c_str());
+        return;
+    }
+    const char* name = file.c_str();
+    if (!r.error.empty()) {
+        std::fprintf(stderr, "ineq: %s\n", r.error.c_str());
+    } else if (r.solutions == 0) {
+        std::printf("%s: no solution\n", name);
+    } else if (r.solutions >= limit) {
+        // The search stopped at the limit, so the true count may be higher.
+        std::printf("%s: at least %d solution%s\n", name, limit, limit == 1 ? "" : "s");
+    } else if (r.solutions == 1) {
+        std::printf("%s: unique\n", name);
+    } else {
+        std::printf("%s: %d solutions\n", name, r.solutions);
+    }
+}
+
+}  // namespace
+
+int verify(const std::vector<std::string>& files, int limit, bool json, int jobs) {
+    if (limit < 1) {
+        std::fprintf(stderr, "ineq: the limit must be at least 1\n");
+        return 2;
+    }
+    std::vector<VerifyResult> results(files.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next++) < files.size();) results[i] = verifyFile(files[i], limit);
+    };
+    jobs = std::clamp(jobs, 1, int(std::max<std::size_t>(files.size(), 1)));
+    std::vector<std::thread> threads;
+    for (int t = 1; t < jobs; ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+    int status = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        print(files[i], results[i], limit, json);
+        if (!results[i].error.empty()) status = 1;
+    }
+    return status;
+}
+
+}  // namespace ineq::cli
