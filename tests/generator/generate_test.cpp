@@ -285,6 +285,36 @@ TEST(ReduceClues, SignsGoBeforeDigits) {
     EXPECT_EQ(reductionFault(original, b), "");
 }
 
+TEST(ReduceClues, SignsTriedColumnThenRowThenDirection) {
+    // Every digit given but the top-left 2x2, which holds 1 2 / 2 1 and could swap; each of the four
+    // signs around it settles it alone, so of the signs given only the last one tried survives.
+    const char* square = "12345\r\n21453\r\n34512\r\n45231\r\n53124\r\n";
+    Board base = puzzleBoard(std::string(square) + noSigns());
+    for (int c = 0; c < 2; ++c)
+        for (int r = 0; r < 2; ++r) base.givens[c][r] = 0;
+    // a, b, c, d in the order they are tried: 1<2 across and 1^2 down from (0, 0), 2>1 across from
+    // (0, 1), 2v1 down from (1, 0).
+    const Clue all[4] = {{true, 0, 0, kAcross}, {true, 0, 0, kDown}, {true, 0, 1, kAcross}, {true, 1, 0, kDown}};
+    const Int codes[4] = {kSmaller, kSmaller, kLarger, kLarger};
+    struct Case {
+        const char* signs;  // which of a b c d are given
+        char survivor;
+    };
+    const Case cases[] = {{"abcd", 'd'}, {"ab", 'b'}, {"bc", 'c'}, {"cd", 'd'}, {"ac", 'c'}, {"ad", 'd'}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.signs);
+        Board original = base;
+        for (const char* p = k.signs; *p; ++p) clueIn(original, all[*p - 'a']) = codes[*p - 'a'];
+        ASSERT_EQ(countSolutions(original), 1);
+        Board reduced = original;
+        Engine e;
+        reduceClues(reduced, e);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(clueIn(reduced, all[i]), 'a' + i == k.survivor ? codes[i] : 0) << "sign " << char('a' + i);
+        EXPECT_EQ(reductionFault(original, reduced), "");
+    }
+}
+
 TEST(RatePuzzle, EdgeCases) {
     struct Case {
         const char* name;

@@ -225,7 +225,8 @@ TEST(SignStep, TheDrawsDecidePlaceAndCode) {
 }
 
 TEST(SignStep, FillsExactlyTheFortyInnerPlacesThenReportsFull) {
-    SeededRandom random(77);
+    // Seeded draws with a bound, so a step that searched a full board for ever fails instead.
+    ScriptedRandom random(77, 1000000);
     Board b = freshBoard();
     int codes[3]{};
     for (int i = 0; i < 40; ++i) ASSERT_TRUE(signStep(random, b)) << "step " << i;
@@ -242,7 +243,11 @@ TEST(SignStep, FillsExactlyTheFortyInnerPlacesThenReportsFull) {
     EXPECT_GT(codes[2], 0);
 
     const Board full = b;
-    EXPECT_FALSE(signStep(random, b));
+    try {
+        EXPECT_FALSE(signStep(random, b));
+    } catch (const TooManyDraws&) {
+        FAIL() << "the sign step on a full board never returned";
+    }
     for (int c = 0; c < 5; ++c)
         for (int r = 0; r < 5; ++r)
             for (int dir = 0; dir < 2; ++dir) EXPECT_EQ(b.relation[c][r][dir], full.relation[c][r][dir]);
@@ -254,10 +259,14 @@ TEST(SignStep, FindsTheOneFreePlaceLeft) {
         Board b = freshBoard();
         for (const Place& p : innerPlaces()) b.relation[p.c][p.r][p.dir] = 1;
         b.relation[free.c][free.r][free.dir] = 0;
-        SeededRandom random(5);
+        ScriptedRandom random(5, 1000000);
         ASSERT_TRUE(signStep(random, b));
         EXPECT_NE(b.relation[free.c][free.r][free.dir], 0);
-        EXPECT_FALSE(signStep(random, b));
+        try {
+            EXPECT_FALSE(signStep(random, b));
+        } catch (const TooManyDraws&) {
+            FAIL() << "the sign step on a full board never returned";
+        }
     }
 }
 
