@@ -6,10 +6,12 @@
 namespace ineq {
 
 void forcingGroups(Trial& t) {
+    // Candidates that see no assumed entry; a group with two of them left can do nothing.
+    EntrySet open = t.candidates & ~t.seen;
     for (const EntrySet& group : kForcingGroups) {
-        const EntrySet options = t.candidates & group;
-        if (!options.atLeastThree()) continue;
-        const EntrySet unhit = options & ~t.seen;
+        const EntrySet unhit = open & group;
+        if (unhit.atLeastTwo()) continue;
+        if (!(t.candidates & group).atLeastThree()) continue;
         if (!unhit.any()) {
             const EntrySet& falseClass = t.colourClass(t.assumedColour());
             falseClass.forEach([&](int i) { t.b.cand[(i % 25) / 5][i % 5][i / 25 + 1] = 0; });
@@ -21,6 +23,7 @@ void forcingGroups(Trial& t) {
             if (!t.assumed.has(option)) t.e.trialChanged = 1;
             t.assume(option);
         }
+        open = t.candidates & ~t.seen;
     }
 }
 
