@@ -39,6 +39,7 @@ bench: build
 	build/release/bench/check_bench
 	build/release/bench/editor_bench
 	build/release/bench/generate_bench
+	build/release/bench/verify_bench
 
 install: build
 	cmake --install build/release --prefix $(PREFIX)

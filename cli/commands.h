@@ -33,5 +33,7 @@ int generate(const GenerateOptions& options);
 int rate(const std::vector<std::string>& files, bool json);
 // Steps a puzzle as the solver's space key does, telling each step in words with trace.
 int solve(const std::string& file, const Engine& switches, bool trace, bool json);
+// Counts each file's solutions up to limit and prints the verdicts in argument order; 2 when limit < 1.
+int verify(const std::vector<std::string>& files, int limit, bool json, int jobs);
 
 }  // namespace ineq::cli

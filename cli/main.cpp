@@ -61,6 +61,17 @@ int main(int argc, char** argv) {
     solve->add_flag("--trace", solveTrace, "Tell each step in words");
     solve->add_flag("--json", solveJson, "One JSON object per step and line, then the board");
 
+    std::vector<std::string> verifyFiles;
+    int verifyLimit = 2;
+    bool verifyJson = false;
+    int verifyJobs = 1;
+    CLI::App* verify = app.add_subcommand("verify", "Count each puzzle's solutions by exhaustive search, up to a limit");
+    verify->footer("Example: ineq verify --limit 100 --json puzzles/*.txt");
+    verify->add_option("FILE", verifyFiles, "Puzzle files")->required();
+    verify->add_option("--limit", verifyLimit, "Stop counting at this many solutions (default 2)")->check(CLI::PositiveNumber);
+    verify->add_flag("--json", verifyJson, "One JSON object per file and line");
+    verify->add_option("-j,--jobs", verifyJobs, "Files verified at once")->check(CLI::Range(1, 256));
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -90,6 +101,7 @@ int main(int argc, char** argv) {
         return ineq::cli::generate(generateOptions);
     }
     if (rate->parsed()) return ineq::cli::rate(rateFiles, rateJson);
+    if (verify->parsed()) return ineq::cli::verify(verifyFiles, verifyLimit, verifyJson, verifyJobs);
     if (solve->parsed()) {
         ineq::Engine switches;
         std::string unknown;

@@ -1,0 +1,160 @@
+#include "check/verify.h"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+namespace ineq {
+
+namespace {
+
+using Mask = std::uint32_t;  // candidate digits of a cell: bit k - 1 for digit k
+constexpr Mask kAll = 0x1F;
+constexpr int kCells = kSize * kSize;
+
+// Cells are numbered row by row: cell r * 5 + c is (c, r).
+constexpr int cellOf(int c, int r) { return r * kSize + c; }
+
+// The eight cells sharing a row or a column with each cell.
+constexpr std::array<std::array<std::uint8_t, 8>, kCells> kPeers = [] {
+    std::array<std::array<std::uint8_t, 8>, kCells> peers{};
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            int n = 0;
+            for (int i = 0; i < kSize; ++i) {
+                if (i != c) peers[cellOf(c, r)][n++] = std::uint8_t(cellOf(i, r));
+                if (i != r) peers[cellOf(c, r)][n++] = std::uint8_t(cellOf(c, i));
+            }
+        }
+    return peers;
+}();
+
+// The five rows, then the five columns.
+constexpr std::array<std::array<std::uint8_t, 5>, 2 * kSize> kLines = [] {
+    std::array<std::array<std::uint8_t, 5>, 2 * kSize> lines{};
+    for (int a = 0; a < kSize; ++a)
+        for (int b = 0; b < kSize; ++b) {
+            lines[a][b] = std::uint8_t(cellOf(b, a));
+            lines[kSize + a][b] = std::uint8_t(cellOf(a, b));
+        }
+    return lines;
+}();
+
+// One sign: cell lo holds the smaller digit, cell hi the larger.
+struct Sign {
+    std::uint8_t lo, hi;
+};
+
+struct Grid {
+    Mask cand[kCells];
+    Mask settled;  // cells whose single digit has already been struck from their peers
+};
+
+struct Counter {
+    Sign signs[2 * kSize * (kSize - 1)];
+    int signCount = 0;
+    int limit = 0;
+    int found = 0;
+
+    // Narrows g until nothing changes: singles struck from their lines, digits with one place left
+    // in a line placed there, and every sign's bounds. False when some cell or line runs dry.
+    bool propagate(Grid& g) const {
+        for (;;) {
+            bool changed = false;
+            for (Mask open = ~g.settled & ((1u << kCells) - 1); open;) {
+                const int i = std::countr_zero(open);
+                open &= open - 1;
+                const Mask m = g.cand[i];
+                if (m & (m - 1)) continue;
+                g.settled |= 1u << i;
+                for (std::uint8_t p : kPeers[i]) {
+                    if (!(g.cand[p] & m)) continue;
+                    if (!(g.cand[p] &= ~m)) return false;
+                    changed = true;
+                }
+            }
+            for (const auto& line : kLines) {
+                Mask once = 0, twice = 0;
+                for (std::uint8_t i : line) {
+                    twice |= once & g.cand[i];
+                    once |= g.cand[i];
+                }
+                if (once != kAll) return false;
+                const Mask only = once & ~twice;
+                if (!only) continue;
+                for (std::uint8_t i : line) {
+                    const Mask m = g.cand[i] & only;
+                    if (!m || m == g.cand[i]) continue;
+                    if (m & (m - 1)) return false;  // two digits that both have no other place
+                    g.cand[i] = m;
+                    changed = true;
+                }
+            }
+            for (int s = 0; s < signCount; ++s) {
+                Mask& lo = g.cand[signs[s].lo];
+                Mask& hi = g.cand[signs[s].hi];
+                // The smaller cell stays below the larger one's highest digit, and the other way round.
+                const Mask newLo = lo & (std::bit_floor(hi) - 1);
+                const Mask newHi = hi & ~(((lo & -lo) << 1) - 1);
+                if (newLo == lo && newHi == hi) continue;
+                if (!newLo || !newHi) return false;
+                lo = newLo;
+                hi = newHi;
+                changed = true;
+            }
+            if (!changed) return true;
+        }
+    }
+
+    // Counts the solutions below g, trying each digit of the cell with the fewest candidates.
+    void search(Grid g) {
+        if (!propagate(g)) return;
+        int best = -1, bestCount = 6;
+        for (int i = 0; i < kCells; ++i) {
+            const int n = std::popcount(g.cand[i]);
+            if (n < 2 || n >= bestCount) continue;
+            best = i;
+            bestCount = n;
+            if (n == 2) break;
+        }
+        // Every cell single and every single struck from its lines and checked against its signs.
+        if (best < 0) {
+            ++found;
+            return;
+        }
+        for (Mask left = g.cand[best]; left; left &= left - 1) {
+            Grid next = g;
+            next.cand[best] = left & -left;
+            search(next);
+            if (found >= limit) return;
+        }
+    }
+};
+
+}  // namespace
+
+int verifyPuzzle(const Board& puzzle, int limit) {
+    if (limit < 1) return 0;
+    Counter counter;
+    counter.limit = limit;
+    Grid g{};
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            const Int given = puzzle.givens[c][r];
+            if (given < 0 || given > 5) return 0;
+            g.cand[cellOf(c, r)] = given == 0 ? kAll : Mask(1) << (given - 1);
+            // Entries pointing past the right or bottom edge have no neighbour and are skipped.
+            for (int d = kAcross; d <= kDown; ++d) {
+                const int nc = c + (d == kAcross), nr = r + (d == kDown);
+                if (nc >= kSize || nr >= kSize) continue;
+                const Int code = puzzle.relation[c][r][d];
+                if (code != kSmaller && code != kLarger) continue;
+                const auto self = std::uint8_t(cellOf(c, r)), other = std::uint8_t(cellOf(nc, nr));
+                counter.signs[counter.signCount++] = code == kSmaller ? Sign{self, other} : Sign{other, self};
+            }
+        }
+    counter.search(g);
+    return counter.found;
+}
+
+}  // namespace ineq

@@ -1,0 +1,14 @@
+// The exhaustive solution counter: how many fillings satisfy a puzzle's givens and signs.
+#pragma once
+
+#include "model/board.h"
+
+namespace ineq {
+
+// Counts the Latin squares that agree with the givens and the relations of puzzle, stopping as soon
+// as limit are found, so the result is min(true count, limit); a limit below 1 returns 0 at once.
+// Only givens and relation codes are read (candidates are ignored). A given outside 0..5 can hold
+// no digit, so such a puzzle has no solution. Uses no heap memory and is safe to call from threads.
+int verifyPuzzle(const Board& puzzle, int limit);
+
+}  // namespace ineq
