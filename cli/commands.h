@@ -35,5 +35,11 @@ int rate(const std::vector<std::string>& files, bool json);
 int solve(const std::string& file, const Engine& switches, bool trace, bool json);
 // Counts each file's solutions up to limit and prints the verdicts in argument order; 2 when limit < 1.
 int verify(const std::vector<std::string>& files, int limit, bool json, int jobs);
+// A puzzle file for each game ID: one ID to out (puzzle.txt when empty), several, or any number when out
+// is an existing directory, to 0001.txt and on there (here when out is empty). Existing files are kept
+// unless force.
+int importIds(const std::vector<std::string>& ids, const std::string& out, bool force);
+// The game ID of each file, one line each; with json an object with the file and the ID.
+int exportIds(const std::vector<std::string>& files, bool json);
 
 }  // namespace ineq::cli

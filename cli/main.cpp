@@ -72,6 +72,26 @@ int main(int argc, char** argv) {
     verify->add_flag("--json", verifyJson, "One JSON object per file and line");
     verify->add_option("-j,--jobs", verifyJobs, "Files verified at once")->check(CLI::Range(1, 256));
 
+    std::vector<std::string> importIdArgs;
+    std::string importOut;
+    bool importForce = false;
+    CLI::App* importCmd = app.add_subcommand("import", "Write a puzzle file for each game ID");
+    importCmd->footer("A game ID is 5: and the 25 cells row by row, comma-separated: the given digit (0 for none)\n"
+                      "and any of U R D L, the cell being larger than its neighbour up, right, down or left.\n"
+                      "Example: ineq import --out batch 5:0,0L,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0 5:...");
+    importCmd->add_option("ID", importIdArgs, "Game IDs")->required();
+    importCmd->add_option("--out", importOut,
+                          "File for a single ID (default: puzzle.txt), or an existing directory for 0001.txt and on "
+                          "(default for several IDs: here)");
+    importCmd->add_flag("--force", importForce, "Replace existing files");
+
+    std::vector<std::string> exportFiles;
+    bool exportJson = false;
+    CLI::App* exportCmd = app.add_subcommand("export", "Print the game ID of each puzzle file, one per line");
+    exportCmd->footer("Example: ineq export --json puzzles/*.txt");
+    exportCmd->add_option("FILE", exportFiles, "Puzzle files")->required();
+    exportCmd->add_flag("--json", exportJson, "One JSON object per file and line");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -102,6 +122,8 @@ int main(int argc, char** argv) {
     }
     if (rate->parsed()) return ineq::cli::rate(rateFiles, rateJson);
     if (verify->parsed()) return ineq::cli::verify(verifyFiles, verifyLimit, verifyJson, verifyJobs);
+    if (importCmd->parsed()) return ineq::cli::importIds(importIdArgs, importOut, importForce);
+    if (exportCmd->parsed()) return ineq::cli::exportIds(exportFiles, exportJson);
     if (solve->parsed()) {
         ineq::Engine switches;
         std::string unknown;

@@ -10,14 +10,12 @@
 #include "check/check_puzzle.h"
 #include "cli/commands.h"
 #include "engine/techniques.h"
+#include "model/game_id.h"
 #include "model/puzzle_file.h"
 
 namespace ineq::cli {
 
 namespace {
-
-// Cells as the setter names them: column letter a to e, row number 1 to 5.
-std::string cellName(int c, int r) { return std::string(1, char('a' + c)) + char('1' + r); }
 
 const char* techniqueWords(const std::string& code) {
     if (code == "bounds") return "the signs";

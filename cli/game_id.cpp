@@ -1,0 +1,88 @@
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "cli/commands.h"
+#include "model/game_id.h"
+#include "model/puzzle_file.h"
+
+namespace ineq::cli {
+
+int importIds(const std::vector<std::string>& ids, const std::string& out, bool force) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // An existing directory gets numbered files; otherwise a single ID goes to the named file.
+    const bool numbered = (!out.empty() && fs::is_directory(out, ec)) || (out.empty() && ids.size() > 1);
+    if (!numbered && ids.size() > 1) {
+        std::fprintf(stderr, "ineq: %s: not a directory (several IDs need --out to name one)\n", out.c_str());
+        return 1;
+    }
+    const std::size_t width = std::max<std::size_t>(4, std::to_string(ids.size()).size());
+    auto pathOf = [&](std::size_t i) {
+        if (!numbered) return out.empty() ? std::string("puzzle.txt") : out;
+        std::string digits = std::to_string(i + 1);
+        std::string name = std::string(width - digits.size(), '0') + digits + ".txt";
+        return out.empty() ? name : (fs::path(out) / name).string();
+    };
+    int status = 0;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        Board board;
+        try {
+            parseGameId(ids[i], board);
+        } catch (const GameIdError& e) {
+            std::fprintf(stderr, "ineq: %s\n", e.what());
+            status = 1;
+            continue;
+        }
+        // Each ID keeps the file of its place in the list, so a bad ID leaves a gap, not a shift.
+        const std::string path = pathOf(i);
+        if (!force && fs::exists(path, ec)) {
+            std::fprintf(stderr, "ineq: %s exists (use --force to replace it)\n", path.c_str());
+            status = 1;
+            continue;
+        }
+        try {
+            writePuzzle(path, board);
+        } catch (const SaveFailed& e) {
+            std::fprintf(stderr, "ineq: %s\n", e.what());
+            status = 1;
+            continue;
+        }
+        std::printf("%s\n", path.c_str());
+    }
+    return status;
+}
+
+int exportIds(const std::vector<std::string>& files, bool json) {
+    int status = 0;
+    for (const std::string& file : files) {
+        nlohmann::ordered_json line;
+        line["file"] = file;
+        Board board;
+        try {
+            readPuzzle(file, board);
+        } catch (const PuzzleFileError& e) {
+            status = 1;
+            if (json) {
+                line["error"] = e.what();
+                std::printf("%s\n", line.dump().c_str());
+            } else {
+                std::fprintf(stderr, "ineq: %s\n", e.what());
+            }
+            continue;
+        }
+        // The reader allows only givens 0..5, all of which the ID can hold.
+        const std::string id = gameIdOf(board);
+        if (json) {
+            line["id"] = id;
+            std::printf("%s\n", line.dump().c_str());
+        } else {
+            std::printf("%s\n", id.c_str());
+        }
+    }
+    return status;
+}
+
+}  // namespace ineq::cli
