@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -97,47 +99,71 @@ int generate(const GenerateOptions& o) {
     auto previous = std::signal(SIGINT, onInterrupt);
     const bool showProgress = isatty(STDERR_FILENO) == 1;
     const auto start = std::chrono::steady_clock::now();
-    const std::uint64_t maxTries = std::uint64_t(o.count) * 1000;
+    // Without a filter every candidate is kept, so exactly count are made.
+    const std::uint64_t maxTries = o.filter ? std::uint64_t(o.count) * 1000 : std::uint64_t(o.count);
     const int jobs = std::max(1, o.jobs);
-    const std::size_t batch = std::size_t(std::max(1, std::min(o.count, 16 * jobs)));
-    std::vector<Candidate> results(batch);
+    // Workers make candidates in index order into a ring of slots while this thread writes the
+    // finished ones in the same order; a worker waits when it runs a whole ring ahead.
+    const std::uint64_t window = std::uint64_t(8 * jobs);
+    std::vector<Candidate> slots(window);
+    std::vector<char> ready(window, 0);
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::uint64_t claimed = 0, consumed = 0;
+    bool stop = false;
+    auto work = [&] {
+        for (;;) {
+            std::uint64_t i;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] { return stop || interrupted || claimed < consumed + window; });
+                if (stop || interrupted || claimed >= maxTries) return;
+                i = claimed++;
+            }
+            Candidate& c = slots[i % window];
+            c.seed = candidateSeed(o.seed, i);
+            SeededRandom random(c.seed);
+            c.stats = generatePuzzle(random, c.board, c.rating);
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                ready[i % window] = 1;
+            }
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < jobs; ++t) threads.emplace_back(work);
+    auto finish = [&] {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
+        }
+        changed.notify_all();
+        for (std::thread& t : threads) t.join();
+    };
     int kept = 0, status = 0;
-    std::uint64_t tried = 0;
-    while (kept < o.count && !interrupted) {
-        if (tried >= maxTries) {
+    while (kept < o.count) {
+        if (consumed >= maxTries) {
             std::fprintf(stderr, "%sineq: only %d of %d puzzles after %llu tries\n", showProgress ? "\n" : "", kept,
-                         o.count, static_cast<unsigned long long>(tried));
+                         o.count, static_cast<unsigned long long>(consumed));
             status = 1;
             break;
         }
-        // Without a filter each candidate is kept, so a batch never makes more than are still wanted.
-        const std::size_t size = o.filter ? batch : std::min(batch, std::size_t(o.count - kept));
-        std::atomic<std::size_t> next{0};
-        std::atomic<std::size_t> made{0};
-        auto work = [&] {
-            for (std::size_t i; !interrupted && (i = next++) < size;) {
-                Candidate& c = results[i];
-                c.seed = candidateSeed(o.seed, tried + i);
-                SeededRandom random(c.seed);
-                c.stats = generatePuzzle(random, c.board, c.rating);
-                ++made;
-            }
-        };
-        std::vector<std::thread> threads;
-        for (int t = 1; t < jobs && std::size_t(t) < size; ++t) threads.emplace_back(work);
-        work();
-        for (std::thread& t : threads) t.join();
-        if (made < size) break;  // interrupted: the unfinished batch is dropped whole
-        for (std::size_t i = 0; i < size && kept < o.count; ++i) {
-            const Candidate& c = results[i];
-            if (o.filter && !hasAll(c.rating, o.needs)) continue;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            // Wakes now and then to notice an interruption.
+            while (!ready[consumed % window] && !interrupted) changed.wait_for(lock, std::chrono::milliseconds(50));
+            if (interrupted) break;
+        }
+        const Candidate& c = slots[consumed % window];
+        if (!o.filter || hasAll(c.rating, o.needs)) {
             const std::string name = pathOf(nameOf(kept + 1));
             try {
                 writePuzzle(name, c.board);
             } catch (const SaveFailed& e) {
                 std::fprintf(stderr, "%sineq: %s\n", showProgress ? "\n" : "", e.what());
-                std::signal(SIGINT, previous);
-                return 1;
+                status = 1;
+                break;
             }
             ++kept;
             if (o.json) {
@@ -155,11 +181,17 @@ int generate(const GenerateOptions& o) {
                 std::printf("%s: %s (%d givens, %d signs)\n", name.c_str(), codes.empty() ? "no technique" : codes.c_str(),
                             clues(c.board, false), clues(c.board, true));
             }
+            if (showProgress) progress(kept, o.count, start);
         }
-        std::fflush(stdout);
-        tried += size;
-        if (showProgress) progress(kept, o.count, start);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            ready[consumed % window] = 0;
+            ++consumed;
+        }
+        changed.notify_all();
     }
+    finish();
+    std::fflush(stdout);
     if (showProgress) std::fprintf(stderr, "\n");
     std::signal(SIGINT, previous);
     if (interrupted) {
