@@ -1,12 +1,10 @@
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <thread>
 
 #include "check/check_puzzle.h"
 #include "cli/commands.h"
+#include "cli/parallel.h"
 #include "model/puzzle_file.h"
 
 namespace ineq::cli {
@@ -74,16 +72,8 @@ void print(const std::string& file, const CheckResult& r, bool json) {
 }  // namespace
 
 int check(const std::vector<std::string>& files, const CheckOptions& options) {
-    std::vector<CheckResult> results(files.size());
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i; (i = next++) < files.size();) results[i] = checkFile(files[i], options.switches);
-    };
-    int jobs = std::clamp(options.jobs, 1, int(std::max<std::size_t>(files.size(), 1)));
-    std::vector<std::thread> threads;
-    for (int t = 1; t < jobs; ++t) threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads) t.join();
+    const auto results = forEachFile<CheckResult>(
+        files, options.jobs, [&](const std::string& file) { return checkFile(file, options.switches); });
     int status = 0;
     for (std::size_t i = 0; i < files.size(); ++i) {
         print(files[i], results[i], options.json);

@@ -1,12 +1,10 @@
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <thread>
 
 #include "check/verify.h"
 #include "cli/commands.h"
+#include "cli/parallel.h"
 #include "model/puzzle_file.h"
 
 namespace ineq::cli {
@@ -66,16 +64,8 @@ int verify(const std::vector<std::string>& files, int limit, bool json, int jobs
         std::fprintf(stderr, "ineq: the limit must be at least 1\n");
         return 2;
     }
-    std::vector<VerifyResult> results(files.size());
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i; (i = next++) < files.size();) results[i] = verifyFile(files[i], limit);
-    };
-    jobs = std::clamp(jobs, 1, int(std::max<std::size_t>(files.size(), 1)));
-    std::vector<std::thread> threads;
-    for (int t = 1; t < jobs; ++t) threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads) t.join();
+    const auto results =
+        forEachFile<VerifyResult>(files, jobs, [&](const std::string& file) { return verifyFile(file, limit); });
     int status = 0;
     for (std::size_t i = 0; i < files.size(); ++i) {
         print(files[i], results[i], limit, json);
