@@ -172,18 +172,7 @@ struct Editor {
 
 int runEditor(Screen& s) {
     Editor editor{s, {}, {}, {}};
-    try {
-        return editor.run();
-    } catch (const FileNotFound& f) {
-        showFileMessage(s, "I can't find a file called " + f.name, true);
-    } catch (const NotPuzzleFile& f) {
-        showFileMessage(s, "not a puzzle file: " + f.name, true);
-    } catch (const BadFileName&) {
-        showBadFileName(s, true);
-    } catch (const std::exception&) {
-        // Any other failure ends the program at once.
-    }
-    return 1;
+    return withFailureTrap(s, [&] { return editor.run(); });
 }
 
 }  // namespace ineq

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "model/puzzle_file.h"
 #include "screen/screen.h"
 
 namespace ineq {
@@ -12,5 +13,24 @@ namespace ineq {
 void showFileMessage(Screen& s, const std::string& text, bool beep);
 // "bad filename. press e to finish" at the top left.
 void showBadFileName(Screen& s, bool beep);
+
+// Runs a program's flow inside its failure trap: a missing file, a file that is not a puzzle and a
+// bad name get their message, with one beep, and a wait for e; any other failure ends the program at
+// once. Returns the flow's status, or 1 after a failure.
+template <typename Flow>
+int withFailureTrap(Screen& s, Flow flow) {
+    try {
+        return flow();
+    } catch (const FileNotFound& f) {
+        showFileMessage(s, "I can't find a file called " + f.name, true);
+    } catch (const NotPuzzleFile& f) {
+        showFileMessage(s, "not a puzzle file: " + f.name, true);
+    } catch (const BadFileName&) {
+        showBadFileName(s, true);
+    } catch (const std::exception&) {
+        // Any other failure ends the program at once.
+    }
+    return 1;
+}
 
 }  // namespace ineq

@@ -110,23 +110,14 @@ void drawSolverStart(Screen& s, const Board& b, const Engine& e) {
 int runSolver(Screen& s) {
     Board board;
     Engine engine;
-    try {
+    return withFailureTrap(s, [&] {
         s.setGraphicsMode();
         std::string name = fileNameDialogue(s);
         readPuzzle(name, board);
         setUpFromGivens(board);
         drawSolverStart(s, board, engine);
         return solverLoop(s, board, engine);
-    } catch (const FileNotFound& f) {
-        showFileMessage(s, "I can't find a file called " + f.name, true);
-    } catch (const NotPuzzleFile& f) {
-        showFileMessage(s, "not a puzzle file: " + f.name, true);
-    } catch (const BadFileName&) {
-        showBadFileName(s, true);
-    } catch (const std::exception&) {
-        // Any other failure ends the program at once.
-    }
-    return 1;
+    });
 }
 
 }  // namespace ineq
