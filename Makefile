@@ -30,10 +30,13 @@ test-asan:
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
-# The soundness oracle over many more random puzzles than the test run uses.
+# The soundness oracle over many more random puzzles than the test run uses, then generated puzzles
+# checked for one solution and for their rating.
 SOAK_PUZZLES ?= 100000
+SOAK_GENERATED ?= 10000
 soak: build
 	INEQ_SOAK_PUZZLES=$(SOAK_PUZZLES) build/release/tests/check_tests --gtest_filter='Soundness.*'
+	scripts/soak-generated.sh build/release/cli/ineq $(SOAK_GENERATED)
 
 bench: build
 	build/release/bench/check_bench
