@@ -1,29 +1,147 @@
 // The forcing extension of the colour test: groups of three or more options of which one must hold.
 // A group whose every option sees the assumed colour proves it false, and its whole colour class
 // leaves the candidates; a group with one option left forces that option.
+#include <array>
+#include <cstdint>
+#include <utility>
+
 #include "engine/trial.h"
 
 namespace ineq {
 
+namespace {
+
+__extension__ typedef unsigned __int128 Wide;  // the 125 entries in one value
+
+constexpr Wide toWide(const EntrySet& s) { return Wide(s.lo) | (Wide(s.hi) << 64); }
+
+// Entries at place 0 of their column (rows of the column groups), entries in column 0 (the row
+// groups), and the 25 entries of digit 1 (the cell groups).
+constexpr Wide kPlaceZero = [] {
+    Wide m = 0;
+    for (int i = 0; i < 125; i += 5) m |= Wide(1) << i;
+    return m;
+}();
+constexpr Wide kColumnZero = [] {
+    Wide m = 0;
+    for (int d = 0; d < 5; ++d)
+        for (int y = 0; y < 5; ++y) m |= Wide(1) << (25 * d + y);
+    return m;
+}();
+constexpr Wide kDigitOne = (Wide(1) << 25) - 1;
+
+// The groups holding at least two (kMin 2) or three (kMin 3) entries of a set, as bits in test
+// order (the order of kForcingGroups): groups 0..49 in `digits`, groups 50..74 as bits 0..24 of `cells`.
+struct GroupBits {
+    std::uint64_t digits = 0;
+    std::uint32_t cells = 0;
+};
+
+// Saturating counts over the five slices (s >> step * i) & mask: the positions set in at least kMin.
+template <int kMin, int kStep, std::size_t... I>
+Wide tally(Wide s, Wide mask, std::index_sequence<I...>) {
+    Wide one = 0, two = 0, three = 0;
+    auto add = [&](Wide x) {
+        if constexpr (kMin == 3) three |= two & x;
+        two |= one & x;
+        one |= x;
+    };
+    (add((s >> (kStep * int(I))) & mask), ...);
+    return kMin == 3 ? three : two;
+}
+
+template <int kMin>
+GroupBits fullGroups(const EntrySet& set) {
+    const Wide s = toWide(set);
+    constexpr auto five = std::make_index_sequence<5>{};
+    const Wide cols = tally<kMin, 1>(s, kPlaceZero, five);   // column group (d, x) at bit (d - 1) * 25 + 5x
+    const Wide rows = tally<kMin, 5>(s, kColumnZero, five);  // row group (d, y) at bit (d - 1) * 25 + y
+    GroupBits g;
+    g.cells = std::uint32_t(tally<kMin, 25>(s, kDigitOne, five));  // cell group (x, y) at bit 5x + y
+    for (int d = 0; d < 5; ++d) {
+        // Bits 0, 5, .., 20 gathered to bits 16..20 by one product, free of carries.
+        const std::uint32_t c = std::uint32_t(cols >> (25 * d)) & 0x108421u;
+        const std::uint32_t colBits = ((c * 0x11111u) >> 16) & 0x1Fu;
+        const std::uint32_t rowBits = std::uint32_t(rows >> (25 * d)) & 0x1Fu;
+        g.digits |= std::uint64_t(colBits | (rowBits << 5)) << (10 * d);
+    }
+    return g;
+}
+
+// For each entry, the groups that hold one of its peers: the only groups whose options that see
+// no assumed entry can become fewer when the entry is assumed.
+constexpr std::array<GroupBits, 125> kTouched = [] {
+    std::array<GroupBits, 125> touched{};
+    for (std::size_t i = 0; i < 125; ++i)
+        for (std::size_t g = 0; g < 75; ++g) {
+            if (!(kPeers[i] & kForcingGroups[g]).any()) continue;
+            if (g < 50)
+                touched[i].digits |= std::uint64_t{1} << g;
+            else
+                touched[i].cells |= std::uint32_t{1} << (g - 50);
+        }
+    return touched;
+}();
+
+}  // namespace
+
 void forcingGroups(Trial& t) {
-    // Candidates that see no assumed entry; a group with two of them left can do nothing.
-    EntrySet open = t.candidates & ~t.seen;
-    for (const EntrySet& group : kForcingGroups) {
-        const EntrySet unhit = open & group;
+    // Only a group with at least three options, of which at most one sees no assumed entry, can
+    // act; the tallies find those groups without testing each one.
+    std::uint64_t digitTodo = 0;
+    std::uint32_t cellTodo = 0;
+    // The groups with at least three candidates change only with the candidates.
+    auto wideGroups = [&] {
+        ForcingCache& cache = t.forcingWide;
+        if (!cache.known || cache.of.lo != t.candidates.lo || cache.of.hi != t.candidates.hi) {
+            const GroupBits g = fullGroups<3>(t.candidates);
+            cache = {t.candidates, g.digits, g.cells, true};
+        }
+        return GroupBits{cache.digits, cache.cells};
+    };
+    GroupBits wide = wideGroups();
+    auto findTodo = [&](int from) {
+        const GroupBits crowded = fullGroups<2>(t.candidates & ~t.seen);
+        digitTodo = from >= 50 ? 0 : (wide.digits & ~crowded.digits) & (~std::uint64_t{0} << from);
+        cellTodo = (wide.cells & ~crowded.cells) & (from <= 50 ? ~std::uint32_t{0} : ~std::uint32_t{0} << (from - 50));
+    };
+    findTodo(0);
+    while (digitTodo || cellTodo) {
+        int g;
+        if (digitTodo) {
+            g = __builtin_ctzll(digitTodo);
+            digitTodo &= digitTodo - 1;
+        } else {
+            g = 50 + __builtin_ctz(cellTodo);
+            cellTodo &= cellTodo - 1;
+        }
+        const EntrySet unhit = t.candidates & ~t.seen & kForcingGroups[std::size_t(g)];
+        // Groups added after an assumption are only possibly ready: test them.
         if (unhit.atLeastTwo()) continue;
-        if (!(t.candidates & group).atLeastThree()) continue;
         if (!unhit.any()) {
             const EntrySet& falseClass = t.colourClass(t.assumedColour());
             falseClass.forEach([&](int i) { t.b.cand[(i % 25) / 5][i % 5][i / 25 + 1] = 0; });
-            t.candidates &= ~falseClass;
             // Fewer candidates can force more through the signs.
             t.spreadBySigns = {};
-        } else if (unhit.single()) {
+            // A class already gone from the candidates changes no group.
+            if (!(t.candidates & falseClass).any()) continue;
+            t.candidates &= ~falseClass;
+            wide = wideGroups();
+        } else {
             const int option = unhit.nextFrom(0);
-            if (!t.assumed.has(option)) t.e.trialChanged = 1;
+            // An option already assumed changes nothing.
+            if (t.assumed.has(option)) continue;
+            t.e.trialChanged = 1;
             t.assume(option);
+            // The later groups still having three candidates that hold a peer of the option may now be ready.
+            const GroupBits& touched = kTouched[std::size_t(option)];
+            const int next = g + 1;
+            if (next < 50) digitTodo |= touched.digits & wide.digits & (~std::uint64_t{0} << next);
+            cellTodo |= touched.cells & wide.cells & (next <= 50 ? ~std::uint32_t{0} : ~std::uint32_t{0} << (next - 50));
+            continue;
         }
-        open = t.candidates & ~t.seen;
+        // The candidates or the seen entries changed: find again which later groups may act.
+        findTodo(g + 1);
     }
 }
 

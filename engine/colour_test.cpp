@@ -111,7 +111,7 @@ void testColours(Board& b, Engine& e) {
                 }
             }
         }
-    Trial t{b, e, candidates, coloured, signedEntries, {}, {}, {}, {}};
+    Trial t{b, e, candidates, coloured, signedEntries, {}, {}, {}, {}, {}};
     const int trials = 2 * e.clusterCount;
     for (int n = 1; n <= trials; ++n) {
         e.assumedColour = Int((n + 1) / 2 * (n % 2 == 1 ? -1 : 1));

@@ -1,5 +1,7 @@
 // Forced partners: the forced-neighbour idea over cells ordered by the order tables (signs and
 // candidate ranges) instead of by a sign, between a line and two other parallel lines.
+#include <array>
+
 #include "engine/line.h"
 
 namespace ineq {
@@ -77,41 +79,53 @@ Masks masksFor(const Board& b, const Engine& e, bool isRow) {
     return m;
 }
 
-// The number of positions in a five-bit mask.
-int positions(unsigned mask) {
-    int n = 0;
-    for (; mask; mask &= mask - 1) ++n;
-    return n;
-}
+// What one variant needs of line l0, taken once for all its pairs of side lines: the places of s,
+// and for each side line the places ordered as wanted against it, their number, and whether one of
+// those side cells still has f.
+struct Prepared {
+    unsigned s;
+    unsigned ordered[5];
+    int count[5];
+    bool blocked[5];
+};
 
-int onlyPosition(unsigned mask) {
-    int p = 0;
-    while (!(mask & 1u)) {
-        mask >>= 1;
-        ++p;
+// The number of positions in each five-bit mask.
+constexpr int kPositions[32] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4,
+                                1, 2, 2, 3, 2, 3, 3, 4, 2, 3, 3, 4, 3, 4, 4, 5};
+
+Prepared prepare(const Masks& m, int l0, const Variant& v) {
+    Prepared p{};
+    p.s = m.digit[l0][v.s];
+    for (int l = 0; l < kSize; ++l) {
+        p.ordered[l] = m.order[l0][l][v.wanted];
+        p.count[l] = kPositions[p.s & p.ordered[l] & 0x1Fu];
+        p.blocked[l] = v.f != 0 && (p.s & p.ordered[l] & m.digit[l][v.f]) != 0;
     }
     return p;
 }
 
 // One triple (l0 with side lines l1 < l2) and one variant.
-void search(Board& b, const Engine& e, const Masks& m, bool isRow, int l0, int l1, int l2, const Variant& v) {
-    const unsigned s = m.digit[l0][v.s];
-    const unsigned a1 = m.order[l0][l1][v.wanted], a2 = m.order[l0][l2][v.wanted];
+void search(Board& b, const Engine& e, const Prepared& pre, bool isRow, int l0, int l1, int l2, const Variant& v) {
+    const unsigned s = pre.s;
+    const unsigned a1 = pre.ordered[l1], a2 = pre.ordered[l2];
     // Every place of s needs the wanted order against a side cell, which must already lack f.
     if (s & ~(a1 | a2)) return;
-    if (v.f != 0 && (s & ((a1 & m.digit[l1][v.f]) | (a2 & m.digit[l2][v.f])))) return;
-    const int n1 = positions(s & a1), n2 = positions(s & a2);
-    const Line line0{isRow, l0}, line1{isRow, l1}, line2{isRow, l2};
+    if (pre.blocked[l1] || pre.blocked[l2]) return;
+    const int n1 = pre.count[l1], n2 = pre.count[l2];
     const bool colours = e.previewMode == 1 && (e.lastKey == 'f' || e.lastKey == 'u');
     // Marks t at the target positions of a side line; colours the pattern when some target still has t.
-    auto apply = [&](const Line& side, unsigned targets, bool colourL1, bool colourL2) {
+    auto apply = [&](int side, unsigned targets, bool colourL1, bool colourL2) {
+        const Line sideLine{isRow, side};
+        for (unsigned w = targets; w; w &= w - 1) {
+            const int p = __builtin_ctz(w);
+            b.elimMark[sideLine.col(p)][sideLine.row(p)][v.t] = 1;
+        }
+        if (!colours) return;
         bool present = false;
         for (int p = 0; p < kSize; ++p)
-            if (targets & (1u << p)) b.elimMark[side.col(p)][side.row(p)][v.t] = 1;
-        if (!colours) return;
-        for (int p = 0; p < kSize; ++p)
-            if (targets & (1u << p)) present = present || side.cand(b, p)[v.t] == 1;
+            if (targets & (1u << p)) present = present || sideLine.cand(b, p)[v.t] == 1;
         if (!present) return;
+        const Line line0{isRow, l0}, line1{isRow, l1}, line2{isRow, l2};
         for (int p = 0; p < kSize; ++p) {
             unsigned bit = 1u << p;
             if (!(s & bit)) continue;
@@ -121,11 +135,26 @@ void search(Board& b, const Engine& e, const Masks& m, bool isRow, int l0, int l
         }
     };
     const unsigned withoutS = ~s & 0x1Fu;
-    if (n2 == 0) apply(line1, withoutS, true, false);
-    if (n1 == 0) apply(line2, withoutS, false, true);
-    if (n2 == 1 && n1 >= 1) apply(line1, 1u << onlyPosition(s & a2), true, true);
-    if (n1 == 1 && n2 >= 1) apply(line2, 1u << onlyPosition(s & a1), true, true);
+    if (n2 == 0) apply(l1, withoutS, true, false);
+    if (n1 == 0) apply(l2, withoutS, false, true);
+    if (n2 == 1 && n1 >= 1) apply(l1, s & a2, true, true);
+    if (n1 == 1 && n2 >= 1) apply(l2, s & a1, true, true);
 }
+
+// For each line l0, its pairs of side lines l1 < l2 (neither l0) in rising order.
+struct SidePair {
+    int l1, l2;
+};
+constexpr auto kSidePairs = [] {
+    std::array<std::array<SidePair, 6>, 5> pairs{};
+    for (int l0 = 0; l0 < kSize; ++l0) {
+        int n = 0;
+        for (int l1 = 0; l1 <= 3; ++l1)
+            for (int l2 = l1 + 1; l2 <= 4; ++l2)
+                if (l1 != l0 && l2 != l0) pairs[std::size_t(l0)][std::size_t(n++)] = {l1, l2};
+    }
+    return pairs;
+}();
 
 // Every triple, column lines first, then row lines; the variants of a group one after the other.
 template <std::size_t N>
@@ -141,11 +170,10 @@ void searchAll(Board& b, const Engine& e, const Masks (&masks)[2], const Variant
                 possible = possible || !(m.digit[l0][v.s] & ~ordered);
             }
             if (!possible) continue;
-            for (int l1 = 0; l1 <= 3; ++l1)
-                for (int l2 = l1 + 1; l2 <= 4; ++l2) {
-                    if (l1 == l0 || l2 == l0) continue;
-                    for (const Variant& v : group) search(b, e, m, isRow, l0, l1, l2, v);
-                }
+            Prepared pre[N];
+            for (std::size_t i = 0; i < N; ++i) pre[i] = prepare(m, l0, group[i]);
+            for (const SidePair& pair : kSidePairs[l0])
+                for (std::size_t i = 0; i < N; ++i) search(b, e, pre[i], isRow, l0, pair.l1, pair.l2, group[i]);
         }
 }
 

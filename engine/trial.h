@@ -3,6 +3,7 @@
 // the engine's trialColour table is written from this state when the trials end.
 #pragma once
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "engine/engine.h"
@@ -11,6 +12,15 @@
 namespace ineq {
 
 constexpr int kMaxClusters = 63;  // 125 entries, two per new cluster: the colours -63..63 of colourClass
+
+// The forcing groups (bits in test order: groups 0..49 in `digits`, 50..74 in `cells`) holding at
+// least three entries of the candidate set `of`; forcingGroups keeps it to skip finding them again.
+struct ForcingCache {
+    EntrySet of;
+    std::uint64_t digits = 0;
+    std::uint32_t cells = 0;
+    bool known = false;
+};
 
 struct Trial {
     Board& b;
@@ -22,6 +32,7 @@ struct Trial {
     EntrySet seen;            // entries that see an entry of `assumed`
     // Entries whose spreading has been done in this trial: doing it again would change nothing.
     EntrySet spreadBySight, spreadBySigns;
+    ForcingCache forcingWide;
 
     int assumedColour() const { return e.assumedColour; }
     const EntrySet& colourClass(int colour) const { return e.colourClass[colour + kMaxClusters]; }
