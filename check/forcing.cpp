@@ -120,7 +120,10 @@ void forcingGroups(Trial& t) {
         if (unhit.atLeastTwo()) continue;
         if (!unhit.any()) {
             const EntrySet& falseClass = t.colourClass(t.assumedColour());
-            falseClass.forEach([&](int i) { t.b.cand[(i % 25) / 5][i % 5][i / 25 + 1] = 0; });
+            falseClass.forEach([&](int i) {
+                const EntryPlace at = kEntryPlaces[std::size_t(i)];
+                t.b.cand[at.c][at.r][at.k] = 0;
+            });
             // Fewer candidates can force more through the signs.
             t.spreadBySigns = {};
             // A class already gone from the candidates changes no group.

@@ -45,6 +45,10 @@ void buildClusters(const Board& b, Engine& e) {
         for (int r = 0; r < kSize; ++r)
             for (int k = 1; k <= 5; ++k) e.clusterColour[c][r][k] = e.trialColour[c][r][k] = 0;
     e.clusterCount = 0;
+    // Linking changes no candidate, so the bivalue cells are found once.
+    bool bivalue[5][5];
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) bivalue[c][r] = cellCandidateCount(b, c, r) == 2;
     for (int k = 1; k <= 5; ++k) {
         for (int c = 0; c < kSize; ++c) {
             int at[2], n = 0;
@@ -60,7 +64,7 @@ void buildClusters(const Board& b, Engine& e) {
         }
         for (int r = 0; r < kSize; ++r)
             for (int c = 0; c < kSize; ++c) {
-                if (b.cand[c][r][k] != 1 || cellCandidateCount(b, c, r) != 2) continue;
+                if (!bivalue[c][r] || b.cand[c][r][k] != 1) continue;
                 int d = 1;
                 while (d == k || b.cand[c][r][d] != 1) ++d;
                 linkPair(e, c, r, k, c, r, d);

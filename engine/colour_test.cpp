@@ -15,7 +15,7 @@ namespace {
 void forceAcrossSigns(Trial& t, int c, int r, int k) {
     const Board& b = t.b;
     for (int dir = 0; dir < 4; ++dir) {
-        const Int sign = signTowards(b, c, r, dir);
+        const Int sign = t.signs[c][r][dir];
         if (sign == 0) continue;
         const int nc = c + kDirections[dir].dc, nr = r + kDirections[dir].dr;
         const bool larger = sign == kSmaller;  // the neighbour must hold a larger digit than k
@@ -38,15 +38,16 @@ void forceAcrossSigns(Trial& t, int c, int r, int k) {
 void sweep(Trial& t) {
     Engine& e = t.e;
     e.trialChanged = 0;
+    // The parts of the actor sets that the sweep does not change, taken once; empty when switched off.
     const EntrySet ownCluster = t.colourClass(e.assumedColour) | t.colourClass(-e.assumedColour);
+    const EntrySet sightBase = e.useNL == 1 ? t.coloured & ~ownCluster : EntrySet{};
+    const EntrySet signBase = e.useAC == 1 ? t.signed_ : EntrySet{};
     auto actors = [&] {
-        EntrySet set;
-        if (e.useNL == 1) set |= t.coloured & ~ownCluster & t.seen & ~t.assumed & ~t.spreadBySight;
-        if (e.useAC == 1) set |= t.assumed & t.signed_ & ~t.spreadBySigns;
-        return set;
+        return (sightBase & t.seen & ~(t.assumed | t.spreadBySight)) | (t.assumed & signBase & ~t.spreadBySigns);
     };
     for (int index = actors().nextFrom(0); index < 125; index = actors().nextFrom(index + 1)) {
-        const int k = index / 25 + 1, c = (index % 25) / 5, r = index % 5;
+        const EntryPlace at = kEntryPlaces[std::size_t(index)];
+        const int k = at.k, c = at.c, r = at.r;
         if (e.useNL == 1 && !t.assumed.has(index) && !t.spreadBySight.has(index)) {
             t.spreadBySight.add(index);
             t.recolour(-e.clusterColour[c][r][k]);
@@ -88,7 +89,10 @@ void trapEliminate(Trial& t) {
     EntrySet seesOpposite;
     t.opposite().forEach([&](int i) { seesOpposite |= kPeers[std::size_t(i)]; });
     const EntrySet trapped = t.candidates & t.seen & seesOpposite;
-    trapped.forEach([&](int i) { t.b.elimMark[(i % 25) / 5][i % 5][i / 25 + 1] = 1; });
+    trapped.forEach([&](int i) {
+        const EntryPlace at = kEntryPlaces[std::size_t(i)];
+        t.b.elimMark[at.c][at.r][at.k] = 1;
+    });
     if (trapped.any() && trapColoursWanted(t.e)) showTrap(t);
 }
 
@@ -97,11 +101,17 @@ void trapEliminate(Trial& t) {
 void testColours(Board& b, Engine& e) {
     // The classes of the colours in use; the rest of the table is never read.
     for (int y = -e.clusterCount; y <= e.clusterCount; ++y) e.colourClass[y + kMaxClusters] = {};
-    EntrySet candidates, coloured, signedEntries;
+    Trial t{b, e, {}, {}, {}, {}, {}, {}, {}, {}};
+    EntrySet& candidates = t.candidates;
+    EntrySet& coloured = t.coloured;
+    EntrySet& signedEntries = t.signed_;
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r) {
             bool hasSign = false;
-            for (int d = 0; d < 4; ++d) hasSign = hasSign || signTowards(b, c, r, d) != 0;
+            for (int d = 0; d < 4; ++d) {
+                t.signs[c][r][d] = signTowards(b, c, r, d);
+                hasSign = hasSign || t.signs[c][r][d] != 0;
+            }
             for (int k = 1; k <= 5; ++k) {
                 if (hasSign) signedEntries.add(entryIndex(c, r, k));
                 if (b.cand[c][r][k] == 1) candidates.add(entryIndex(c, r, k));
@@ -111,7 +121,6 @@ void testColours(Board& b, Engine& e) {
                 }
             }
         }
-    Trial t{b, e, candidates, coloured, signedEntries, {}, {}, {}, {}, {}};
     const int trials = 2 * e.clusterCount;
     for (int n = 1; n <= trials; ++n) {
         e.assumedColour = Int((n + 1) / 2 * (n % 2 == 1 ? -1 : 1));

@@ -99,8 +99,8 @@ void solveStep(Board& b, Engine& e) {
     if (e.useCH == 1) report.run("ch", false, [&] { findBivalueChains(b, e); });
     evaluateBoard(b, e);
     if (e.useCC == 1 && e.contradiction == 0) report.run("cc", false, [&] { countChains(b, e); });
+    // The chain count and forced neighbours only set marks and colours, so the evaluation above still holds.
     if (e.useLC == 1) report.run("lc", false, [&] { findForcedNeighbours(b, e); });
-    evaluateBoard(b, e);
     report.run("ii", false, [&] { findForcedPartners(b, e); });
     report.run("bounds", false, [&] { pruneByRelations(b, e); });
     if (e.useNL == 1 || e.useMC == 1) report.run(clusterCode(e), false, [&] { findClusters(b, e); });

@@ -51,7 +51,7 @@ struct Engine {
 };
 
 // One engine run: the steps in their fixed order (marks cleared, singles, line techniques in two passes
-// around a quarter turn, chains, evaluation, chain count, forced neighbours, evaluation, forced partners,
+// around a quarter turn, chains, evaluation, chain count, forced neighbours, forced partners,
 // bound pruning, clusters and colour test, commit).
 void solveStep(Board& b, Engine& e);
 // Sets contradiction and isSolved from the candidates.

@@ -63,6 +63,16 @@ struct EntrySet {
     }
 };
 
+// The cell and digit of each entry index, to spare the divisions where entries are walked.
+struct EntryPlace {
+    int c, r, k;
+};
+inline constexpr std::array<EntryPlace, 125> kEntryPlaces = [] {
+    std::array<EntryPlace, 125> places{};
+    for (int i = 0; i < 125; ++i) places[std::size_t(i)] = {(i % 25) / 5, i % 5, i / 25 + 1};
+    return places;
+}();
+
 // The entries that see each entry: the same digit in its column and in its row, the other digits of its cell.
 inline constexpr std::array<EntrySet, 125> kPeers = [] {
     std::array<EntrySet, 125> peers{};

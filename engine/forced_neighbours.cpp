@@ -27,34 +27,60 @@ struct Neighbourhood {
     bool hasNear() const { return line.index > 0; }
     Line far() const { return {line.isRow, line.index + 1}; }
     Line near() const { return {line.isRow, line.index - 1}; }
-    // Order of the scanned cell at p against its far neighbour: the sign from the cell to it.
-    Int farOrder(const Board& b, int p) const {
-        return b.relation[line.col(p)][line.row(p)][line.isRow ? kDown : kAcross];
-    }
-    // Order against the near neighbour: that neighbour's sign seen from the other side.
-    Int nearOrder(const Board& b, int p) const {
-        Line n = near();
-        Int code = b.relation[n.col(p)][n.row(p)][line.isRow ? kDown : kAcross];
-        return code == kSmaller ? kLarger : code == kLarger ? kSmaller : 0;
-    }
 };
 
 void colourAt(Board& b, const Line& line, int p, int digit) { b.candColour[line.col(p)][line.row(p)][digit] = "c3"; }
 
-void scan(Board& b, Engine& e, const Neighbourhood& n, const Variant& v) {
+// Position masks (bit p for position p along the lines) of one orientation, taken once per step:
+// the scan only sets marks and colours, so they stay true throughout.
+struct Masks {
+    unsigned digit[5][6];     // [line][k]: positions where the line has candidate k
+    unsigned farOrd[5][3];    // [line][code]: positions whose order against the far neighbour is code
+    unsigned nearOrd[5][3];   // [line][code]: the same against the near neighbour
+};
+
+// Both orientations in one pass over the cells: [0] the columns (position = row), [1] the rows.
+void masksFor(const Board& b, Masks (&m)[2]) {
+    m[0] = {};
+    m[1] = {};
+    auto reversed = [](Int code) { return code == kSmaller ? kLarger : kSmaller; };
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            const Int* cell = b.cand[c][r];
+            for (int k = 1; k <= 5; ++k)
+                if (cell[k] == 1) {
+                    m[0].digit[c][k] |= 1u << r;
+                    m[1].digit[r][k] |= 1u << c;
+                }
+            // A sign is the far order of its own line and, reversed, the near order of the next line.
+            const Int across = b.relation[c][r][kAcross], down = b.relation[c][r][kDown];
+            if (c < 4 && (across == kSmaller || across == kLarger)) {
+                m[0].farOrd[c][across] |= 1u << r;
+                m[0].nearOrd[c + 1][reversed(across)] |= 1u << r;
+            }
+            if (r < 4 && (down == kSmaller || down == kLarger)) {
+                m[1].farOrd[r][down] |= 1u << c;
+                m[1].nearOrd[r + 1][reversed(down)] |= 1u << c;
+            }
+        }
+}
+
+void scan(Board& b, Engine& e, const Masks& m, const Neighbourhood& n, const Variant& v) {
     const Line& line = n.line;
+    const int l = line.index;
     // The orders af and an matter only at the places of s.
-    bool hasS[5], af[5] = {}, an[5] = {};
-    int nf = 0, nn = 0;
+    const unsigned sMask = m.digit[l][v.s];
+    const unsigned afMask = sMask & m.farOrd[l][v.wanted], anMask = sMask & m.nearOrd[l][v.wanted];
+    // Every place of s needs the wanted order against a neighbour, which must already lack f.
+    if (sMask & ~(afMask | anMask)) return;
+    if (v.f != 0 && ((n.hasFar() && (afMask & m.digit[l + 1][v.f])) || (n.hasNear() && (anMask & m.digit[l - 1][v.f]))))
+        return;
+    const int nf = __builtin_popcount(afMask), nn = __builtin_popcount(anMask);
+    bool hasS[5], af[5], an[5];
     for (int p = 0; p < kSize; ++p) {
-        hasS[p] = line.cand(b, p)[v.s] == 1;
-        if (!hasS[p]) continue;
-        af[p] = n.hasFar() && n.farOrder(b, p) == v.wanted;
-        an[p] = n.hasNear() && n.nearOrder(b, p) == v.wanted;
-        if (v.f != 0 && ((af[p] && n.far().cand(b, p)[v.f] == 1) || (an[p] && n.near().cand(b, p)[v.f] == 1))) return;
-        if (!af[p] && !an[p]) return;
-        nf += af[p];
-        nn += an[p];
+        hasS[p] = (sMask >> p) & 1u;
+        af[p] = (afMask >> p) & 1u;
+        an[p] = (anMask >> p) & 1u;
     }
     const bool colours = coloursFor(e, 'u');
     // Marks t in the targets; when colouring and some target still has t, colours the pattern.
@@ -94,14 +120,16 @@ void scan(Board& b, Engine& e, const Neighbourhood& n, const Variant& v) {
 }  // namespace
 
 void findForcedNeighbours(Board& b, Engine& e) {
+    Masks masks[2];
+    masksFor(b, masks);
     for (const Variant& v : {kA1, kA2})
         for (bool isRow : {false, true})
-            for (int i = 0; i < kSize; ++i) scan(b, e, {{isRow, i}}, v);
+            for (int i = 0; i < kSize; ++i) scan(b, e, masks[isRow], {{isRow, i}}, v);
     for (auto group : {std::pair{kB1, kB2}, std::pair{kB3, kB4}})
         for (bool isRow : {false, true})
             for (int i = 0; i < kSize; ++i) {
-                scan(b, e, {{isRow, i}}, group.first);
-                scan(b, e, {{isRow, i}}, group.second);
+                scan(b, e, masks[isRow], {{isRow, i}}, group.first);
+                scan(b, e, masks[isRow], {{isRow, i}}, group.second);
             }
 }
 

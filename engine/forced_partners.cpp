@@ -104,8 +104,13 @@ Prepared prepare(const Masks& m, int l0, const Variant& v) {
     return p;
 }
 
+// The marks found, as position masks [isRow][line][t], written to the board once the search ends:
+// marks only ever go from 0 to 1, so the order of writing them changes nothing.
+using MarkMasks = unsigned[2][5][6];
+
 // One triple (l0 with side lines l1 < l2) and one variant.
-void search(Board& b, const Engine& e, const Prepared& pre, bool isRow, int l0, int l1, int l2, const Variant& v) {
+void search(Board& b, const Engine& e, MarkMasks& marks, const Prepared& pre, bool isRow, int l0, int l1, int l2,
+            const Variant& v) {
     const unsigned s = pre.s;
     const unsigned a1 = pre.ordered[l1], a2 = pre.ordered[l2];
     // Every place of s needs the wanted order against a side cell, which must already lack f.
@@ -115,12 +120,9 @@ void search(Board& b, const Engine& e, const Prepared& pre, bool isRow, int l0, 
     const bool colours = e.previewMode == 1 && (e.lastKey == 'f' || e.lastKey == 'u');
     // Marks t at the target positions of a side line; colours the pattern when some target still has t.
     auto apply = [&](int side, unsigned targets, bool colourL1, bool colourL2) {
-        const Line sideLine{isRow, side};
-        for (unsigned w = targets; w; w &= w - 1) {
-            const int p = __builtin_ctz(w);
-            b.elimMark[sideLine.col(p)][sideLine.row(p)][v.t] = 1;
-        }
+        marks[isRow][side][v.t] |= targets;
         if (!colours) return;
+        const Line sideLine{isRow, side};
         bool present = false;
         for (int p = 0; p < kSize; ++p)
             if (targets & (1u << p)) present = present || sideLine.cand(b, p)[v.t] == 1;
@@ -158,7 +160,7 @@ constexpr auto kSidePairs = [] {
 
 // Every triple, column lines first, then row lines; the variants of a group one after the other.
 template <std::size_t N>
-void searchAll(Board& b, const Engine& e, const Masks (&masks)[2], const Variant (&group)[N]) {
+void searchAll(Board& b, const Engine& e, MarkMasks& marks, const Masks (&masks)[2], const Variant (&group)[N]) {
     for (bool isRow : {false, true})
         for (int l0 = 0; l0 < kSize; ++l0) {
             // A place of s with the wanted order against no other line fails every pair: skip them all.
@@ -173,7 +175,7 @@ void searchAll(Board& b, const Engine& e, const Masks (&masks)[2], const Variant
             Prepared pre[N];
             for (std::size_t i = 0; i < N; ++i) pre[i] = prepare(m, l0, group[i]);
             for (const SidePair& pair : kSidePairs[l0])
-                for (std::size_t i = 0; i < N; ++i) search(b, e, pre[i], isRow, l0, pair.l1, pair.l2, group[i]);
+                for (std::size_t i = 0; i < N; ++i) search(b, e, marks, pre[i], isRow, l0, pair.l1, pair.l2, group[i]);
         }
 }
 
@@ -185,10 +187,20 @@ void findForcedPartners(Board& b, Engine& e) {
     // The search only sets marks and colours, so the masks taken before it stay true throughout.
     const Masks masks[2] = {masksFor(b, e, false), masksFor(b, e, true)};
     const Variant a1[] = {kA1}, a2[] = {kA2}, b12[] = {kB1, kB2}, b34[] = {kB3, kB4};
-    searchAll(b, e, masks, a1);
-    searchAll(b, e, masks, a2);
-    searchAll(b, e, masks, b12);
-    searchAll(b, e, masks, b34);
+    MarkMasks marks{};
+    searchAll(b, e, marks, masks, a1);
+    searchAll(b, e, marks, masks, a2);
+    searchAll(b, e, marks, masks, b12);
+    searchAll(b, e, marks, masks, b34);
+    for (bool isRow : {false, true})
+        for (int l = 0; l < kSize; ++l) {
+            const Line line{isRow, l};
+            for (int t = 1; t <= 5; ++t)
+                for (unsigned w = marks[isRow][l][t]; w; w &= w - 1) {
+                    const int p = __builtin_ctz(w);
+                    b.elimMark[line.col(p)][line.row(p)][t] = 1;
+                }
+        }
 }
 
 }  // namespace ineq

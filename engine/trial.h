@@ -33,6 +33,7 @@ struct Trial {
     // Entries whose spreading has been done in this trial: doing it again would change nothing.
     EntrySet spreadBySight, spreadBySigns;
     ForcingCache forcingWide;
+    Int signs[5][5][4]{};     // signTowards of every cell and direction, taken once for all trials
 
     int assumedColour() const { return e.assumedColour; }
     const EntrySet& colourClass(int colour) const { return e.colourClass[colour + kMaxClusters]; }
