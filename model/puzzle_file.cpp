@@ -141,7 +141,20 @@ std::string puzzleText(const Board& board) {
     return text;
 }
 
+int FileOps::create(char* pattern) { return mkstemp(pattern); }
+int FileOps::setMode(int fd, unsigned mode) { return fchmod(fd, mode_t(mode)); }
+long FileOps::write(int fd, const char* data, unsigned long size) { return long(::write(fd, data, size)); }
+int FileOps::sync(int fd) { return fsync(fd); }
+int FileOps::close(int fd) { return ::close(fd); }
+int FileOps::rename(const char* from, const char* to) { return std::rename(from, to); }
+int FileOps::remove(const char* path) { return unlink(path); }
+
 void writePuzzle(const std::string& path, const Board& board) {
+    FileOps ops;
+    writePuzzle(path, board, ops);
+}
+
+void writePuzzle(const std::string& path, const Board& board, FileOps& ops) {
     std::string dir = ".";
     std::string base = path;
     if (auto slash = path.rfind('/'); slash != std::string::npos) {
@@ -149,32 +162,32 @@ void writePuzzle(const std::string& path, const Board& board) {
         base = path.substr(slash + 1);
     }
     std::string temp = dir + "/." + base + ".XXXXXX";
-    int fd = mkstemp(temp.data());
+    int fd = ops.create(temp.data());
     if (fd < 0) throw SaveFailed(path, std::strerror(errno));
     auto fail = [&](int err) {
-        if (fd >= 0) close(fd);
-        unlink(temp.c_str());
+        if (fd >= 0) ops.close(fd);
+        ops.remove(temp.c_str());
         throw SaveFailed(path, std::strerror(err));
     };
     // mkstemp makes the file private; give it the mode a plainly created file would have.
     mode_t mask = umask(0);
     umask(mask);
-    if (fchmod(fd, 0666 & ~mask) != 0) fail(errno);
+    if (ops.setMode(fd, 0666 & ~mask) != 0) fail(errno);
     std::string text = puzzleText(board);
     std::size_t done = 0;
     while (done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        long n = ops.write(fd, text.data() + done, text.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             fail(errno);
         }
         done += std::size_t(n);
     }
-    if (fsync(fd) != 0) fail(errno);
-    int closed = close(fd);
+    if (ops.sync(fd) != 0) fail(errno);
+    int closed = ops.close(fd);
     fd = -1;
     if (closed != 0) fail(errno);
-    if (std::rename(temp.c_str(), path.c_str()) != 0) fail(errno);
+    if (ops.rename(temp.c_str(), path.c_str()) != 0) fail(errno);
 }
 
 }  // namespace ineq

@@ -54,8 +54,21 @@ void readPuzzle(const std::string& path, Board& board);
 void parsePuzzle(std::string_view text, const std::string& name, Board& board);
 // The 15 lines of the file for the board, CR LF after each.
 std::string puzzleText(const Board& board);
-// Writes the board to path through a temporary file renamed over it; the old file survives a failure.
-// Throws SaveFailed.
+// The file operations of the writer, each as its POSIX call; tests replace them to inject failures.
+struct FileOps {
+    virtual int create(char* pattern);  // mkstemp
+    virtual int setMode(int fd, unsigned mode);
+    virtual long write(int fd, const char* data, unsigned long size);
+    virtual int sync(int fd);
+    virtual int close(int fd);
+    virtual int rename(const char* from, const char* to);
+    virtual int remove(const char* path);
+    virtual ~FileOps() = default;
+};
+
+// Writes the board to path through a temporary file renamed over it; the old file survives a failure
+// and no temporary file is left. Throws SaveFailed.
 void writePuzzle(const std::string& path, const Board& board);
+void writePuzzle(const std::string& path, const Board& board, FileOps& ops);
 
 }  // namespace ineq

@@ -1,0 +1,105 @@
+// Saving with a failure injected at every step of the writer: the old file stays byte for byte, no
+// temporary file is left, and the failure is reported.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "model/puzzle_file.h"
+#include "tests/support/board_builder.h"
+#include "tests/support/session.h"
+
+namespace ineq {
+namespace {
+
+enum class Step { Create, SetMode, Write, Sync, Close, Rename };
+
+// The real operations, but the chosen step fails with errno on its n-th call; writes may also be
+// cut short to show that a short write is carried on.
+struct FailingOps final : FileOps {
+    Step failing;
+    int onCall;
+    int calls = 0;
+    bool shortWrites = false;
+
+    bool failsNow(Step s) { return s == failing && ++calls == onCall; }
+    int create(char* p) override {
+        if (failsNow(Step::Create)) return errno = EACCES, -1;
+        return FileOps::create(p);
+    }
+    int setMode(int fd, unsigned m) override {
+        if (failsNow(Step::SetMode)) return errno = EPERM, -1;
+        return FileOps::setMode(fd, m);
+    }
+    long write(int fd, const char* d, unsigned long n) override {
+        if (failsNow(Step::Write)) return errno = ENOSPC, -1;
+        return FileOps::write(fd, d, shortWrites && n > 7 ? 7 : n);
+    }
+    int sync(int fd) override {
+        if (failsNow(Step::Sync)) return errno = EIO, -1;
+        return FileOps::sync(fd);
+    }
+    int close(int fd) override {
+        int r = FileOps::close(fd);  // the descriptor is gone either way
+        if (failsNow(Step::Close)) return errno = EIO, -1;
+        return r;
+    }
+    int rename(const char* a, const char* b) override {
+        if (failsNow(Step::Rename)) return errno = EXDEV, -1;
+        return FileOps::rename(a, b);
+    }
+};
+
+std::size_t filesIn(const std::filesystem::path& dir) {
+    return std::size_t(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()));
+}
+
+const char* kOld =
+    "10000\r\n02000\r\n00300\r\n00040\r\n00005\r\n10000\r\n00000\r\n00000\r\n00200\r\n00000\r\n"
+    "01000\r\n00020\r\n00000\r\n10000\r\n00000\r\n";
+
+TEST(SaveFaults, EveryStepFailingKeepsTheOldFile) {
+    struct Case {
+        const char* name;
+        Step step;
+        int onCall;
+    };
+    const Case cases[] = {
+        {"create", Step::Create, 1}, {"mode", Step::SetMode, 1},   {"first write", Step::Write, 1},
+        {"third write", Step::Write, 3}, {"sync", Step::Sync, 1}, {"close", Step::Close, 1},
+        {"rename", Step::Rename, 1},
+    };
+    Board next;
+    next.givens[4][4] = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScratchDir dir;
+        dir.write("keep.txt", kOld);
+        FailingOps ops;
+        ops.failing = c.step;
+        ops.onCall = c.onCall;
+        ops.shortWrites = true;
+        EXPECT_THROW(writePuzzle("keep.txt", next, ops), SaveFailed);
+        EXPECT_GE(ops.calls, c.onCall) << "the failure was not reached";
+        EXPECT_EQ(dir.read("keep.txt"), kOld);
+        EXPECT_EQ(filesIn(dir.path()), 1u) << "a temporary file was left";
+    }
+}
+
+TEST(SaveFaults, ShortWritesAreCarriedOn) {
+    test::ScratchDir dir;
+    dir.write("keep.txt", kOld);
+    Board next;
+    next.givens[4][4] = 3;
+    FailingOps ops;
+    ops.failing = Step::Create;
+    ops.onCall = 0;  // never fails
+    ops.shortWrites = true;
+    writePuzzle("keep.txt", next, ops);
+    EXPECT_EQ(dir.read("keep.txt"), puzzleText(next));
+    EXPECT_EQ(filesIn(dir.path()), 1u);
+}
+
+}  // namespace
+}  // namespace ineq
