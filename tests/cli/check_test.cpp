@@ -12,28 +12,12 @@
 namespace ineq::test {
 namespace {
 
-const std::string kZeros = "00000\r\n";
-
-std::string puzzle(const std::string& givens, const std::string& across = "") {
-    std::string text = givens;
-    std::string rest = across;
-    while (rest.size() < 10 * kZeros.size()) rest += kZeros;
-    return text + rest;
-}
-
 // Solved by singles, which run whatever the techniques.
 const std::string kSolvable = puzzle("12340\r\n23400\r\n34000\r\n40000\r\n00000\r\n");
 // Row 0 forced by four "<" signs; nothing else given.
 const std::string kSignsRow = puzzle("00000\r\n00000\r\n00000\r\n00000\r\n00000\r\n", "11110\r\n");
 const std::string kEmpty = puzzle("00000\r\n00000\r\n00000\r\n00000\r\n00000\r\n");
 const std::string kClash = puzzle("11000\r\n00000\r\n00000\r\n00000\r\n00000\r\n");
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
 
 class CheckCommand : public ::testing::Test {
 protected:

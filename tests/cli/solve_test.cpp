@@ -21,13 +21,6 @@ const std::string kSigns =
     "00000\r\n00000\r\n00000\r\n00000\r\n00000\r\n"
     "11110\r\n00000\r\n00000\r\n00000\r\n00000\r\n00000\r\n00000\r\n00000\r\n00000\r\n00000\r\n";
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
-
 TEST(SolveCommand, TraceTellsTheStepsThenTheBoard) {
     ScratchDir dir;
     dir.write("d.txt", kDiagonal);

@@ -12,27 +12,12 @@
 namespace ineq::test {
 namespace {
 
-const std::string kZeros = "00000\r\n";
-
-std::string puzzle(const std::string& givens) {
-    std::string text = givens;
-    for (int i = 0; i < 10; ++i) text += kZeros;
-    return text;
-}
-
 // The cyclic square with its lower right triangle left out: singles fill it in one way.
 const std::string kUnique = puzzle("12340\r\n23400\r\n34000\r\n40000\r\n00000\r\n");
 // Row 0 and column 0 given as 1..5: the 56 reduced Latin squares.
 const std::string kReduced = puzzle("12345\r\n20000\r\n30000\r\n40000\r\n50000\r\n");
 const std::string kEmpty = puzzle("00000\r\n00000\r\n00000\r\n00000\r\n00000\r\n");
 const std::string kClash = puzzle("11000\r\n00000\r\n00000\r\n00000\r\n00000\r\n");
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
 
 class VerifyCommand : public ::testing::Test {
 protected:

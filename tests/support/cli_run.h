@@ -1,7 +1,9 @@
 // Runs the built ineq binary in the current directory and captures what it printed.
 #pragma once
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace ineq::test {
 
@@ -13,5 +15,20 @@ struct CliResult {
 
 // args are passed through the shell as written; stdout and stderr go to out.txt and err.txt first.
 CliResult runIneq(const std::string& args);
+
+// The lines of a program's output, without their line ends.
+inline std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+// A puzzle file from its five given lines (each with CR LF), then the across lines given, the rest zeros.
+inline std::string puzzle(const std::string& givens, const std::string& across = "") {
+    std::string rest = across;
+    while (rest.size() < 10 * 7) rest += "00000\r\n";
+    return givens + rest;
+}
 
 }  // namespace ineq::test
