@@ -5,20 +5,13 @@
 #include "engine/techniques.h"
 #include "screen/board_view.h"
 #include "screen/strokes.h"
+#include "screen/switch_panel.h"
 
 namespace ineq {
 
 void editorSwitchPanel(Screen& s, const Engine& e, const EditorView& v) {
-    for (const Technique& t : kTechniques) {
-        const bool on = e.*t.flag == 1;
-        s.setTextColour(15);
-        s.locate(t.editorRow, 33);
-        s.print(std::string(1, t.key));
-        s.setTextColour(on ? 15 : 8);
-        s.locate(t.editorRow, 36);
-        s.print(std::string(t.editorLabel) + (on ? "y" : "n"));
-    }
-    s.setTextColour(15);
+    for (const Technique& t : kTechniques)
+        printSwitchLine(s, {33, 36, false}, t.editorRow, t.key, t.editorLabel, e.*t.flag == 1);
     const bool onGap = v.cursorX % 2 == 1 || v.cursorY % 2 == 1;
     if (!onGap) {
         s.locate(16, 33);

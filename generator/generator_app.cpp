@@ -7,6 +7,7 @@
 #include "model/puzzle_file.h"
 #include "screen/file_messages.h"
 #include "screen/strokes.h"
+#include "screen/switch_panel.h"
 
 namespace ineq {
 
@@ -24,16 +25,8 @@ struct CreatingMessage final : GeneratorObserver {
 
 // The techniques the puzzle needs: letters at column 24, labels at 26, a label dark grey when off.
 void generatorSwitchPanel(Screen& s, const Engine& e) {
-    for (const Technique& t : kTechniques) {
-        const bool on = e.*t.flag == 1;
-        s.setTextColour(15);
-        s.locate(t.generatorRow, 24);
-        s.print(std::string(1, t.key));
-        s.setTextColour(on ? 15 : 8);
-        s.locate(t.generatorRow, 26);
-        s.print(std::string(t.label) + (on ? "y" : "n"));
-    }
-    s.setTextColour(15);
+    for (const Technique& t : kTechniques)
+        printSwitchLine(s, {24, 26, false}, t.generatorRow, t.key, t.label, e.*t.flag == 1);
 }
 
 void drawPuzzle(Screen& s, const Board& b, const Engine& rating) {

@@ -6,23 +6,13 @@
 #include "model/puzzle_file.h"
 #include "screen/board_view.h"
 #include "screen/file_messages.h"
+#include "screen/switch_panel.h"
 
 namespace ineq {
 
 void drawSolverPanel(Screen& s, const Engine& e) {
-    for (const Technique& t : kTechniques) {
-        if (t.solverRow == 0) continue;
-        bool on = e.*t.flag == 1;
-        s.setTextColour(15);
-        s.locate(t.solverRow, 33);
-        s.print(std::string(1, t.key));
-        s.endLine();
-        s.setTextColour(on ? 15 : 8);
-        s.locate(t.solverRow, 36);
-        s.print(std::string(t.label) + (on ? "y" : "n"));
-        s.endLine();
-    }
-    s.setTextColour(15);
+    for (const Technique& t : kTechniques)
+        if (t.solverRow != 0) printSwitchLine(s, {33, 36, true}, t.solverRow, t.key, t.label, e.*t.flag == 1);
 }
 
 namespace {
