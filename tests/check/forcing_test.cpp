@@ -13,7 +13,6 @@ namespace {
 
 using namespace test;
 
-
 // Cells whose candidates differ between two boards, as "c,r=digits" with the candidates of `after`.
 std::string changedCells(const Board& before, const Board& after) {
     std::string out;
@@ -25,19 +24,6 @@ std::string changedCells(const Board& before, const Board& after) {
             out += std::string{char('0' + c), ',', char('0' + r), '='} + now;
         }
     return out;
-}
-
-// A board with all five candidates everywhere except the listed cells, given as "c,r=digits".
-Board boardWith(const char* cells) {
-    Board b;
-    resetCandidates(b);
-    std::istringstream in(cells);
-    std::string item;
-    while (in >> item) {
-        int c = item[0] - '0', r = item[2] - '0';
-        for (int k = 1; k <= 5; ++k) b.cand[c][r][k] = item.find(char('0' + k), 4) != std::string::npos;
-    }
-    return b;
 }
 
 // The group tests run inside testColours, on hand-made clusters; only mc is on unless a case says so.

@@ -14,22 +14,6 @@ namespace {
 
 using namespace test;
 
-
-
-
-// A board with all five candidates everywhere except the listed cells, given as "c,r=digits".
-Board boardWith(const char* cells) {
-    Board b;
-    resetCandidates(b);
-    std::istringstream in(cells);
-    std::string item;
-    while (in >> item) {
-        int c = item[0] - '0', r = item[2] - '0';
-        for (int k = 1; k <= 5; ++k) b.cand[c][r][k] = item.find(char('0' + k), 4) != std::string::npos;
-    }
-    return b;
-}
-
 struct Switches {
     Int mc, nl, ac;
 };

@@ -22,6 +22,18 @@ Board candidatesBoard(const char* const (&rows)[5]) {
     return b;
 }
 
+Board boardWith(const char* cells) {
+    Board b;
+    resetCandidates(b);
+    std::istringstream in(cells);
+    std::string item;
+    while (in >> item) {
+        int c = item[0] - '0', r = item[2] - '0';
+        for (int k = 1; k <= 5; ++k) b.cand[c][r][k] = item.find(char('0' + k), 4) != std::string::npos;
+    }
+    return b;
+}
+
 Board puzzleBoard(std::string_view fileText) {
     Board b;
     parsePuzzle(fileText, "test", b);
