@@ -86,11 +86,25 @@ bool readItem(Next& next, ItemTail& item) {
 }
 
 template <typename Next>
-void readBoard(Next& next, const std::string& name, Board& board) {
+void readBoard(Next& source, const std::string& name, Board& board) {
+    // A puzzle file is about a hundred bytes; a source that runs on (a device, a huge file without
+    // delimiters) is refused once its first 15 items pass the bound, instead of being read forever.
+    std::size_t taken = 0;
+    bool tooLong = false;
+    auto next = [&]() -> int {
+        if (taken == kMaxPuzzleFileBytes) {
+            tooLong = true;
+            return EOF;
+        }
+        ++taken;
+        return source();
+    };
     Board loaded = board;
     for (int line = 0; line < 15; ++line) {
         ItemTail item;
-        if (!readItem(next, item)) throw NotPuzzleFile(name, "fewer than 15 lines");
+        bool found = readItem(next, item);
+        if (tooLong) throw NotPuzzleFile(name, "longer than " + std::to_string(kMaxPuzzleFileBytes) + " bytes");
+        if (!found) throw NotPuzzleFile(name, "fewer than 15 lines");
         int r = line % 5;
         for (int c = 0; c < kSize; ++c) {
             Int v = Int(item.value(c));
@@ -117,8 +131,17 @@ struct FileCloser {
 }  // namespace
 
 void readPuzzle(const std::string& path, Board& board) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) throw FileNotFound(path, std::strerror(errno));
+    // Opened without blocking, so that a FIFO with no writer cannot hang the program; reads block again.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw FileNotFound(path, std::strerror(errno));
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    std::unique_ptr<std::FILE, FileCloser> file(::fdopen(fd, "rb"));
+    if (!file) {
+        int error = errno;
+        ::close(fd);
+        throw FileNotFound(path, std::strerror(error));
+    }
     auto next = [f = file.get()] { return std::getc(f); };
     readBoard(next, path, board);
 }

@@ -37,6 +37,8 @@ struct LineConsole {
 };
 
 constexpr std::size_t kMaxNameLength = 8;
+// The reader gives up on a source whose first 15 items are not within this many bytes.
+constexpr std::size_t kMaxPuzzleFileBytes = 1024 * 1024;
 
 // The input item of a typed line: leading blanks dropped, up to the first comma, or a quoted string.
 std::string dialogueItem(std::string_view typed);
@@ -47,8 +49,8 @@ std::string fileNameFor(std::string_view item);
 std::string fileNameDialogue(LineConsole& console);
 
 // Fills the givens and both relation layers from the file at path; the board is unchanged on failure.
-// Throws FileNotFound when the file cannot be opened, NotPuzzleFile when it has fewer than 15 items
-// or a given outside 0..5.
+// Throws FileNotFound when the file cannot be opened, NotPuzzleFile when it has fewer than 15 items,
+// a given outside 0..5, or its 15 items do not end within kMaxPuzzleFileBytes.
 void readPuzzle(const std::string& path, Board& board);
 // Fills the givens and relations from the text of a puzzle file, by the same rules; name labels failures.
 void parsePuzzle(std::string_view text, const std::string& name, Board& board);

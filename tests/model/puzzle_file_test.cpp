@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -137,6 +138,8 @@ TEST(PuzzleReader, RejectsWhatIsNotAPuzzle) {
         {"unix line ends run together", std::string("00000\n").append(std::string(14 * 6, '0'))},
         {"given 6", "60000\r\n" + fourteen},
         {"given 9", "00009\r\n" + fourteen},
+        {"items running past the size bound", std::string(kMaxPuzzleFileBytes + 10, '0')},
+        {"fourteen lines, then a run past the bound", fourteen + std::string(kMaxPuzzleFileBytes, ' ')},
     };
     for (const Case& c : cases) {
         Board b;
@@ -144,6 +147,12 @@ TEST(PuzzleReader, RejectsWhatIsNotAPuzzle) {
         EXPECT_THROW(parsePuzzle(c.text, "bad.txt", b), NotPuzzleFile) << c.name;
         EXPECT_EQ(b.givens[2][2], 3) << c.name << ": the board must be untouched";
     }
+}
+
+TEST(PuzzleReader, ReadsOnlyWhatTheBoardNeeds) {
+    // Whatever follows the 15th item is never read, however long it is.
+    std::string text = kPuzzle + std::string(3 * kMaxPuzzleFileBytes, 'x');
+    EXPECT_EQ(puzzleText(test::puzzleBoard(text)), kPuzzle);
 }
 
 TEST(PuzzleReader, RelationDigitsAboveTwoAreKept) {
@@ -210,6 +219,15 @@ TEST_F(PuzzleFiles, MissingFileIsNotFound) {
     EXPECT_THROW(readPuzzle(path("none.txt"), b), FileNotFound);
 }
 
+TEST_F(PuzzleFiles, EndlessOrSilentSourcesAreRefusedNotWaitedFor) {
+    // A device that never ends, and a FIFO that nobody writes to: both give an answer at once.
+    ASSERT_EQ(mkfifo(path("fifo.txt").c_str(), 0600), 0);
+    for (std::string source : {std::string("/dev/zero"), path("fifo.txt")}) {
+        Board b;
+        EXPECT_THROW(readPuzzle(source, b), NotPuzzleFile) << source;
+    }
+}
+
 TEST_F(PuzzleFiles, FailedRenameLeavesNoTemporary) {
     // A directory in the way of the target makes the final rename fail.
     fs::create_directories(dir_ / "taken.txt" / "inside");
@@ -222,13 +240,32 @@ TEST_F(PuzzleFiles, FailedRenameLeavesNoTemporary) {
 TEST_F(PuzzleFiles, UnwritableDirectoryKeepsTheOldFile) {
     Board old = test::puzzleBoard(kPuzzle);
     writePuzzle(path("keep.txt"), old);
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-    if (geteuid() == 0) {
-        fs::permissions(dir_, fs::perms::owner_all);
-        GTEST_SKIP() << "root writes into read-only directories";
-    }
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(dir_, readOnly);
     Board other;
-    EXPECT_THROW(writePuzzle(path("keep.txt"), other), SaveFailed);
+    if (geteuid() == 0) {
+        // Root writes anywhere, so the save is tried by a child that has dropped to an unprivileged user.
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+            try {
+                writePuzzle(path("keep.txt"), other);
+            } catch (const SaveFailed&) {
+                _exit(0);
+            } catch (...) {
+                _exit(2);
+            }
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save went through, 2: another failure, 3: could not drop root";
+    } else {
+        EXPECT_THROW(writePuzzle(path("keep.txt"), other), SaveFailed);
+    }
     fs::permissions(dir_, fs::perms::owner_all);
     EXPECT_EQ(contents(path("keep.txt")), kPuzzle);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
