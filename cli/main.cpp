@@ -1,11 +1,17 @@
 // ineq: the batch tool for puzzle setters and scripts.
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "cli/commands.h"
 #include "engine/techniques.h"
+
+namespace {
+constexpr std::size_t kMaxInputs = 1000000;
+}
 
 int main(int argc, char** argv) {
     CLI::App app{"ineq: check, rate and draw 5x5 inequality puzzles"};
@@ -37,7 +43,7 @@ int main(int argc, char** argv) {
     std::string needs;
     CLI::App* generate = app.add_subcommand("generate", "Make rated puzzles at random, DIR/0001.txt and on");
     generate->footer("Example: ineq generate -n 100 --seed 7 -j 4 --out batch --needs mc");
-    generate->add_option("-n,--count", generateOptions.count, "How many puzzles")->required()->check(CLI::Range(1, 1000000));
+    generate->add_option("-n,--count", generateOptions.count, "How many puzzles")->required()->check(CLI::Range(1, int(kMaxInputs)));
     generate->add_option("--seed", generateOptions.seed, "Seed; the same seed gives the same puzzles");
     generate->add_option("-j,--jobs", generateOptions.jobs, "Puzzles made at once")->check(CLI::Range(1, 256));
     generate->add_option("--out", generateOptions.out, "Directory for the files (default: here)");
@@ -68,7 +74,9 @@ int main(int argc, char** argv) {
     CLI::App* verify = app.add_subcommand("verify", "Count each puzzle's solutions by exhaustive search, up to a limit");
     verify->footer("Example: ineq verify --limit 100 --json puzzles/*.txt");
     verify->add_option("FILE", verifyFiles, "Puzzle files")->required();
-    verify->add_option("--limit", verifyLimit, "Stop counting at this many solutions (default 2)")->check(CLI::PositiveNumber);
+    // No puzzle has more than 161280 solutions (all 5x5 Latin squares), so any limit ends in time.
+    verify->add_option("--limit", verifyLimit, "Stop counting at this many solutions (default 2)")
+        ->check(CLI::Range(1, std::numeric_limits<int>::max()));
     verify->add_flag("--json", verifyJson, "One JSON object per file and line");
     verify->add_option("-j,--jobs", verifyJobs, "Files verified at once")->check(CLI::Range(1, 256));
 
@@ -98,6 +106,13 @@ int main(int argc, char** argv) {
         int code = app.exit(e);
         return code == 0 ? 0 : 2;
     }
+    // One run takes at most as many files or IDs as `generate -n` makes; longer lists go in batches.
+    for (const std::vector<std::string>* list : {&checkFiles, &rateFiles, &verifyFiles, &exportFiles, &importIdArgs})
+        if (list->size() > kMaxInputs) {
+            std::fprintf(stderr, "ineq: at most %zu files or IDs at once (got %zu); give them in batches, e.g. with xargs\n",
+                         kMaxInputs, list->size());
+            return 2;
+        }
     if (show->parsed()) return ineq::cli::show(showFile, showOut, showScale, showSolution);
     if (check->parsed()) {
         std::string unknown;
