@@ -25,6 +25,8 @@ void enumerate(Solution& s, int cell, std::vector<Solution>& all) {
     s.digit[c][r] = 0;
 }
 
+}  // namespace
+
 const std::vector<Solution>& allLatinSquares() {
     static const std::vector<Solution> all = [] {
         std::vector<Solution> v;
@@ -35,8 +37,6 @@ const std::vector<Solution>& allLatinSquares() {
     }();
     return all;
 }
-
-}  // namespace
 
 Solution randomLatinSquare(std::mt19937& rng) {
     const auto& all = allLatinSquares();

@@ -2,12 +2,17 @@
 #pragma once
 
 #include <random>
+#include <string>
+#include <vector>
 
 #include "model/board.h"
 #include "tests/support/brute_force.h"
 
 namespace ineq::test {
 
+// All 161,280 Latin squares of order 5, in the order a backtracking fill over the cells row by row
+// (column fastest, digits upwards) finds them; made once, then shared by every thread.
+const std::vector<Solution>& allLatinSquares();
 // One of the 161,280 Latin squares of order 5, each equally likely.
 Solution randomLatinSquare(std::mt19937& rng);
 // A puzzle that the solution satisfies: each cell given with probability giveChance, each inner
