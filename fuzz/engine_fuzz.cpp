@@ -1,0 +1,241 @@
+// The engine on boards made from any bytes: a few runs (preview or apply, any switches and key), the
+// quarter turn, checkPuzzle and the solution counter. Candidates stay flags, no run adds one, and
+// on boards built around a known solution no run loses a digit of it.
+#include <cstdint>
+#include <cstring>
+
+#include "check/check_puzzle.h"
+#include "check/verify.h"
+#include "engine/techniques.h"
+#include "fuzz/fuzz_check.h"
+#include "tests/support/brute_force.h"
+
+using namespace ineq;
+using ineq::fuzz::require;
+
+namespace {
+
+// Checks what the engine tells an observer.
+struct RangeObserver : EngineObserver {
+    void entered(int col, int row, int digit, bool) override {
+        require(col >= 0 && col < kSize && row >= 0 && row < kSize, "a single entered off the board");
+        require(digit >= 1 && digit <= 5, "a single entered outside 1..5");
+    }
+    void excluded(const char* technique, int col, int row, int digit) override {
+        require(technique != nullptr && std::strlen(technique) >= 2, "an exclusion without a technique code");
+        require(col >= 0 && col < kSize && row >= 0 && row < kSize, "an exclusion off the board");
+        require(digit >= 1 && digit <= 5, "an exclusion outside 1..5");
+    }
+};
+
+using Square = int[5][5];  // [column][row], digits 1..5
+
+bool fits(const Square s, int c, int r, int d) {
+    for (int i = 0; i < kSize; ++i)
+        if (s[c][i] == d || s[i][r] == d) return false;
+    return true;
+}
+
+// Fills s row by row from cell on, each byte choosing where the digits to try start.
+bool fillSquare(Square s, int cell, fuzz::Bytes& bytes) {
+    if (cell == 25) return true;
+    const int c = cell % 5, r = cell / 5;
+    const int start = int(bytes.next() % 5);
+    for (int i = 0; i < 5; ++i) {
+        const int d = (start + i) % 5 + 1;
+        if (!fits(s, c, r, d)) continue;
+        s[c][r] = d;
+        if (fillSquare(s, cell + 1, bytes)) return true;
+        s[c][r] = 0;
+    }
+    return false;
+}
+
+bool isInner(int c, int r, int d) { return d == kAcross ? c + 1 < kSize : r + 1 < kSize; }
+
+// True when one candidate per cell is left and those digits agree with the lines, givens and signs.
+bool solvesPuzzle(const Board& b, const Board& puzzle) {
+    Square s{};
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            if (cellCandidateCount(b, c, r) != 1) return false;
+            for (int k = 1; k <= 5; ++k)
+                if (b.cand[c][r][k] == 1) s[c][r] = k;
+            if (puzzle.givens[c][r] != 0 && puzzle.givens[c][r] != s[c][r]) return false;
+        }
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            for (int i = 0; i < kSize; ++i)
+                if ((i != r && s[c][i] == s[c][r]) || (i != c && s[i][r] == s[c][r])) return false;
+            for (int d = 0; d < 2; ++d) {
+                if (!isInner(c, r, d)) continue;
+                const int other = d == kAcross ? s[c + 1][r] : s[c][r + 1];
+                const Int code = puzzle.relation[c][r][d];
+                if ((code == kSmaller && s[c][r] > other) || (code == kLarger && s[c][r] < other)) return false;
+            }
+        }
+    return true;
+}
+
+bool keepsSquare(const Board& b, const Square s) {
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r)
+            if (b.cand[c][r][s[c][r]] != 1) return false;
+    return true;
+}
+
+bool isColour(const char* colour) {
+    if (colour == nullptr || colour[0] == '\0') return true;
+    if (colour[0] != 'c' || colour[1] == '\0') return false;
+    for (const char* p = colour + 1; *p; ++p)
+        if (*p < '0' || *p > '9') return false;
+    return true;
+}
+
+// What every run leaves: flags 0/1, none added, an entered digit 0..5, marks 0/1, colours as commands.
+void checkRun(const Board& b, const Board& before, const Engine& e) {
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            require(b.cand[c][r][0] >= 0 && b.cand[c][r][0] <= 5, "an entered digit outside 0..5");
+            for (int k = 1; k <= 5; ++k) {
+                require(b.cand[c][r][k] == 0 || b.cand[c][r][k] == 1, "a candidate flag other than 0 or 1");
+                require(b.cand[c][r][k] <= before.cand[c][r][k], "a run added a candidate");
+                require(b.elimMark[c][r][k] == 0 || b.elimMark[c][r][k] == 1, "a mark other than 0 or 1");
+            }
+            for (int k = 0; k <= 5; ++k) require(isColour(b.candColour[c][r][k]), "a colour that is no colour command");
+        }
+    require(std::memcmp(b.givens, before.givens, sizeof b.givens) == 0, "a run changed the givens");
+    require(std::memcmp(b.relation, before.relation, sizeof b.relation) == 0, "a run changed the signs");
+    require(e.contradiction == 0 || e.contradiction == 1, "contradiction is not 0 or 1");
+    require(e.isSolved == 0 || e.isSolved == 1, "isSolved is not 0 or 1");
+    require(e.lastPlacedCount == e.lastHiddenCount + e.lastNakedCount && e.lastPlacedCount <= 25,
+            "the singles counts do not add up");
+}
+
+// A quarter turn moves cell (c, r) to (4 - r, c); the turn back and four turns restore the board.
+void checkQuarterTurn(const Board& b, Engine& e) {
+    Board turned = b;
+    quarterTurn(turned, e);
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            require(turned.givens[4 - r][c] == b.givens[c][r], "the quarter turn moved a given elsewhere");
+            require(std::memcmp(turned.cand[4 - r][c], b.cand[c][r], sizeof b.cand[0][0]) == 0,
+                    "the quarter turn moved candidates elsewhere");
+        }
+    Board back = turned;
+    turnBack(back, e);
+    require(std::memcmp(&back, &b, sizeof b) == 0, "the turn back does not restore the board");
+    for (int i = 0; i < 3; ++i) quarterTurn(turned, e);
+    require(std::memcmp(&turned, &b, sizeof b) == 0, "four quarter turns do not restore the board");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::Bytes bytes(data, size);
+    const unsigned flags = bytes.next();
+    const bool aroundSolution = flags & 1;
+    const bool observed = flags & 2;
+    const int steps = int((flags >> 2) & 7) + 1;
+    const unsigned switches = bytes.next() | bytes.next() << 8;
+    const unsigned keyByte = bytes.next();
+    const unsigned previews = bytes.next();
+
+    Engine base;
+    for (std::size_t i = 0; i < kTechniques.size(); ++i) base.*kTechniques[i].flag = Int(switches >> i & 1);
+    // Mostly the keys that colour a pattern, sometimes any byte.
+    char key = char(keyByte);
+    if (keyByte < 0xC0) key = keyByte % 12 == 11 ? 0 : kTechniques[keyByte % 12].key;
+
+    Board puzzle;
+    Board b;
+    Square truth{};
+    if (aroundSolution) {
+        // A Latin square, givens and signs true to it, other codes anywhere else, and candidates
+        // narrowed but never below the square's digits.
+        fillSquare(truth, 0, bytes);
+        for (int c = 0; c < kSize; ++c)
+            for (int r = 0; r < kSize; ++r) {
+                const unsigned v = bytes.next();
+                puzzle.givens[c][r] = v & 1 ? Int(truth[c][r]) : 0;
+                for (int d = 0; d < 2; ++d) {
+                    const unsigned w = bytes.next();
+                    Int code = Int((w >> 1) % 10);
+                    if (isInner(c, r, d)) {
+                        const int other = d == kAcross ? truth[c + 1][r] : truth[c][r + 1];
+                        if (w & 1)
+                            code = truth[c][r] < other ? kSmaller : kLarger;
+                        else if (code == kSmaller || code == kLarger)
+                            code = 0;
+                    }
+                    puzzle.relation[c][r][d] = code;
+                }
+            }
+        b = puzzle;
+        setUpFromGivens(b);
+        for (int c = 0; c < kSize; ++c)
+            for (int r = 0; r < kSize; ++r) {
+                const unsigned drop = bytes.next();
+                for (int k = 1; k <= 5; ++k)
+                    if (k != truth[c][r] && (drop >> (k - 1) & 1)) b.cand[c][r][k] = 0;
+            }
+    } else {
+        // Any givens 0..5, codes 0..9 and candidate flags; a cell with one candidate may count as entered.
+        for (int c = 0; c < kSize; ++c)
+            for (int r = 0; r < kSize; ++r) {
+                const unsigned g = bytes.next() % 8;
+                puzzle.givens[c][r] = Int(g <= 5 ? g : 0);
+                for (int d = 0; d < 2; ++d) puzzle.relation[c][r][d] = Int(bytes.next() % 10);
+            }
+        b = puzzle;
+        for (int c = 0; c < kSize; ++c)
+            for (int r = 0; r < kSize; ++r) {
+                const unsigned mask = bytes.next();
+                for (int k = 1; k <= 5; ++k) b.cand[c][r][k] = Int(mask >> (k - 1) & 1);
+                if ((mask & 0x20) && cellCandidateCount(b, c, r) == 1)
+                    for (int k = 1; k <= 5; ++k)
+                        if (b.cand[c][r][k] == 1) b.cand[c][r][0] = Int(k);
+            }
+    }
+
+    RangeObserver observer;
+    Engine e = base;
+    if (observed) e.observer = &observer;
+    for (int step = 0; step < steps; ++step) {
+        const bool preview = previews >> step & 1;
+        e.previewMode = preview ? 1 : 0;
+        e.lastKey = key;
+        const Board before = b;
+        solveStep(b, e);
+        checkRun(b, before, e);
+        if (aroundSolution) {
+            require(keepsSquare(b, truth), "a run lost a digit of a solution");
+            if (preview)
+                for (int c = 0; c < kSize; ++c)
+                    for (int r = 0; r < kSize; ++r)
+                        require(b.elimMark[c][r][truth[c][r]] == 0, "a preview marks a digit of a solution");
+        }
+    }
+    checkQuarterTurn(b, e);
+
+    // checkPuzzle against the solution counter, and the counter against the brute-force search.
+    Board checked = puzzle;
+    Engine ce = base;
+    const int left = checkPuzzle(checked, ce);
+    require(left == candidateCount(checked), "checkPuzzle returns another count than the board's");
+    const CheckStatus status = checkStatus(ce);
+    const int solutions = verifyPuzzle(puzzle, 2);
+    require(solutions >= 0 && solutions <= 2, "the counter went past its limit");
+    require(verifyPuzzle(puzzle, 0) == 0, "a limit of 0 counted something");
+    require(solutions == test::countSolutions(puzzle, 2), "the counter and the brute-force search disagree");
+    if (solutions >= 1) require(status != CheckStatus::Contradiction, "checkPuzzle found a contradiction in a solvable puzzle");
+    if (status == CheckStatus::Solved) {
+        require(solvesPuzzle(checked, puzzle), "checkPuzzle solved to a board that breaks the puzzle");
+        require(solutions == 1, "checkPuzzle solved a puzzle with several solutions");
+    }
+    if (aroundSolution) {
+        require(solutions >= 1, "the counter found no solution where one is known");
+        require(keepsSquare(checked, truth), "checkPuzzle lost a digit of a solution");
+    }
+    return 0;
+}
