@@ -8,46 +8,83 @@ namespace ineq {
 
 namespace {
 
-void setOrder(Int& here, Int& there, Int code) {
-    here = code;
-    there = code == kSmaller ? kLarger : kSmaller;
-}
-
-}  // namespace
-
-void buildOrderTables(const Board& b, Engine& e) {
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r)
-            for (int k = 0; k < kSize; ++k) e.rowOrder[c][r][k] = e.colOrder[c][r][k] = 0;
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r) {
-            Int across = b.relation[c][r][kAcross], down = b.relation[c][r][kDown];
-            if (c < 4 && (across == kSmaller || across == kLarger))
-                setOrder(e.rowOrder[c][r][c + 1], e.rowOrder[c + 1][r][c], across);
-            if (r < 4 && (down == kSmaller || down == kLarger))
-                setOrder(e.colOrder[c][r][r + 1], e.colOrder[c][r + 1][r], down);
-        }
+// The candidates of the board as position masks: digit[0][c][k] bit r and digit[1][r][k] bit c
+// when cell (c, r) has candidate k; and the smallest and largest candidate of each cell (5 and 1
+// for a cell without any).
+struct Candidates {
+    unsigned digit[2][5][6]{};
     int lo[5][5], hi[5][5];
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r) {
-            lo[c][r] = lowest(b.cand[c][r]);
-            hi[c][r] = highest(b.cand[c][r]);
-        }
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r)
-            for (int k = 0; k < kSize; ++k) {
-                if (k != c) {
-                    if (hi[k][r] <= lo[c][r]) e.rowOrder[c][r][k] = kLarger;
-                    if (lo[k][r] >= hi[c][r]) e.rowOrder[c][r][k] = kSmaller;
-                }
-                if (k != r) {
-                    if (hi[c][k] <= lo[c][r]) e.colOrder[c][r][k] = kLarger;
-                    if (lo[c][k] >= hi[c][r]) e.colOrder[c][r][k] = kSmaller;
-                }
+
+    explicit Candidates(const Board& b) {
+        for (int c = 0; c < kSize; ++c)
+            for (int r = 0; r < kSize; ++r) {
+                const Int* cell = b.cand[c][r];
+                unsigned m = 0;
+                for (int k = 1; k <= 5; ++k)
+                    if (cell[k] == 1) {
+                        m |= 1u << k;
+                        digit[0][c][k] |= 1u << r;
+                        digit[1][r][k] |= 1u << c;
+                    }
+                lo[c][r] = m ? __builtin_ctz(m) : 5;
+                hi[c][r] = m ? 31 - __builtin_clz(m) : 1;
             }
+    }
+};
+
+Int validSign(Int code) { return code == kSmaller || code == kLarger ? code : 0; }
+Int reversed(Int code) { return code == kSmaller ? kLarger : code == kLarger ? kSmaller : 0; }
+
+// For every cell, the cells of one of its lines that it must be smaller than and larger than: by
+// the candidate ranges (smaller wins where both hold), else by the sign towards a neighbour.
+// o = 0 compares along rows (the cells of row r, by column), o = 1 along columns. Calls
+// f(o, line, p, smaller, larger) with the position p of the cell in that line and position masks.
+template <typename F>
+void forEachOrder(const Board& b, const Candidates& g, F f) {
+    for (int o = 0; o < 2; ++o)
+        for (int line = 0; line < kSize; ++line) {
+            // The cells of this line by position, with their digits as position masks.
+            const unsigned* d = g.digit[1 - o][line];
+            unsigned noneBelow[6], noneAbove[6];  // cells with no candidate below / above h
+            unsigned below = 0, above = 0;
+            for (int h = 1; h <= 5; ++h) {
+                noneBelow[h] = ~below & 0x1Fu;
+                below |= d[h];
+            }
+            for (int h = 5; h >= 1; --h) {
+                noneAbove[h] = ~above & 0x1Fu;
+                above |= d[h];
+            }
+            for (int p = 0; p < kSize; ++p) {
+                const int c = o == 0 ? p : line, r = o == 0 ? line : p;
+                const unsigned self = 1u << p;
+                unsigned smaller = noneBelow[g.hi[c][r]] & ~self;
+                unsigned larger = noneAbove[g.lo[c][r]] & ~self & ~smaller;
+                const Int next = p < 4 ? validSign(o == 0 ? b.relation[c][r][kAcross] : b.relation[c][r][kDown]) : 0;
+                const Int prev = p > 0 ? reversed(validSign(o == 0 ? b.relation[c - 1][r][kAcross] : b.relation[c][r - 1][kDown])) : 0;
+                const unsigned free = ~(smaller | larger);
+                if (next && (free & (self << 1))) (next == kSmaller ? smaller : larger) |= self << 1;
+                if (prev && (free & (self >> 1))) (prev == kSmaller ? smaller : larger) |= self >> 1;
+                f(o, line, p, smaller, larger);
+            }
+        }
 }
 
-namespace {
+// Bit k of a five-bit mask moved to bit 5k.
+constexpr auto kSpread = [] {
+    std::array<unsigned, 32> t{};
+    for (unsigned m = 0; m < 32; ++m)
+        for (int k = 0; k < 5; ++k)
+            if (m >> k & 1u) t[m] |= 1u << (5 * k);
+    return t;
+}();
+constexpr unsigned kGroupLows = 0x108421u;  // bit 0 of each five-bit group
+
+// Bit l set when the five-bit group l of x is not empty.
+unsigned nonEmptyGroups(unsigned x) {
+    const unsigned folded = (x | x >> 1 | x >> 2 | x >> 3 | x >> 4) & kGroupLows;
+    return ((folded * 0x11111u) >> 16) & 0x1Fu;
+}
 
 struct Variant {
     int s;
@@ -55,152 +92,111 @@ struct Variant {
     int t;
     int f;  // 0 for none
 };
-constexpr Variant kA1{4, kSmaller, 5, 0}, kA2{2, kLarger, 1, 0};
-constexpr Variant kB1{3, kSmaller, 4, 5}, kB2{3, kSmaller, 5, 4}, kB3{3, kLarger, 2, 1}, kB4{3, kLarger, 1, 2};
+constexpr Variant kVariants[6] = {{4, kSmaller, 5, 0}, {2, kLarger, 1, 0}, {3, kSmaller, 4, 5},
+                                  {3, kSmaller, 5, 4}, {3, kLarger, 2, 1}, {3, kLarger, 1, 2}};
 
-// Position masks (bit p for position p along the lines) of one orientation, taken once per step.
-struct Masks {
-    unsigned digit[5][6];     // [line][k]: positions where the line has candidate k
-    unsigned order[5][5][3];  // [l0][side][code]: positions where l0's cell has this order against side's
+// What the search reads, as masks: [o] 0 for column lines (positions are rows), 1 for row lines.
+struct SearchMasks {
+    // [o][l0][code]: side line l at bits 5l..5l+4, the positions where l0's cell has this order against l's.
+    unsigned order[2][5][3]{};
+    // [o][k]: line l at bits 5l..5l+4, the positions where it has candidate k.
+    unsigned digits[2][6]{};
 };
 
-Masks masksFor(const Board& b, const Engine& e, bool isRow) {
-    Masks m{};
-    for (int l = 0; l < kSize; ++l)
-        for (int p = 0; p < kSize; ++p) {
-            Line line{isRow, l};
-            for (int k = 1; k <= 5; ++k)
-                if (line.cand(b, p)[k] == 1) m.digit[l][k] |= 1u << p;
-            for (int side = 0; side < kSize; ++side) {
-                Int code = isRow ? e.colOrder[p][l][side] : e.rowOrder[l][p][side];
-                if (code == kSmaller || code == kLarger) m.order[l][side][code] |= 1u << p;
-            }
-        }
-    return m;
-}
-
-// What one variant needs of line l0, taken once for all its pairs of side lines: the places of s,
-// and for each side line the places ordered as wanted against it, their number, and whether one of
-// those side cells still has f.
-struct Prepared {
-    unsigned s;
-    unsigned ordered[5];
-    int count[5];
-    bool blocked[5];
-};
-
-// The number of positions in each five-bit mask.
-constexpr int kPositions[32] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4,
-                                1, 2, 2, 3, 2, 3, 3, 4, 2, 3, 3, 4, 3, 4, 4, 5};
-
-Prepared prepare(const Masks& m, int l0, const Variant& v) {
-    Prepared p{};
-    p.s = m.digit[l0][v.s];
-    for (int l = 0; l < kSize; ++l) {
-        p.ordered[l] = m.order[l0][l][v.wanted];
-        p.count[l] = kPositions[p.s & p.ordered[l] & 0x1Fu];
-        p.blocked[l] = v.f != 0 && (p.s & p.ordered[l] & m.digit[l][v.f]) != 0;
-    }
-    return p;
-}
-
-// The marks found, as position masks [isRow][line][t], written to the board once the search ends:
-// marks only ever go from 0 to 1, so the order of writing them changes nothing.
-using MarkMasks = unsigned[2][5][6];
-
-// One triple (l0 with side lines l1 < l2) and one variant.
-void search(Board& b, const Engine& e, MarkMasks& marks, const Prepared& pre, bool isRow, int l0, int l1, int l2,
-            const Variant& v) {
-    const unsigned s = pre.s;
-    const unsigned a1 = pre.ordered[l1], a2 = pre.ordered[l2];
-    // Every place of s needs the wanted order against a side cell, which must already lack f.
-    if (s & ~(a1 | a2)) return;
-    if (pre.blocked[l1] || pre.blocked[l2]) return;
-    const int n1 = pre.count[l1], n2 = pre.count[l2];
-    const bool colours = e.previewMode == 1 && (e.lastKey == 'f' || e.lastKey == 'u');
-    // Marks t at the target positions of a side line; colours the pattern when some target still has t.
-    auto apply = [&](int side, unsigned targets, bool colourL1, bool colourL2) {
-        marks[isRow][side][v.t] |= targets;
-        if (!colours) return;
+// One line l0 and one variant: every pair of side lines (L1, L2) whose cells next to each place of s
+// are in the wanted order, with the side cell lacking f, forces t into the side lines (the rules
+// below). Marks go to marks[side][t] as position masks.
+void searchLine(Board& b, bool colours, unsigned (&marks)[5][6], const SearchMasks& m, const Candidates& g, int o,
+                int l0, const Variant& v) {
+    const unsigned s = g.digit[o][l0][v.s];
+    const unsigned spread = s * kGroupLows;
+    unsigned usable = 0x1Fu & ~(1u << l0);
+    const unsigned all = m.order[o][l0][v.wanted] & spread;
+    if (v.f != 0) usable &= ~nonEmptyGroups(all & m.digits[o][v.f]);
+    // a_l, the places of s ordered as wanted against side line l, at bits 5l..5l+4 for the usable l.
+    const unsigned ordered = all & kSpread[usable] * 0x1Fu;
+    // Every place of s needs the wanted order against a usable side cell.
+    if (s & ~(ordered | ordered >> 5 | ordered >> 10 | ordered >> 15 | ordered >> 20)) return;
+    auto a = [&](int l) { return (ordered >> (5 * l)) & 0x1Fu; };
+    const bool isRow = o == 1;
+    const Line line0{isRow, l0};
+    // Colours a rule's pattern when one of its targets at `targets` of line `side` still has t.
+    auto colour = [&](int side, unsigned targets, int x, int y) {
         const Line sideLine{isRow, side};
         bool present = false;
         for (int p = 0; p < kSize; ++p)
-            if (targets & (1u << p)) present = present || sideLine.cand(b, p)[v.t] == 1;
+            if (targets >> p & 1u) present = present || sideLine.cand(b, p)[v.t] == 1;
         if (!present) return;
-        const Line line0{isRow, l0}, line1{isRow, l1}, line2{isRow, l2};
         for (int p = 0; p < kSize; ++p) {
-            unsigned bit = 1u << p;
-            if (!(s & bit)) continue;
+            if (!(s >> p & 1u)) continue;
             b.candColour[line0.col(p)][line0.row(p)][v.s] = "c3";
-            if (colourL1 && (a1 & bit)) b.candColour[line1.col(p)][line1.row(p)][v.t] = "c3";
-            if (colourL2 && (a2 & bit)) b.candColour[line2.col(p)][line2.row(p)][v.t] = "c3";
+            for (int l : {x, y}) {
+                if (l < 0 || !(a(l) >> p & 1u)) continue;
+                const Line sideOf{isRow, l};
+                b.candColour[sideOf.col(p)][sideOf.row(p)][v.t] = "c3";
+            }
         }
     };
-    const unsigned withoutS = ~s & 0x1Fu;
-    if (n2 == 0) apply(l1, withoutS, true, false);
-    if (n1 == 0) apply(l2, withoutS, false, true);
-    if (n2 == 1 && n1 >= 1) apply(l1, s & a2, true, true);
-    if (n1 == 1 && n2 >= 1) apply(l2, s & a1, true, true);
-}
-
-// For each line l0, its pairs of side lines l1 < l2 (neither l0) in rising order.
-struct SidePair {
-    int l1, l2;
-};
-constexpr auto kSidePairs = [] {
-    std::array<std::array<SidePair, 6>, 5> pairs{};
-    for (int l0 = 0; l0 < kSize; ++l0) {
-        int n = 0;
-        for (int l1 = 0; l1 <= 3; ++l1)
-            for (int l2 = l1 + 1; l2 <= 4; ++l2)
-                if (l1 != l0 && l2 != l0) pairs[std::size_t(l0)][std::size_t(n++)] = {l1, l2};
-    }
-    return pairs;
-}();
-
-// Every triple, column lines first, then row lines; the variants of a group one after the other.
-template <std::size_t N>
-void searchAll(Board& b, const Engine& e, MarkMasks& marks, const Masks (&masks)[2], const Variant (&group)[N]) {
-    for (bool isRow : {false, true})
-        for (int l0 = 0; l0 < kSize; ++l0) {
-            // A place of s with the wanted order against no other line fails every pair: skip them all.
-            const Masks& m = masks[isRow];
-            bool possible = false;
-            for (const Variant& v : group) {
-                unsigned ordered = 0;
-                for (int l = 0; l < kSize; ++l) ordered |= m.order[l0][l][v.wanted];
-                possible = possible || !(m.digit[l0][v.s] & ~ordered);
-            }
-            if (!possible) continue;
-            Prepared pre[N];
-            for (std::size_t i = 0; i < N; ++i) pre[i] = prepare(m, l0, group[i]);
-            for (const SidePair& pair : kSidePairs[l0])
-                for (std::size_t i = 0; i < N; ++i) search(b, e, marks, pre[i], isRow, l0, pair.l1, pair.l2, group[i]);
+    const unsigned nonEmpty = nonEmptyGroups(ordered) & usable;
+    const unsigned full = usable & ~nonEmptyGroups((ordered ^ spread) & kSpread[usable] * 0x1Fu);
+    // A side line F next to every place of s, paired with one next to none: t of F stands beside s.
+    if (usable & ~nonEmpty)
+        for (unsigned w = full; w; w &= w - 1) {
+            const int side = __builtin_ctz(w);
+            marks[side][v.t] |= ~s & 0x1Fu;
+            if (colours) colour(side, ~s & 0x1Fu, side, -1);
         }
+    // Two side lines covering s where Y is next to one place p* only: X cannot hold t at p*.
+    for (unsigned wy = nonEmpty; wy; wy &= wy - 1) {
+        const int y = __builtin_ctz(wy);
+        const unsigned ay = a(y);
+        if (ay & (ay - 1)) continue;
+        for (unsigned wx = nonEmpty & ~(1u << y); wx; wx &= wx - 1) {
+            const int x = __builtin_ctz(wx);
+            if ((a(x) | ay) != s) continue;
+            marks[x][v.t] |= ay;
+            if (colours) colour(x, ay, x, y);
+        }
+    }
 }
 
 }  // namespace
 
+void buildOrderTables(const Board& b, Engine& e) {
+    forEachOrder(b, Candidates(b), [&](int o, int line, int p, unsigned smaller, unsigned larger) {
+        Int* codes = o == 0 ? e.rowOrder[p][line] : e.colOrder[line][p];
+        for (int k = 0; k < kSize; ++k) codes[k] = smaller >> k & 1u ? kSmaller : larger >> k & 1u ? kLarger : 0;
+    });
+}
+
 void findForcedPartners(Board& b, Engine& e) {
     if (e.useLC != 1 || e.useII != 1 || e.contradiction != 0) return;
-    buildOrderTables(b, e);
     // The search only sets marks and colours, so the masks taken before it stay true throughout.
-    const Masks masks[2] = {masksFor(b, e, false), masksFor(b, e, true)};
-    const Variant a1[] = {kA1}, a2[] = {kA2}, b12[] = {kB1, kB2}, b34[] = {kB3, kB4};
-    MarkMasks marks{};
-    searchAll(b, e, marks, masks, a1);
-    searchAll(b, e, marks, masks, a2);
-    searchAll(b, e, marks, masks, b12);
-    searchAll(b, e, marks, masks, b34);
-    for (bool isRow : {false, true})
-        for (int l = 0; l < kSize; ++l) {
-            const Line line{isRow, l};
+    const Candidates g(b);
+    SearchMasks m;
+    // Cells ordered along a row are the cells at one position of two column lines, and the reverse.
+    forEachOrder(b, g, [&](int o, int line, int p, unsigned smaller, unsigned larger) {
+        m.order[o][p][kSmaller] |= kSpread[smaller] << line;
+        m.order[o][p][kLarger] |= kSpread[larger] << line;
+    });
+    for (int o = 0; o < 2; ++o)
+        for (int l = 0; l < kSize; ++l)
+            for (int k = 1; k <= 5; ++k) m.digits[o][k] |= g.digit[o][l][k] << (5 * l);
+    const bool colours = e.previewMode == 1 && (e.lastKey == 'f' || e.lastKey == 'u');
+    unsigned marks[2][5][6]{};
+    for (int o = 0; o < 2; ++o)
+        for (int l0 = 0; l0 < kSize; ++l0)
+            for (const Variant& v : kVariants) searchLine(b, colours, marks[o], m, g, o, l0, v);
+    for (int o = 0; o < 2; ++o)
+        for (int l = 0; l < kSize; ++l)
             for (int t = 1; t <= 5; ++t)
-                for (unsigned w = marks[isRow][l][t]; w; w &= w - 1) {
+                for (unsigned w = marks[o][l][t]; w; w &= w - 1) {
                     const int p = __builtin_ctz(w);
-                    b.elimMark[line.col(p)][line.row(p)][t] = 1;
+                    if (o == 0)
+                        b.elimMark[l][p][t] = 1;
+                    else
+                        b.elimMark[p][l][t] = 1;
                 }
-        }
 }
 
 }  // namespace ineq
