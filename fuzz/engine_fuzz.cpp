@@ -129,6 +129,23 @@ void checkQuarterTurn(const Board& b, Engine& e) {
     require(std::memcmp(&turned, &b, sizeof b) == 0, "four quarter turns do not restore the board");
 }
 
+// The same board and kept state after two runs.
+bool sameRun(const Board& a, const Engine& ea, const Board& b, const Engine& eb) {
+    if (std::memcmp(a.cand, b.cand, sizeof a.cand) != 0 || std::memcmp(a.elimMark, b.elimMark, sizeof a.elimMark) != 0 ||
+        std::memcmp(a.placedList, b.placedList, sizeof a.placedList) != 0)
+        return false;
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r)
+            for (int k = 0; k <= 5; ++k) {
+                const char* x = a.candColour[c][r][k];
+                const char* y = b.candColour[c][r][k];
+                if (std::strcmp(x ? x : "", y ? y : "") != 0) return false;
+            }
+    return ea.lastHiddenCount == eb.lastHiddenCount && ea.lastNakedCount == eb.lastNakedCount &&
+           ea.lastPlacedCount == eb.lastPlacedCount && ea.contradiction == eb.contradiction &&
+           ea.isSolved == eb.isSolved;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -217,6 +234,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     checkQuarterTurn(b, e);
+
+    // A run depends on the board and the state kept from run to run, never on what earlier runs left
+    // in the working tables, and an observer only watches.
+    Engine fresh = base;
+    fresh.previewMode = e.previewMode;
+    fresh.lastKey = e.lastKey;
+    fresh.lastHiddenCount = e.lastHiddenCount;
+    fresh.lastNakedCount = e.lastNakedCount;
+    fresh.lastPlacedCount = e.lastPlacedCount;
+    fresh.contradiction = e.contradiction;
+    fresh.isSolved = e.isSolved;
+    Engine reused = e;
+    reused.observer = &observer;
+    Board once = b, again = b;
+    solveStep(once, fresh);
+    solveStep(again, reused);
+    require(sameRun(once, fresh, again, reused), "a run depends on an earlier run's working tables or on the observer");
 
     // checkPuzzle against the solution counter, and the counter against the brute-force search.
     Board checked = puzzle;
