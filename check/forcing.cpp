@@ -30,7 +30,7 @@ constexpr Wide kColumnZero = [] {
 }();
 constexpr Wide kDigitOne = (Wide(1) << 25) - 1;
 
-// The groups holding at least two (kMin 2) or three (kMin 3) entries of a set, as bits in test
+// The groups holding at least one (kMin 1), two (kMin 2) or three (kMin 3) entries of a set, as bits in test
 // order (the order of kForcingGroups): groups 0..49 in `digits`, groups 50..74 as bits 0..24 of `cells`.
 struct GroupBits {
     std::uint64_t digits = 0;
@@ -43,11 +43,11 @@ Wide tally(Wide s, Wide mask, std::index_sequence<I...>) {
     Wide one = 0, two = 0, three = 0;
     auto add = [&](Wide x) {
         if constexpr (kMin == 3) three |= two & x;
-        two |= one & x;
+        if constexpr (kMin >= 2) two |= one & x;
         one |= x;
     };
     (add((s >> (kStep * int(I))) & mask), ...);
-    return kMin == 3 ? three : two;
+    return kMin == 3 ? three : kMin == 2 ? two : one;
 }
 
 template <int kMin>
@@ -100,10 +100,16 @@ void forcingGroups(Trial& t) {
         return GroupBits{cache.digits, cache.cells};
     };
     GroupBits wide = wideGroups();
+    // A group also cannot act while it holds an assumed candidate that sees no assumed entry: that
+    // option stays unhit, so the group has two unhit options or only one already assumed.
     auto findTodo = [&](int from) {
-        const GroupBits crowded = fullGroups<2>(t.candidates & ~t.seen);
-        digitTodo = from >= 50 ? 0 : (wide.digits & ~crowded.digits) & (~std::uint64_t{0} << from);
-        cellTodo = (wide.cells & ~crowded.cells) & (from <= 50 ? ~std::uint32_t{0} : ~std::uint32_t{0} << (from - 50));
+        const EntrySet unseen = t.candidates & ~t.seen;
+        const GroupBits crowded = fullGroups<2>(unseen);
+        const GroupBits holdsAssumed = fullGroups<1>(unseen & t.assumed);
+        const std::uint64_t digits = wide.digits & ~crowded.digits & ~holdsAssumed.digits;
+        const std::uint32_t cells = wide.cells & ~crowded.cells & ~holdsAssumed.cells;
+        digitTodo = from >= 50 ? 0 : digits & (~std::uint64_t{0} << from);
+        cellTodo = cells & (from <= 50 ? ~std::uint32_t{0} : ~std::uint32_t{0} << (from - 50));
     };
     findTodo(0);
     while (digitTodo || cellTodo) {
@@ -123,6 +129,7 @@ void forcingGroups(Trial& t) {
             falseClass.forEach([&](int i) {
                 const EntryPlace at = kEntryPlaces[std::size_t(i)];
                 t.b.cand[at.c][at.r][at.k] = 0;
+                t.cellBits[at.c][at.r] &= ~(1u << at.k);
             });
             // Fewer candidates can force more through the signs.
             t.spreadBySigns = {};

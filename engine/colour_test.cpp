@@ -18,12 +18,11 @@ void forceAcrossSigns(Trial& t, int c, int r, int k) {
         const Int sign = t.signs[c][r][dir];
         if (sign == 0) continue;
         const int nc = c + kDirections[dir].dc, nr = r + kDirections[dir].dr;
-        const bool larger = sign == kSmaller;  // the neighbour must hold a larger digit than k
-        const Int* nb = b.cand[nc][nr];
-        int count = 0, d = 0;
-        for (int j = larger ? k + 1 : k - 1; j >= 1 && j <= 5; j += larger ? 1 : -1)
-            if (nb[j] == 1) ++count, d = j;
-        if (count != 1 || nb[0] != 0) continue;
+        // The neighbour's candidates on the side the sign requires: above k when it must hold the larger digit.
+        const unsigned bits = t.cellBits[nc][nr];
+        const unsigned side = sign == kSmaller ? bits & ~((2u << k) - 1) : bits & ((1u << k) - 1);
+        if (side == 0 || (side & (side - 1)) != 0 || b.cand[nc][nr][0] != 0) continue;
+        const int d = __builtin_ctz(side);
         int old = t.colourOf(nc, nr, d);
         bool otherCluster = std::abs(old) != std::abs(t.assumedColour());
         if (otherCluster) t.e.trialChanged = 1;
@@ -45,9 +44,13 @@ void sweep(Trial& t) {
     auto actors = [&] {
         return (sightBase & t.seen & ~(t.assumed | t.spreadBySight)) | (t.assumed & signBase & ~t.spreadBySigns);
     };
-    for (int index = actors().nextFrom(0); index < 125; index = actors().nextFrom(index + 1)) {
+    // The actors change only when an entry takes the assumed colour, and the entries already passed
+    // are not visited again in this sweep.
+    EntrySet now = actors();
+    for (int index = now.nextFrom(0); index < 125; index = now.nextFrom(index + 1)) {
         const EntryPlace at = kEntryPlaces[std::size_t(index)];
         const int k = at.k, c = at.c, r = at.r;
+        const EntrySet before = t.assumed;
         if (e.useNL == 1 && !t.assumed.has(index) && !t.spreadBySight.has(index)) {
             t.spreadBySight.add(index);
             t.recolour(-e.clusterColour[c][r][k]);
@@ -56,6 +59,7 @@ void sweep(Trial& t) {
             t.spreadBySigns.add(index);
             forceAcrossSigns(t, c, r, k);
         }
+        if (t.assumed.lo != before.lo || t.assumed.hi != before.hi) now = actors();
     }
 }
 
@@ -114,7 +118,10 @@ void testColours(Board& b, Engine& e) {
             }
             for (int k = 1; k <= 5; ++k) {
                 if (hasSign) signedEntries.add(entryIndex(c, r, k));
-                if (b.cand[c][r][k] == 1) candidates.add(entryIndex(c, r, k));
+                if (b.cand[c][r][k] == 1) {
+                    candidates.add(entryIndex(c, r, k));
+                    t.cellBits[c][r] |= 1u << k;
+                }
                 if (int y = e.clusterColour[c][r][k]; y != 0) {
                     e.colourClass[y + kMaxClusters].add(entryIndex(c, r, k));
                     coloured.add(entryIndex(c, r, k));
@@ -125,6 +132,11 @@ void testColours(Board& b, Engine& e) {
     for (int n = 1; n <= trials; ++n) {
         e.assumedColour = Int((n + 1) / 2 * (n % 2 == 1 ? -1 : 1));
         t.start();
+        // A colour without entries (a cluster number merged away) assumes nothing and finds nothing.
+        if (!t.assumed.any()) {
+            e.trialChanged = 0;
+            continue;
+        }
         do {
             if (e.useNL == 1 || e.useAC == 1) {
                 do sweep(t);

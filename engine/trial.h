@@ -34,6 +34,7 @@ struct Trial {
     EntrySet spreadBySight, spreadBySigns;
     ForcingCache forcingWide;
     Int signs[5][5][4]{};     // signTowards of every cell and direction, taken once for all trials
+    unsigned cellBits[5][5]{};  // bit k set when digit k is a candidate of the cell; follows `candidates`
 
     int assumedColour() const { return e.assumedColour; }
     const EntrySet& colourClass(int colour) const { return e.colourClass[colour + kMaxClusters]; }
