@@ -79,9 +79,12 @@ std::string Screen::readLine() {
         // The input cursor: an underscore where the next character goes.
         if (column_ > kTextColumns) endLine();
         fb_.drawChar(row_, column_, '_', textColour_);
-        show();
-        std::optional<Key> key = backend_.pollKey();
-        if (!key) continue;
+        // Drawn once per key: drawing it again on every empty poll would present a frame each time.
+        std::optional<Key> key;
+        do {
+            show();
+            key = backend_.pollKey();
+        } while (!key);
         fb_.drawChar(row_, column_, ' ', textColour_);
         if (key->kind == Key::Kind::Enter) break;
         if (key->kind == Key::Kind::Backspace) {
