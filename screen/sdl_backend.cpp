@@ -13,7 +13,9 @@ namespace ineq {
 namespace {
 
 constexpr std::size_t kMaxQueuedKeys = 64;  // like a keyboard buffer: keys beyond it are dropped
-constexpr int kIdleWaitMs = 10;             // how long an empty poll sleeps waiting for an event
+// How long an empty poll sleeps waiting for an event. Any event ends the wait at once, so a longer
+// wait costs no response time; each wake-up costs SDL some 50 to 80 us, so 10 ms came near 1 % of a core.
+constexpr int kIdleWaitMs = 50;
 constexpr int kBeepAmplitude = 6000;        // of 32767: audible without being harsh
 
 std::runtime_error sdlFailure(const char* what) {
