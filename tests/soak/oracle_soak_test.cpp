@@ -2,7 +2,9 @@
 // with the puzzle text and a re-run line that finds the same fault alone, and bad bounds exit 2.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -22,7 +24,8 @@ struct SoakRun {
 
 // Runs a shell command line, keeping its standard output; stderr (the progress) is dropped.
 SoakRun shell(const std::string& command) {
-    const std::string outFile = testing::TempDir() + "oracle_soak_out.txt";
+    // One file per process: ctest runs the cases of this file at the same time.
+    const std::string outFile = testing::TempDir() + "oracle_soak_out." + std::to_string(getpid()) + ".txt";
     const int raw = std::system((command + " >'" + outFile + "' 2>/dev/null").c_str());
     SoakRun r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -30,6 +33,7 @@ SoakRun shell(const std::string& command) {
     std::stringstream ss;
     ss << in.rdbuf();
     r.out = ss.str();
+    std::remove(outFile.c_str());
     return r;
 }
 
