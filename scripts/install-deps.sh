@@ -6,7 +6,7 @@ packages=(
   libsdl2-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
   console-setup-linux
-  libclang-rt-14-dev xvfb xdotool x11-apps x11-utils
+  libclang-rt-14-dev xvfb xdotool x11-apps x11-utils libx11-dev
 )
 missing=()
 for p in "${packages[@]}"; do

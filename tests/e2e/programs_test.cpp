@@ -1,0 +1,411 @@
+// The three programs as built, in a private X server: keys typed with xdotool, the windows read back
+// pixel for pixel and compared with what the same keys draw on the scripted backend, the files they
+// save, their idle CPU, the close button and resizing.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include "editor/editor_app.h"
+#include "screen/scripted_backend.h"
+#include "screen/screen.h"
+#include "solver/solver_app.h"
+#include "tests/e2e/child_process.h"
+#include "tests/e2e/picture.h"
+#include "tests/e2e/x_display.h"
+#include "tests/editor/editor_run.h"
+#include "tests/support/board_builder.h"
+#include "tests/support/brute_force.h"
+#include "tests/support/session.h"
+
+namespace ineq::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Generous, for a machine busy with other builds and tests: every wait polls and ends as soon as
+// what it waits for is there.
+constexpr auto kWindowTimeout = 60s;
+constexpr auto kScreenTimeout = 30s;
+constexpr auto kExitTimeout = 30s;
+
+#ifdef INEQ_E2E_SANITIZED
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+// Under the sanitizers a program's CPU time says nothing about the release build's idle loop.
+constexpr bool kCheckIdleCpu = !kSanitized;
+
+const fs::path kOutputDir = INEQ_E2E_OUTPUT_DIR;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string tailOf(const fs::path& path) {
+    std::string text = readFile(path);
+    return text.size() > 2000 ? text.substr(text.size() - 2000) : text;
+}
+
+// The running test's name, fit for a file name.
+std::string testName() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& ch : name)
+        if (ch == '/') ch = '_';
+    return name;
+}
+
+// The CPU time, user and system, that a process has used so far, in clock ticks.
+long cpuTicks(int pid) {
+    const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+    // The command name in parentheses may hold blanks: the fields are counted after its end.
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int n = 3; n <= 15 && fields >> field; ++n) {
+        if (n == 14) utime = std::stol(field);
+        if (n == 15) stime = std::stol(field);
+    }
+    return utime + stime;
+}
+
+// The xdotool key name for a character the programs take.
+std::optional<std::string> keyName(char ch) {
+    if (std::isalnum(static_cast<unsigned char>(ch))) return std::string(1, ch);
+    switch (ch) {
+        case '\n': return "Return";
+        case ' ': return "space";
+        case '#': return "numbersign";
+        default: return std::nullopt;
+    }
+}
+
+// A program started as a person would, on a display of the test's own.
+class ProgramWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(kOutputDir / "logs");
+        // Pictures from an earlier failure of this test would only mislead.
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(kOutputDir / "failures", ec))
+            if (entry.path().filename().string().starts_with(testName() + "-")) fs::remove(entry.path(), ec);
+        try {
+            x_ = std::make_unique<VirtualDisplay>(kOutputDir / "logs" / testName());
+        } catch (const std::exception& e) {
+            FAIL() << e.what();
+        }
+    }
+    void TearDown() override {
+        program_.reset();
+        x_.reset();
+    }
+
+    // Starts the program in dir and waits for its window.
+    ::testing::AssertionResult start(const fs::path& binary, const fs::path& dir) {
+        Spawn spec;
+        spec.argv = {binary.string()};
+        spec.cwd = dir;
+        // No sound card, no input method and no other display server may get in the way.
+        spec.env = {"DISPLAY=" + x_->name(), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11", "XMODIFIERS",
+                    "WAYLAND_DISPLAY"};
+        if (kSanitized) {
+            // Memory errors still end the program, but at exit LeakSanitizer reports what the system's
+            // libraries (D-Bus, the GL driver) keep for good; the scripted tests check our own leaks.
+            const char* options = std::getenv("ASAN_OPTIONS");
+            spec.env.push_back(std::string("ASAN_OPTIONS=") + (options ? options : "") + ":detect_leaks=0");
+        }
+        programLog_ = kOutputDir / "logs" / (testName() + "-" + binary.filename().string() + ".log");
+        spec.log = programLog_;
+        program_ = std::make_unique<ChildProcess>(spec);
+        if (!x_->waitForWindow(program_->pid(), kWindowTimeout))
+            return failure() << "no window of " << binary << " appeared within " << kWindowTimeout.count() << " s";
+        return ::testing::AssertionSuccess();
+    }
+
+    // The program's window as it is now.
+    std::optional<XWindow> window() { return x_->windowOf(program_->pid()); }
+
+    std::optional<Image> capture() {
+        const std::optional<XWindow> w = window();
+        return w ? x_->capture(*w) : std::nullopt;
+    }
+
+    // Waits until the window shows frame exactly, at the size asked for (any size when none is).
+    ::testing::AssertionResult shows(const Framebuffer& frame, const std::string& step,
+                                     std::optional<std::pair<int, int>> size = std::nullopt) {
+        std::optional<Image> last;
+        std::string difference = "the window could not be read";
+        const auto deadline = std::chrono::steady_clock::now() + kScreenTimeout;
+        do {
+            if (!program_->running()) return failure() << "the program ended before showing " << step;
+            if (std::optional<Image> picture = capture()) {
+                last = std::move(picture);
+                const int width = size ? size->first : last->width;
+                const int height = size ? size->second : last->height;
+                difference = pictureDifference(*last, windowPicture(frame, width, height));
+                if (difference.empty()) return ::testing::AssertionSuccess();
+            }
+            std::this_thread::sleep_for(20ms);
+        } while (std::chrono::steady_clock::now() < deadline);
+
+        ::testing::AssertionResult result = failure();
+        result << "after " << kScreenTimeout.count() << " s the window does not show " << step << ": " << difference;
+        if (last) {
+            const int width = size ? size->first : last->width;
+            const int height = size ? size->second : last->height;
+            result << saved(*last, step + "-window") << saved(windowPicture(frame, width, height), step + "-expected");
+        }
+        return result;
+    }
+
+    // Waits until the window shows a whole frame (palette colours in whole blocks) for which holds()
+    // is true; the frame goes to *seen.
+    ::testing::AssertionResult showsFrameWhere(const std::function<bool(const Framebuffer&)>& holds,
+                                               const std::string& step, Framebuffer* seen = nullptr) {
+        std::optional<Image> last;
+        const auto deadline = std::chrono::steady_clock::now() + kScreenTimeout;
+        do {
+            if (!program_->running()) return failure() << "the program ended before showing " << step;
+            if (std::optional<Image> picture = capture()) {
+                last = std::move(picture);
+                const std::optional<Framebuffer> frame = frameShownIn(*last);
+                if (frame && holds(*frame)) {
+                    if (seen) *seen = *frame;
+                    return ::testing::AssertionSuccess();
+                }
+            }
+            std::this_thread::sleep_for(20ms);
+        } while (std::chrono::steady_clock::now() < deadline);
+        ::testing::AssertionResult result = failure();
+        result << "after " << kScreenTimeout.count() << " s the window does not show " << step;
+        if (last) result << (frameShownIn(*last) ? "" : " (nor any frame scaled whole)") << saved(*last, step + "-window");
+        return result;
+    }
+
+    // Types the keys into the window, one xdotool call each, the window given the focus first.
+    ::testing::AssertionResult type(const std::string& keys) {
+        for (char ch : keys) {
+            const std::optional<std::string> name = keyName(ch);
+            if (!name) return ::testing::AssertionFailure() << "no key name for '" << ch << "'";
+            if (::testing::AssertionResult r = focused(); !r) return r;
+            if (const std::string error = x_->xdotool({"key", *name}); !error.empty()) return failure() << error;
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    ::testing::AssertionResult focused() {
+        const auto deadline = std::chrono::steady_clock::now() + kScreenTimeout;
+        do {
+            if (const std::optional<XWindow> w = window(); w && x_->focus(*w)) return ::testing::AssertionSuccess();
+            std::this_thread::sleep_for(20ms);
+        } while (std::chrono::steady_clock::now() < deadline);
+        return failure() << "the window could not get the keyboard focus within " << kScreenTimeout.count() << " s";
+    }
+
+    // Types each key once the window shows what the scripted run showed when it read that key.
+    ::testing::AssertionResult typeAsScripted(const std::string& keys, const std::vector<test::Seen>& seen,
+                                              const std::string& step) {
+        if (seen.size() != keys.size())
+            return ::testing::AssertionFailure() << "the scripted run read " << seen.size() << " keys of " << keys.size();
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const std::string name = step + "-key" + std::to_string(i);
+            if (::testing::AssertionResult r = shows(seen[i].frame, name); !r) return r;
+            if (::testing::AssertionResult r = type(keys.substr(i, 1)); !r) return r;
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    ::testing::AssertionResult endsWithStatus(int expected) {
+        const std::optional<int> status = program_->waitExit(kExitTimeout);
+        if (!status) return failure() << "the program still runs " << kExitTimeout.count() << " s later";
+        if (*status != expected) return failure() << "the program ended with status " << *status << ", expected " << expected;
+        return ::testing::AssertionSuccess();
+    }
+
+    // A failure that tells how the program stands and where its output went.
+    ::testing::AssertionResult failure() {
+        ::testing::AssertionResult r = ::testing::AssertionFailure();
+        if (program_) {
+            if (std::optional<int> status = program_->waitExit(0ms)) r << "[the program has ended with status " << *status << "] ";
+            const std::string log = tailOf(programLog_);
+            if (!log.empty()) r << "[program log " << programLog_ << ":\n" << log << "] ";
+        }
+        return r;
+    }
+
+    // Saves a picture for the failure message and says where.
+    std::string saved(const Image& picture, const std::string& step) {
+        fs::create_directories(kOutputDir / "failures");
+        const fs::path path = kOutputDir / "failures" / (testName() + "-" + step + ".png");
+        return writePicturePng(picture, path) ? "; saved " + path.string() : "; could not save " + path.string();
+    }
+
+    std::unique_ptr<VirtualDisplay> x_;
+    std::unique_ptr<ChildProcess> program_;  // declared after the display, so it ends first
+    fs::path programLog_;
+};
+
+TEST_F(ProgramWindow, SolverDrawsTheScriptedFramesAndKeepsTheirShapeWhenResized) {
+    const std::string puzzle = readFile(fs::path(INEQ_SOURCE_DIR) / "puzzles" / "easy1.txt");
+    ASSERT_FALSE(puzzle.empty());
+    // The name, then one step, which enters digits in colour.
+    const std::string keys = "easy1\n ";
+
+    test::RecordingBackend recorded;
+    {
+        test::ScratchDir scratch;
+        scratch.write("easy1.txt", puzzle);
+        recorded.script.keys(keys);
+        Screen screen(recorded);
+        bool waitsForMore = false;
+        try {
+            runSolver(screen);
+        } catch (const ScriptExhausted&) {
+            waitsForMore = true;
+        }
+        ASSERT_TRUE(waitsForMore) << "the scripted solver ended instead of waiting for the key after the step";
+    }
+    const Framebuffer& firstBoard = recorded.seen.back().frame;
+    const Framebuffer& afterStep = recorded.script.lastFrame();
+    ASSERT_NE(test::frameDifference(afterStep, firstBoard), "") << "the step changed nothing on the screen";
+
+    TempDir dir("solver");
+    std::ofstream(dir.path() / "easy1.txt", std::ios::binary) << puzzle;
+    ASSERT_TRUE(start(INEQ_SOLVER, dir.path()));
+    ASSERT_TRUE(typeAsScripted(keys, recorded.seen, "dialogue"));
+    ASSERT_TRUE(shows(afterStep, "after-step"));
+
+    // Any window size: the picture scaled by the largest whole factor that fits, centred, black
+    // around it; never stretched out of its 8:5 shape.
+    const std::pair<int, int> sizes[] = {{1000, 700}, {700, 450}, {1280, 800}, {400, 640}};
+    for (const auto& [width, height] : sizes) {
+        const std::string step = "resized-" + std::to_string(width) + "x" + std::to_string(height);
+        const std::optional<XWindow> w = window();
+        ASSERT_TRUE(w) << "the window has gone";
+        EXPECT_EQ(x_->xdotool({"windowsize", std::to_string(*w), std::to_string(width), std::to_string(height)}), "");
+        ASSERT_TRUE(shows(afterStep, step, std::pair{width, height}));
+    }
+
+    ASSERT_TRUE(type("e"));
+    EXPECT_TRUE(endsWithStatus(0));
+}
+
+// A puzzle whose solution is the Latin square (c + 2r) % 5 + 1: four givens, two signs across and
+// two down, of both codes; a digit and a sign set and cleared again on the way.
+TEST_F(ProgramWindow, EditorSavesATypedPuzzleAsTheScriptedEditorDoes) {
+    struct Edit {
+        int x, y;  // lattice position: cells at even x and y, gaps between them
+        char key;
+    };
+    const Edit edits[] = {
+        {0, 0, '1'}, {4, 2, '5'}, {4, 4, '2'}, {4, 4, '0'}, {5, 2, '1'}, {5, 2, '0'}, {8, 6, '1'},
+        {2, 8, '5'}, {7, 0, '1'}, {1, 4, '2'}, {2, 1, '1'}, {6, 7, '2'},
+    };
+    const std::string expected = test::puzzleFile({"10000", "00500", "00000", "00001", "05000",  //
+                                                   "00010", "00000", "20000", "00000", "00000",  //
+                                                   "01000", "00000", "00000", "00020", "00000"});
+    ASSERT_GE(test::countSolutions(test::puzzleBoard(expected)), 1);
+    // Not loading, the cursor wrapped round both ways, the edits, then the end, the save and its name.
+    std::string keys = "njkim";
+    int x = 0, y = 0;
+    for (const Edit& e : edits) keys += test::pathTo(x, y, e.x, e.y) + e.key;
+    keys += "eytyped\n";
+
+    test::EditorRun scripted;
+    std::string scriptedFile;
+    {
+        test::ScratchDir scratch;
+        scripted.script().keys(keys);
+        scripted.run();
+        ASSERT_FALSE(scripted.pollsAfterScript);
+        ASSERT_EQ(scripted.status, 0);
+        scriptedFile = scratch.read("typed.txt");
+    }
+    ASSERT_EQ(scriptedFile, expected);
+
+    TempDir dir("editor");
+    ASSERT_TRUE(start(INEQ_EDITOR, dir.path()));
+    ASSERT_TRUE(typeAsScripted(keys, scripted.backend.seen, "editing"));
+    ASSERT_TRUE(endsWithStatus(0));
+    EXPECT_EQ(readFile(dir.path() / "typed.txt"), expected);
+}
+
+TEST_F(ProgramWindow, GeneratorSavesAPuzzleWithExactlyOneSolution) {
+    TempDir dir("generator");
+    ASSERT_TRUE(start(INEQ_GENERATOR, dir.path()));
+    ASSERT_TRUE(showsFrameWhere([](const Framebuffer& f) { return test::textRow(f, 1) == "do you want to save this?"; },
+                                "save-question"));
+    ASSERT_TRUE(type("y"));
+    ASSERT_TRUE(showsFrameWhere(
+        [](const Framebuffer& f) { return test::textRow(f, 2) == "enter filename (max 8 characters):"; },
+        "name-dialogue"));
+    ASSERT_TRUE(type("fresh\n"));
+    ASSERT_TRUE(endsWithStatus(0));
+
+    const std::string text = readFile(dir.path() / "fresh.txt");
+    // Givens 0 to 5, then signs 0 to 2 across and down, five digits a line, each line ended by CR LF.
+    static const std::regex format("(([0-5]{5})\r\n){5}(([0-2]{5})\r\n){10}");
+    ASSERT_TRUE(std::regex_match(text, format)) << "fresh.txt holds:\n" << text;
+    EXPECT_EQ(test::countSolutions(test::puzzleBoard(text), 2), 1) << "fresh.txt holds:\n" << text;
+}
+
+struct ProgramCase {
+    const char* name;
+    const char* binary;
+    const char* waitingText;  // row 1 of its first screen that waits for a key
+};
+
+void PrintTo(const ProgramCase& c, std::ostream* out) { *out << c.name; }
+
+class IdleProgram : public ProgramWindow, public ::testing::WithParamInterface<ProgramCase> {};
+
+TEST_P(IdleProgram, UsesAlmostNoCpuAndTheCloseButtonEndsItWithStatusZero) {
+    const ProgramCase& c = GetParam();
+    TempDir dir(c.name);
+    ASSERT_TRUE(start(c.binary, dir.path()));
+    const std::string waiting = c.waitingText;
+    ASSERT_TRUE(showsFrameWhere([&](const Framebuffer& f) { return test::textRow(f, 1) == waiting; }, "waiting"));
+
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    const auto begin = std::chrono::steady_clock::now();
+    const long ticksBefore = cpuTicks(program_->pid());
+    std::this_thread::sleep_for(5s);
+    const long ticks = cpuTicks(program_->pid()) - ticksBefore;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    const double percent = 100.0 * double(ticks) / double(ticksPerSecond) / seconds;
+    std::cout << c.name << " waiting for a key: " << percent << " % of a core (" << ticks << " ticks of 1/"
+              << ticksPerSecond << " s in " << seconds << " s)\n";
+    RecordProperty("idle_cpu_percent", std::to_string(percent));
+    if (kCheckIdleCpu) {
+        EXPECT_LT(percent, 1.0);
+    }
+
+    const std::optional<XWindow> w = window();
+    ASSERT_TRUE(w) << "the window has gone";
+    ASSERT_TRUE(x_->takesDeleteRequests(*w)) << "a window manager would have to kill the program";
+    x_->requestClose(*w);
+    EXPECT_TRUE(endsWithStatus(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachProgram, IdleProgram,
+                         ::testing::Values(ProgramCase{"solver", INEQ_SOLVER, "enter filename (max 8 characters):"},
+                                           ProgramCase{"editor", INEQ_EDITOR, "load a puzzle from a file?"},
+                                           ProgramCase{"generator", INEQ_GENERATOR, "do you want to save this?"}),
+                         [](const ::testing::TestParamInfo<ProgramCase>& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace ineq::e2e
