@@ -214,11 +214,11 @@ SoundnessResult checkSoundness(const SoundnessCase& c, const Tamper& tamper) {
     for (int col = 0; col < 5 && counted > 0; ++col)
         for (int row = 0; row < 5; ++row) sameFirst = sameFirst && first.digit[col][row] == truth.first.digit[col][row];
     if (counted != std::min(truth.solutions, 2) || !sameFirst) {
-        result.violation = Violation{"none", "the truth", "the brute-force search and the table of Latin squares disagree"};
+        result.violation = Violation{"(none yet)", "the truth", "the brute-force search and the table of Latin squares disagree"};
         return result;
     }
     if (truth.solutions == 0) {
-        result.violation = Violation{"none", "the truth", "the puzzle has no solution, so it tells nothing"};
+        result.violation = Violation{"(none yet)", "the truth", "the puzzle has no solution, so it tells nothing"};
         return result;
     }
     for (const TechniqueSet& set : fixedTechniqueSets())
