@@ -4,6 +4,22 @@
 
 namespace ineq {
 
+CandidateMasks::CandidateMasks(const Board& b) {
+    for (int i = 0; i < kSize; ++i)
+        for (int k = 0; k <= 5; ++k) inColumn[i][k] = inRow[i][k] = 0;
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            const Int* at = b.cand[c][r];
+            unsigned m = 0;
+            for (int k = 1; k <= 5; ++k) m |= unsigned(at[k] == 1) << k;
+            cell[c][r] = m;
+            for (int k = 1; k <= 5; ++k) {
+                inColumn[c][k] |= (m >> k & 1u) << r;
+                inRow[r][k] |= (m >> k & 1u) << c;
+            }
+        }
+}
+
 void evaluateBoard(const Board& b, Engine& e) {
     e.contradiction = 0;
     e.isSolved = 1;
@@ -37,7 +53,7 @@ void commitMarks(Board& b, const Engine& e) {
 namespace {
 
 // Tells the observer what a step found: the new marks on candidates still present, or the
-// candidates it removed at once. The board may be turned a quarter (pass 1 of the line techniques).
+// candidates it removed at once. A step along the rows reports in the order of the board turned a quarter.
 class StepReport {
 public:
     StepReport(Board& b, Engine& e) : b_(b), e_(e) {}
@@ -51,15 +67,16 @@ public:
         std::memcpy(marks_, b_.elimMark, sizeof marks_);
         std::memcpy(cand_, b_.cand, sizeof cand_);
         step();
-        for (int c = 0; c < kSize; ++c)
-            for (int r = 0; r < kSize; ++r)
+        for (int tc = 0; tc < kSize; ++tc)
+            for (int tr = 0; tr < kSize; ++tr) {
+                // Cell (tc, tr) of the turned board is the cell (tr, 4 - tc).
+                const int c = turned ? tr : tc, r = turned ? 4 - tc : tr;
                 for (int k = 1; k <= 5; ++k) {
                     const bool marked = b_.elimMark[c][r][k] == 1 && marks_[c][r][k] != 1 && cand_[c][r][k] == 1;
                     const bool removed = cand_[c][r][k] == 1 && b_.cand[c][r][k] == 0;
-                    if (!marked && !removed) continue;
-                    // Cell (c, r) of the turned board is the former cell (r, 4 - c).
-                    e_.observer->excluded(technique, turned ? r : c, turned ? 4 - c : r, k);
+                    if (marked || removed) e_.observer->excluded(technique, c, r, k);
                 }
+            }
     }
 
 private:
@@ -88,14 +105,17 @@ void solveStep(Board& b, Engine& e) {
             }
     if (e.previewMode == 0) placeSingles(b, e);
     StepReport report(b, e);
-    for (int pass = 0; pass < 2; ++pass) {
-        const bool turned = pass == 1;
-        if (e.useHP == 1) report.run("hp", turned, [&] { findHiddenPairs(b, e); });
-        if (e.useNP == 1) report.run("np", turned, [&] { findNakedPairs(b, e); });
-        if (e.useXW == 1) report.run("xw", turned, [&] { findXWings(b, e); });
-        if (pass == 0) quarterTurn(b, e);
+    // Pass 0 along the columns, pass 1 along the rows; only marks and colours are written, so no
+    // board needs turning.
+    if (e.useHP == 1 || e.useNP == 1 || e.useXW == 1) {
+        const CandidateMasks m(b);
+        for (int pass = 0; pass < 2; ++pass) {
+            const bool rows = pass == 1;
+            if (e.useHP == 1) report.run("hp", rows, [&] { findHiddenPairs(b, e, m, rows); });
+            if (e.useNP == 1) report.run("np", rows, [&] { findNakedPairs(b, e, m, rows); });
+            if (e.useXW == 1) report.run("xw", rows, [&] { findXWings(b, e, m, rows); });
+        }
     }
-    turnBack(b, e);
     if (e.useCH == 1) report.run("ch", false, [&] { findBivalueChains(b, e); });
     evaluateBoard(b, e);
     if (e.useCC == 1 && e.contradiction == 0) report.run("cc", false, [&] { countChains(b, e); });

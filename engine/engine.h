@@ -50,8 +50,8 @@ struct Engine {
     const char* scratchColour[5][5][6]{};
 };
 
-// One engine run: the steps in their fixed order (marks cleared, singles, line techniques in two passes
-// around a quarter turn, chains, evaluation, chain count, forced neighbours, forced partners,
+// One engine run: the steps in their fixed order (marks cleared, singles, line techniques in two passes,
+// along the columns and along the rows, chains, evaluation, chain count, forced neighbours, forced partners,
 // bound pruning, clusters and colour test, commit).
 void solveStep(Board& b, Engine& e);
 // Sets contradiction and isSolved from the candidates.
@@ -64,9 +64,29 @@ void commitMarks(Board& b, const Engine& e);
 inline bool coloursFor(const Engine& e, char key) { return e.previewMode == 1 && e.lastKey == key; }
 
 // Techniques, each in its own file; those not built yet do nothing.
+// The number of bits set in a mask below 64, by table: the build has no population count instruction.
+inline int bitCount(unsigned m) {
+    static constexpr signed char kBits[64] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4, 1, 2, 2, 3, 2, 3,
+                                              3, 4, 2, 3, 3, 4, 3, 4, 4, 5, 1, 2, 2, 3, 2, 3, 3, 4, 2, 3, 3, 4,
+                                              3, 4, 4, 5, 2, 3, 3, 4, 3, 4, 4, 5, 3, 4, 4, 5, 4, 5, 5, 6};
+    return kBits[m & 63u];
+}
+
+// The candidates of a board as bit masks, taken once for the steps that only read them.
+struct CandidateMasks {
+    unsigned cell[5][5];       // [c][r]: bit k for candidate k
+    unsigned inColumn[5][6];   // [c][k]: bit r where column c has candidate k
+    unsigned inRow[5][6];      // [r][k]: bit c where row r has candidate k
+    explicit CandidateMasks(const Board& b);
+};
+// The line techniques look along the columns, or with alongRows along the rows, each row taken as
+// the column that a quarter turn (quarterTurn) would make of it; m holds the board's candidates.
 void findHiddenPairs(Board& b, Engine& e);
 void findNakedPairs(Board& b, Engine& e);
 void findXWings(Board& b, Engine& e);
+void findHiddenPairs(Board& b, Engine& e, const CandidateMasks& m, bool alongRows);
+void findNakedPairs(Board& b, Engine& e, const CandidateMasks& m, bool alongRows);
+void findXWings(Board& b, Engine& e, const CandidateMasks& m, bool alongRows);
 void quarterTurn(Board& b, Engine& e);
 void turnBack(Board& b, Engine& e);
 void findBivalueChains(Board& b, Engine& e);

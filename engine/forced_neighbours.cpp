@@ -75,7 +75,7 @@ void scan(Board& b, Engine& e, const Masks& m, const Neighbourhood& n, const Var
     if (sMask & ~(afMask | anMask)) return;
     if (v.f != 0 && ((n.hasFar() && (afMask & m.digit[l + 1][v.f])) || (n.hasNear() && (anMask & m.digit[l - 1][v.f]))))
         return;
-    const int nf = __builtin_popcount(afMask), nn = __builtin_popcount(anMask);
+    const int nf = bitCount(afMask), nn = bitCount(anMask);
     bool hasS[5], af[5], an[5];
     for (int p = 0; p < kSize; ++p) {
         hasS[p] = (sMask >> p) & 1u;
