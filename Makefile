@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: deps build run test test-release test-asan soak bench install clean
+.PHONY: deps build run test test-release test-asan test-fuzz fuzz soak bench install clean
 
 deps:
 	@scripts/install-deps.sh
@@ -19,6 +19,7 @@ run: build
 test: deps
 	$(MAKE) --no-print-directory test-release
 	$(MAKE) --no-print-directory test-asan
+	$(MAKE) --no-print-directory test-fuzz
 
 test-release:
 	cmake --preset release
@@ -30,12 +31,21 @@ test-asan:
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
-# The soundness oracle over many more random puzzles than the test run uses, then generated puzzles
-# checked for one solution and for their rating.
-SOAK_PUZZLES ?= 100000
+# Each fuzz target for a few seconds in the test run; `make fuzz` gives each FUZZ_SECONDS.
+FUZZ_SECONDS ?= 300
+test-fuzz:
+	scripts/fuzz.sh 5
+
+fuzz: deps
+	scripts/fuzz.sh $(FUZZ_SECONDS)
+
+# The soundness oracle over many more random puzzles than the test run uses, on all cores, then
+# generated puzzles checked for one solution and for their rating.
+SOAK_PUZZLES ?= 1000000
 SOAK_GENERATED ?= 10000
+SOAK_SEED ?= 1
 soak: build
-	INEQ_SOAK_PUZZLES=$(SOAK_PUZZLES) build/release/tests/check_tests --gtest_filter='Soundness.*'
+	build/release/tests/soak/oracle_soak --puzzles $(SOAK_PUZZLES) --jobs $(JOBS) --seed $(SOAK_SEED)
 	scripts/soak-generated.sh build/release/cli/ineq $(SOAK_GENERATED)
 
 bench: build
