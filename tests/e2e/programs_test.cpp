@@ -263,7 +263,8 @@ TEST_F(ProgramWindow, SolverDrawsTheScriptedFramesAndKeepsTheirShapeWhenResized)
     const std::string puzzle = readFile(fs::path(INEQ_SOURCE_DIR) / "puzzles" / "easy1.txt");
     ASSERT_FALSE(puzzle.empty());
     // The name, then one step, which enters digits in colour.
-    const std::string keys = "easy1\n ";
+    const std::string name = "easy1\n";
+    const std::string keys = name + " ";
 
     test::RecordingBackend recorded;
     {
@@ -279,6 +280,7 @@ TEST_F(ProgramWindow, SolverDrawsTheScriptedFramesAndKeepsTheirShapeWhenResized)
         }
         ASSERT_TRUE(waitsForMore) << "the scripted solver ended instead of waiting for the key after the step";
     }
+    ASSERT_EQ(recorded.seen.size(), keys.size());
     const Framebuffer& firstBoard = recorded.seen.back().frame;
     const Framebuffer& afterStep = recorded.script.lastFrame();
     ASSERT_NE(test::frameDifference(afterStep, firstBoard), "") << "the step changed nothing on the screen";
@@ -286,7 +288,10 @@ TEST_F(ProgramWindow, SolverDrawsTheScriptedFramesAndKeepsTheirShapeWhenResized)
     TempDir dir("solver");
     std::ofstream(dir.path() / "easy1.txt", std::ios::binary) << puzzle;
     ASSERT_TRUE(start(INEQ_SOLVER, dir.path()));
-    ASSERT_TRUE(typeAsScripted(keys, recorded.seen, "dialogue"));
+    const std::vector<test::Seen> dialogue(recorded.seen.begin(), recorded.seen.begin() + std::ptrdiff_t(name.size()));
+    ASSERT_TRUE(typeAsScripted(name, dialogue, "dialogue"));
+    ASSERT_TRUE(shows(firstBoard, "first-board"));
+    ASSERT_TRUE(type(" "));
     ASSERT_TRUE(shows(afterStep, "after-step"));
 
     // Any window size: the picture scaled by the largest whole factor that fits, centred, black
