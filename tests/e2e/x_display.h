@@ -31,8 +31,8 @@ public:
 
     const std::string& name() const { return name_; }  // ":N"
 
-    // The viewable top-level window of process pid, if it has one. Ask again rather than keep the
-    // answer: SDL may replace its first window when it sets up the renderer.
+    // The viewable top-level window of process pid, if it has one. Callers ask again each time
+    // rather than keep the answer, so that they never act on a window that has since gone.
     std::optional<XWindow> windowOf(int pid);
     // The same, once there is one; nullopt after timeout.
     std::optional<XWindow> waitForWindow(int pid, std::chrono::milliseconds timeout);
