@@ -37,12 +37,10 @@ struct ChainGrowth {
     unsigned digits[5][5];  // bit k for candidate k
     unsigned inColumn[5], inRow[5];  // bit i: chain cell at row i of the column, column i of the row
 
-    explicit ChainGrowth(const Board& b, const Engine& e) {
+    explicit ChainGrowth(const CandidateMasks& m, const Engine& e) {
         for (int c = 0; c < kSize; ++c)
             for (int r = 0; r < kSize; ++r) {
-                digits[c][r] = 0;
-                for (int k = 1; k <= 5; ++k)
-                    if (b.cand[c][r][k] == 1) digits[c][r] |= 1u << k;
+                digits[c][r] = m.cell[c][r];
                 if (e.isBivalue[c][r] == 1) {
                     cells[count][0] = c;
                     cells[count][1] = r;
@@ -88,16 +86,16 @@ struct ChainGrowth {
 
 }  // namespace
 
-void findBivalueChains(Board& b, Engine& e) {
+void findBivalueChains(Board& b, Engine& e) { findBivalueChains(b, e, CandidateMasks(b)); }
+
+void findBivalueChains(Board& b, Engine& e, const CandidateMasks& m) {
     for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r) e.isBivalue[c][r] = cellCandidateCount(b, c, r) == 2;
-    ChainGrowth growth(b, e);
+        for (int r = 0; r < kSize; ++r) e.isBivalue[c][r] = bitCount(m.cell[c][r]) == 2;
+    ChainGrowth growth(m, e);
     for (int sc = 0; sc < kSize; ++sc)
         for (int sr = 0; sr < kSize; ++sr) {
             if (e.isBivalue[sc][sr] != 1) continue;
-            int digits[2], n = 0;
-            for (int k = 1; k <= 5; ++k)
-                if (b.cand[sc][sr][k] == 1) digits[n++] = k;
+            const int digits[2] = {__builtin_ctz(m.cell[sc][sr]), 31 - __builtin_clz(m.cell[sc][sr])};
             for (int d : digits) {
                 for (auto& column : e.chainValue)
                     for (Int& v : column) v = 0;

@@ -9,62 +9,64 @@ namespace {
 
 enum class Side { Smaller, Larger };
 
-struct ChainCells {
-    int at[4];
-    int n = 0;
-    void add(int p) {
-        if (n < 4) at[n++] = p;
-    }
-};
-
 // What the technique reads of one line, taken once: it changes no candidate.
 struct LineData {
     Line line;
-    Int sign[4];     // between positions p and p + 1
+    Int sign[4];   // between positions p and p + 1
     int lo[5], hi[5];
-    bool open[5];    // no digit entered
+    bool open[5];  // no digit entered
     bool anySign = false;
+    unsigned hiAtMost[6]{};   // [v]: positions whose largest candidate is at most v
+    unsigned loAtLeast[6]{};  // [v]: positions whose smallest candidate is at least v
 
-    LineData(const Board& b, Line l) : line(l) {
+    LineData(const Board& b, const CandidateMasks& m, Line l) : line(l) {
+        const unsigned* digit = l.isRow ? m.inRow[l.index] : m.inColumn[l.index];
+        unsigned below = 0, above = 0;
+        for (int v = 1; v <= 5; ++v) {
+            loAtLeast[v] = ~below & 0x1Fu;
+            below |= digit[v];
+            hiAtMost[6 - v] = ~above & 0x1Fu;
+            above |= digit[6 - v];
+        }
         for (int p = 0; p < kSize; ++p) {
-            const Int* cell = line.cand(b, p);
-            lo[p] = lowest(cell);
-            hi[p] = highest(cell);
-            open[p] = cell[0] == 0;
+            lo[p] = m.lo[line.col(p)][line.row(p)];
+            hi[p] = m.hi[line.col(p)][line.row(p)];
+            open[p] = line.cand(b, p)[0] == 0;
             if (p < 4) {
                 sign[p] = line.sign(b, p);
                 anySign = anySign || sign[p] == kSmaller || sign[p] == kLarger;
             }
         }
     }
-    // Whether the cell at q is, by its candidates alone, on the counted side of the cell at x.
-    bool impliedBeyond(int x, int q, Side s) const { return s == Side::Smaller ? lo[x] >= hi[q] : hi[x] <= lo[q]; }
+
+    // The positions counted for the cell at x: the unbroken runs of signs towards it on both sides
+    // and, with the extension, every other cell that its candidates alone put on the counted side
+    // (the cells beyond the runs; those inside are counted already).
+    unsigned counted(int x, Side s, bool extend) const {
+        const Int towardsX = s == Side::Smaller ? kSmaller : kLarger;  // sign code of a counted cell before X
+        const Int awayFromX = s == Side::Smaller ? kLarger : kSmaller;
+        unsigned m = 0;
+        for (int p = x - 1; p >= 0 && sign[p] == towardsX; --p) m |= 1u << p;
+        for (int p = x; p <= 3 && sign[p] == awayFromX; ++p) m |= 1u << (p + 1);
+        if (extend) m |= (s == Side::Smaller ? hiAtMost[lo[x]] : loAtLeast[hi[x]]) & ~(1u << x);
+        return m;
+    }
 };
 
 void countFor(Board& b, Engine& e, const LineData& data, int x, Side s, bool extend, int pass) {
     const Line& line = data.line;
-    const Int towardsX = s == Side::Smaller ? kSmaller : kLarger;  // sign code of a counted cell before X
-    const Int awayFromX = s == Side::Smaller ? kLarger : kSmaller;
-    ChainCells chain;
-    int p = x - 1;
-    while (p >= 0 && data.sign[p] == towardsX) chain.add(p--);
-    if (extend && p >= 0)
-        for (int q = p; q >= 0; --q)
-            if (data.impliedBeyond(x, q, s)) chain.add(q);
-    p = x;
-    while (p <= 3 && data.sign[p] == awayFromX) chain.add(++p);
-    if (extend && p <= 3)
-        for (int q = p + 1; q <= 4; ++q)
-            if (data.impliedBeyond(x, q, s)) chain.add(q);
-    if (chain.n < 2) return;
+    const unsigned chain = data.counted(x, s, extend);
+    const int n = bitCount(chain);
+    if (n < 2) return;
     const Int* cellX = line.cand(b, x);
     bool colourKey = (e.useII == 1 && e.lastKey == 'f') || (pass == 0 && e.lastKey == 'n');
-    for (int i = 0; i < chain.n; ++i) {
+    for (int i = 0; i < n; ++i) {
         int j = s == Side::Smaller ? 1 + i : 5 - i;
         b.elimMark[line.col(x)][line.row(x)][j] = 1;
         if (e.previewMode != 1 || cellX[j] != 1 || !colourKey) continue;
-        for (int y = 0; y < chain.n; ++y) {
-            int yc = line.col(chain.at[y]), yr = line.row(chain.at[y]);
+        for (int y = 0; y < kSize; ++y) {
+            if (!(chain >> y & 1u)) continue;
+            int yc = line.col(y), yr = line.row(y);
             int from = s == Side::Smaller ? 1 : j, to = s == Side::Smaller ? j : 5;
             for (int k = from; k <= to; ++k)
                 if (b.cand[yc][yr][k] == 1) b.candColour[yc][yr][k] = "c3";
@@ -74,14 +76,20 @@ void countFor(Board& b, Engine& e, const LineData& data, int x, Side s, bool ext
 
 }  // namespace
 
-void countChains(Board& b, Engine& e) {
+void countChains(Board& b, Engine& e) { countChains(b, e, CandidateMasks(b)); }
+
+void countChains(Board& b, Engine& e, const CandidateMasks& m) {
     // Without the implied inequalities the second pass would find the marks of the first again and colour nothing.
     const int passes = e.useII == 1 ? 2 : 1;
+    // With them the second pass counts every cell the first counts, so it marks all the first marks;
+    // the first is needed only for the colours it writes.
+    const bool firstColours = e.previewMode == 1 && (e.lastKey == 'n' || (e.useII == 1 && e.lastKey == 'f'));
+    const int firstPass = passes == 2 && !firstColours ? 1 : 0;
     const LineData lines[2][5] = {
-        {{b, {true, 0}}, {b, {true, 1}}, {b, {true, 2}}, {b, {true, 3}}, {b, {true, 4}}},
-        {{b, {false, 0}}, {b, {false, 1}}, {b, {false, 2}}, {b, {false, 3}}, {b, {false, 4}}},
+        {{b, m, {true, 0}}, {b, m, {true, 1}}, {b, m, {true, 2}}, {b, m, {true, 3}}, {b, m, {true, 4}}},
+        {{b, m, {false, 0}}, {b, m, {false, 1}}, {b, m, {false, 2}}, {b, m, {false, 3}}, {b, m, {false, 4}}},
     };
-    for (int pass = 0; pass < passes; ++pass) {
+    for (int pass = firstPass; pass < passes; ++pass) {
         bool extend = pass == 1 && e.useII == 1;
         for (const auto& kind : lines)  // rows first, then columns
             for (Side s : {Side::Smaller, Side::Larger})

@@ -1,23 +1,48 @@
 #include "engine/engine.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace ineq {
 
 CandidateMasks::CandidateMasks(const Board& b) {
-    for (int i = 0; i < kSize; ++i)
-        for (int k = 0; k <= 5; ++k) inColumn[i][k] = inRow[i][k] = 0;
+    // Each column's and each row's cell masks side by side, six bits a cell.
+    std::uint32_t columnCells[5] = {}, rowCells[5] = {};
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r) {
             const Int* at = b.cand[c][r];
-            unsigned m = 0;
-            for (int k = 1; k <= 5; ++k) m |= unsigned(at[k] == 1) << k;
+            const unsigned m = unsigned(at[1] == 1) << 1 | unsigned(at[2] == 1) << 2 | unsigned(at[3] == 1) << 3 |
+                               unsigned(at[4] == 1) << 4 | unsigned(at[5] == 1) << 5;
             cell[c][r] = m;
-            for (int k = 1; k <= 5; ++k) {
-                inColumn[c][k] |= (m >> k & 1u) << r;
-                inRow[r][k] |= (m >> k & 1u) << c;
-            }
+            lo[c][r] = m ? __builtin_ctz(m) : 5;
+            hi[c][r] = m ? 31 - __builtin_clz(m) : 1;
+            columnCells[c] |= m << (6 * r);
+            rowCells[r] |= m << (6 * c);
         }
+    // Bits k, k + 6, .., k + 24 gathered to bits 0..4 by one product, free of carries.
+    auto gather = [](std::uint32_t cells, int k) {
+        return ((((cells >> k) & 0x1041041u) * 0x108421u) >> 20) & 0x1Fu;
+    };
+    for (int i = 0; i < kSize; ++i) {
+        inColumn[i][0] = inRow[i][0] = 0;
+        for (int k = 1; k <= 5; ++k) {
+            inColumn[i][k] = gather(columnCells[i], k);
+            inRow[i][k] = gather(rowCells[i], k);
+        }
+    }
+}
+
+void evaluateBoard(const CandidateMasks& m, Engine& e) {
+    e.contradiction = 0;
+    e.isSolved = 1;
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            if (m.cell[c][r] == 0) e.contradiction = 1;
+            if (bitCount(m.cell[c][r]) >= 2) e.isSolved = 0;
+        }
+    for (int i = 0; i < kSize; ++i)
+        for (int k = 1; k <= 5; ++k)
+            if (m.inColumn[i][k] == 0 || m.inRow[i][k] == 0) e.contradiction = 1;
 }
 
 void evaluateBoard(const Board& b, Engine& e) {
@@ -105,23 +130,22 @@ void solveStep(Board& b, Engine& e) {
             }
     if (e.previewMode == 0) placeSingles(b, e);
     StepReport report(b, e);
+    // The steps up to the bound pruning only read the candidates.
+    const CandidateMasks m(b);
     // Pass 0 along the columns, pass 1 along the rows; only marks and colours are written, so no
     // board needs turning.
-    if (e.useHP == 1 || e.useNP == 1 || e.useXW == 1) {
-        const CandidateMasks m(b);
-        for (int pass = 0; pass < 2; ++pass) {
-            const bool rows = pass == 1;
-            if (e.useHP == 1) report.run("hp", rows, [&] { findHiddenPairs(b, e, m, rows); });
-            if (e.useNP == 1) report.run("np", rows, [&] { findNakedPairs(b, e, m, rows); });
-            if (e.useXW == 1) report.run("xw", rows, [&] { findXWings(b, e, m, rows); });
-        }
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool rows = pass == 1;
+        if (e.useHP == 1) report.run("hp", rows, [&] { findHiddenPairs(b, e, m, rows); });
+        if (e.useNP == 1) report.run("np", rows, [&] { findNakedPairs(b, e, m, rows); });
+        if (e.useXW == 1) report.run("xw", rows, [&] { findXWings(b, e, m, rows); });
     }
-    if (e.useCH == 1) report.run("ch", false, [&] { findBivalueChains(b, e); });
-    evaluateBoard(b, e);
-    if (e.useCC == 1 && e.contradiction == 0) report.run("cc", false, [&] { countChains(b, e); });
+    if (e.useCH == 1) report.run("ch", false, [&] { findBivalueChains(b, e, m); });
+    evaluateBoard(m, e);
+    if (e.useCC == 1 && e.contradiction == 0) report.run("cc", false, [&] { countChains(b, e, m); });
     // The chain count and forced neighbours only set marks and colours, so the evaluation above still holds.
-    if (e.useLC == 1) report.run("lc", false, [&] { findForcedNeighbours(b, e); });
-    report.run("ii", false, [&] { findForcedPartners(b, e); });
+    if (e.useLC == 1) report.run("lc", false, [&] { findForcedNeighbours(b, e, m); });
+    report.run("ii", false, [&] { findForcedPartners(b, e, m); });
     report.run("bounds", false, [&] { pruneByRelations(b, e); });
     if (e.useNL == 1 || e.useMC == 1) report.run(clusterCode(e), false, [&] { findClusters(b, e); });
     if (e.previewMode == 0) commitMarks(b, e);

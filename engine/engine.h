@@ -77,8 +77,11 @@ struct CandidateMasks {
     unsigned cell[5][5];       // [c][r]: bit k for candidate k
     unsigned inColumn[5][6];   // [c][k]: bit r where column c has candidate k
     unsigned inRow[5][6];      // [r][k]: bit c where row r has candidate k
+    int lo[5][5], hi[5][5];    // smallest and largest candidate; 5 and 1 for a cell without any
     explicit CandidateMasks(const Board& b);
 };
+// evaluateBoard on the candidates as masks.
+void evaluateBoard(const CandidateMasks& m, Engine& e);
 // The line techniques look along the columns, or with alongRows along the rows, each row taken as
 // the column that a quarter turn (quarterTurn) would make of it; m holds the board's candidates.
 void findHiddenPairs(Board& b, Engine& e);
@@ -93,6 +96,11 @@ void findBivalueChains(Board& b, Engine& e);
 void countChains(Board& b, Engine& e);
 void findForcedNeighbours(Board& b, Engine& e);
 void findForcedPartners(Board& b, Engine& e);
+// The same on the board's candidates taken as masks.
+void findBivalueChains(Board& b, Engine& e, const CandidateMasks& m);
+void countChains(Board& b, Engine& e, const CandidateMasks& m);
+void findForcedNeighbours(Board& b, Engine& e, const CandidateMasks& m);
+void findForcedPartners(Board& b, Engine& e, const CandidateMasks& m);
 // Fills rowOrder and colOrder from the signs and the candidate ranges.
 void buildOrderTables(const Board& b, Engine& e);
 void pruneByRelations(Board& b, Engine& e);

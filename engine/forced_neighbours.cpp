@@ -40,18 +40,17 @@ struct Masks {
 };
 
 // Both orientations in one pass over the cells: [0] the columns (position = row), [1] the rows.
-void masksFor(const Board& b, Masks (&m)[2]) {
+void masksFor(const Board& b, const CandidateMasks& cm, Masks (&m)[2]) {
     m[0] = {};
     m[1] = {};
     auto reversed = [](Int code) { return code == kSmaller ? kLarger : kSmaller; };
+    for (int i = 0; i < kSize; ++i)
+        for (int k = 1; k <= 5; ++k) {
+            m[0].digit[i][k] = cm.inColumn[i][k];
+            m[1].digit[i][k] = cm.inRow[i][k];
+        }
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r) {
-            const Int* cell = b.cand[c][r];
-            for (int k = 1; k <= 5; ++k)
-                if (cell[k] == 1) {
-                    m[0].digit[c][k] |= 1u << r;
-                    m[1].digit[r][k] |= 1u << c;
-                }
             // A sign is the far order of its own line and, reversed, the near order of the next line.
             const Int across = b.relation[c][r][kAcross], down = b.relation[c][r][kDown];
             if (c < 4 && (across == kSmaller || across == kLarger)) {
@@ -119,9 +118,11 @@ void scan(Board& b, Engine& e, const Masks& m, const Neighbourhood& n, const Var
 
 }  // namespace
 
-void findForcedNeighbours(Board& b, Engine& e) {
+void findForcedNeighbours(Board& b, Engine& e) { findForcedNeighbours(b, e, CandidateMasks(b)); }
+
+void findForcedNeighbours(Board& b, Engine& e, const CandidateMasks& m) {
     Masks masks[2];
-    masksFor(b, masks);
+    masksFor(b, m, masks);
     for (const Variant& v : {kA1, kA2})
         for (bool isRow : {false, true})
             for (int i = 0; i < kSize; ++i) scan(b, e, masks[isRow], {{isRow, i}}, v);

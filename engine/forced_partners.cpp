@@ -9,27 +9,13 @@ namespace ineq {
 namespace {
 
 // The candidates of the board as position masks: digit[0][c][k] bit r and digit[1][r][k] bit c
-// when cell (c, r) has candidate k; and the smallest and largest candidate of each cell (5 and 1
-// for a cell without any).
+// when cell (c, r) has candidate k; and the smallest and largest candidate of each cell.
 struct Candidates {
-    unsigned digit[2][5][6]{};
-    int lo[5][5], hi[5][5];
+    const unsigned (*digit[2])[6];
+    const int (&lo)[5][5];
+    const int (&hi)[5][5];
 
-    explicit Candidates(const Board& b) {
-        for (int c = 0; c < kSize; ++c)
-            for (int r = 0; r < kSize; ++r) {
-                const Int* cell = b.cand[c][r];
-                unsigned m = 0;
-                for (int k = 1; k <= 5; ++k)
-                    if (cell[k] == 1) {
-                        m |= 1u << k;
-                        digit[0][c][k] |= 1u << r;
-                        digit[1][r][k] |= 1u << c;
-                    }
-                lo[c][r] = m ? __builtin_ctz(m) : 5;
-                hi[c][r] = m ? 31 - __builtin_clz(m) : 1;
-            }
-    }
+    explicit Candidates(const CandidateMasks& m) : digit{m.inColumn, m.inRow}, lo(m.lo), hi(m.hi) {}
 };
 
 Int validSign(Int code) { return code == kSmaller || code == kLarger ? code : 0; }
@@ -101,6 +87,8 @@ struct SearchMasks {
     unsigned order[2][5][3]{};
     // [o][k]: line l at bits 5l..5l+4, the positions where it has candidate k.
     unsigned digits[2][6]{};
+    // [o][l0][code]: the positions where l0's cell has this order against some side line.
+    unsigned anySide[2][5][3]{};
 };
 
 // One line l0 and one variant: every pair of side lines (L1, L2) whose cells next to each place of s
@@ -109,6 +97,9 @@ struct SearchMasks {
 void searchLine(Board& b, bool colours, unsigned (&marks)[5][6], const SearchMasks& m, const Candidates& g, int o,
                 int l0, const Variant& v) {
     const unsigned s = g.digit[o][l0][v.s];
+    // A place of s in the wanted order against no side line fails every pair (s is never empty
+    // without a contradiction, and an empty s goes the long way).
+    if (s & ~m.anySide[o][l0][v.wanted]) return;
     const unsigned spread = s * kGroupLows;
     unsigned usable = 0x1Fu & ~(1u << l0);
     const unsigned all = m.order[o][l0][v.wanted] & spread;
@@ -163,7 +154,8 @@ void searchLine(Board& b, bool colours, unsigned (&marks)[5][6], const SearchMas
 }  // namespace
 
 void buildOrderTables(const Board& b, Engine& e) {
-    forEachOrder(b, Candidates(b), [&](int o, int line, int p, unsigned smaller, unsigned larger) {
+    const CandidateMasks m(b);
+    forEachOrder(b, Candidates(m), [&](int o, int line, int p, unsigned smaller, unsigned larger) {
         Int* codes = o == 0 ? e.rowOrder[p][line] : e.colOrder[line][p];
         for (int k = 0; k < kSize; ++k) codes[k] = smaller >> k & 1u ? kSmaller : larger >> k & 1u ? kLarger : 0;
     });
@@ -171,8 +163,13 @@ void buildOrderTables(const Board& b, Engine& e) {
 
 void findForcedPartners(Board& b, Engine& e) {
     if (e.useLC != 1 || e.useII != 1 || e.contradiction != 0) return;
+    findForcedPartners(b, e, CandidateMasks(b));
+}
+
+void findForcedPartners(Board& b, Engine& e, const CandidateMasks& cm) {
+    if (e.useLC != 1 || e.useII != 1 || e.contradiction != 0) return;
     // The search only sets marks and colours, so the masks taken before it stay true throughout.
-    const Candidates g(b);
+    const Candidates g(cm);
     SearchMasks m;
     // Cells ordered along a row are the cells at one position of two column lines, and the reverse.
     forEachOrder(b, g, [&](int o, int line, int p, unsigned smaller, unsigned larger) {
@@ -180,8 +177,13 @@ void findForcedPartners(Board& b, Engine& e) {
         m.order[o][p][kLarger] |= kSpread[larger] << line;
     });
     for (int o = 0; o < 2; ++o)
-        for (int l = 0; l < kSize; ++l)
+        for (int l = 0; l < kSize; ++l) {
             for (int k = 1; k <= 5; ++k) m.digits[o][k] |= g.digit[o][l][k] << (5 * l);
+            for (Int code : {kSmaller, kLarger}) {
+                const unsigned x = m.order[o][l][code];
+                m.anySide[o][l][code] = (x | x >> 5 | x >> 10 | x >> 15 | x >> 20) & 0x1Fu;
+            }
+        }
     const bool colours = e.previewMode == 1 && (e.lastKey == 'f' || e.lastKey == 'u');
     unsigned marks[2][5][6]{};
     for (int o = 0; o < 2; ++o)
