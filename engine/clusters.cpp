@@ -40,41 +40,44 @@ void linkPair(Engine& e, int c1, int r1, int k1, int c2, int r2, int k2) {
     if (old2 != 0 && old2 != -colour) mergeCluster(e, old2, colour);
 }
 
-void buildClusters(const Board& b, Engine& e) {
+void buildClusters(const Board& b, Engine& e) { buildClusters(b, e, CandidateMasks(b)); }
+
+void buildClusters(const Board&, Engine& e, const CandidateMasks& m) {
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r)
             for (int k = 1; k <= 5; ++k) e.clusterColour[c][r][k] = e.trialColour[c][r][k] = 0;
     e.clusterCount = 0;
-    // Linking changes no candidate, so the bivalue cells are found once.
-    bool bivalue[5][5];
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r) bivalue[c][r] = cellCandidateCount(b, c, r) == 2;
+    // The cells with two candidates, rows outer and columns inner; linking changes no candidate.
+    struct Pair {
+        int c, r;
+        unsigned digits;
+    } pairs[25];
+    int pairCount = 0;
+    for (int r = 0; r < kSize; ++r)
+        for (int c = 0; c < kSize; ++c)
+            if (bitCount(m.cell[c][r]) == 2) pairs[pairCount++] = {c, r, m.cell[c][r]};
     for (int k = 1; k <= 5; ++k) {
         for (int c = 0; c < kSize; ++c) {
-            int at[2], n = 0;
-            for (int r = 0; r < kSize; ++r)
-                if (b.cand[c][r][k] == 1 && n++ < 2) at[n - 1] = r;
-            if (n == 2) linkPair(e, c, at[0], k, c, at[1], k);
+            const unsigned rows = m.inColumn[c][k];
+            if (bitCount(rows) == 2) linkPair(e, c, __builtin_ctz(rows), k, c, 31 - __builtin_clz(rows), k);
         }
         for (int r = 0; r < kSize; ++r) {
-            int at[2], n = 0;
-            for (int c = 0; c < kSize; ++c)
-                if (b.cand[c][r][k] == 1 && n++ < 2) at[n - 1] = c;
-            if (n == 2) linkPair(e, at[0], r, k, at[1], r, k);
+            const unsigned cols = m.inRow[r][k];
+            if (bitCount(cols) == 2) linkPair(e, __builtin_ctz(cols), r, k, 31 - __builtin_clz(cols), r, k);
         }
-        for (int r = 0; r < kSize; ++r)
-            for (int c = 0; c < kSize; ++c) {
-                if (!bivalue[c][r] || b.cand[c][r][k] != 1) continue;
-                int d = 1;
-                while (d == k || b.cand[c][r][d] != 1) ++d;
-                linkPair(e, c, r, k, c, r, d);
-            }
+        // A cell with two candidates links its two digits, from each of them in turn.
+        for (int i = 0; i < pairCount; ++i) {
+            const Pair& p = pairs[i];
+            if (p.digits >> k & 1u) linkPair(e, p.c, p.r, k, p.c, p.r, __builtin_ctz(p.digits & ~(1u << k)));
+        }
     }
 }
 
 void findClusters(Board& b, Engine& e) {
-    buildClusters(b, e);
-    testColours(b, e);
+    // The pruning has just changed the candidates; building the clusters changes none.
+    const CandidateMasks m(b);
+    buildClusters(b, e, m);
+    testColours(b, e, m);
 }
 
 }  // namespace ineq

@@ -102,13 +102,18 @@ void trapEliminate(Trial& t) {
 
 }  // namespace
 
-void testColours(Board& b, Engine& e) {
+void testColours(Board& b, Engine& e) { testColours(b, e, CandidateMasks(b)); }
+
+void testColours(Board& b, Engine& e, const CandidateMasks& m) {
     // The classes of the colours in use; the rest of the table is never read.
     for (int y = -e.clusterCount; y <= e.clusterCount; ++y) e.colourClass[y + kMaxClusters] = {};
     Trial t{b, e, {}, {}, {}, {}, {}, {}, {}, {}};
     EntrySet& candidates = t.candidates;
     EntrySet& coloured = t.coloured;
     EntrySet& signedEntries = t.signed_;
+    // The entries of one cell, for each cell at entryIndex(c, r, 1).
+    EntrySet cellEntries;
+    for (int k = 1; k <= 5; ++k) cellEntries.add(entryIndex(0, 0, k));
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r) {
             bool hasSign = false;
@@ -116,18 +121,17 @@ void testColours(Board& b, Engine& e) {
                 t.signs[c][r][d] = signTowards(b, c, r, d);
                 hasSign = hasSign || t.signs[c][r][d] != 0;
             }
-            for (int k = 1; k <= 5; ++k) {
-                if (hasSign) signedEntries.add(entryIndex(c, r, k));
-                if (b.cand[c][r][k] == 1) {
-                    candidates.add(entryIndex(c, r, k));
-                    t.cellBits[c][r] |= 1u << k;
-                }
+            const int at = entryIndex(c, r, 1);
+            if (hasSign) signedEntries |= cellEntries.shiftedUp(at);
+            t.cellBits[c][r] = m.cell[c][r];
+            for (int k = 1; k <= 5; ++k)
                 if (int y = e.clusterColour[c][r][k]; y != 0) {
-                    e.colourClass[y + kMaxClusters].add(entryIndex(c, r, k));
-                    coloured.add(entryIndex(c, r, k));
+                    e.colourClass[y + kMaxClusters].add(at + 25 * (k - 1));
+                    coloured.add(at + 25 * (k - 1));
                 }
-            }
         }
+    for (int k = 1; k <= 5; ++k)
+        for (int c = 0; c < kSize; ++c) candidates |= EntrySet::of(m.inColumn[c][k]).shiftedUp(entryIndex(c, 0, k));
     const int trials = 2 * e.clusterCount;
     for (int n = 1; n <= trials; ++n) {
         e.assumedColour = Int((n + 1) / 2 * (n % 2 == 1 ? -1 : 1));

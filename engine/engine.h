@@ -109,9 +109,11 @@ void pruneBounds(Board& b, int smallCol, int smallRow, int largeCol, int largeRo
 // The strong-link clusters, then the colour test over them.
 void findClusters(Board& b, Engine& e);
 void buildClusters(const Board& b, Engine& e);
+void buildClusters(const Board& b, Engine& e, const CandidateMasks& m);
 void linkPair(Engine& e, int c1, int r1, int k1, int c2, int r2, int k2);
 void mergeCluster(Engine& e, int old2, int colour);
 // Assumes each colour of each cluster in turn, spreads it, and marks what the colour trap proves.
 void testColours(Board& b, Engine& e);
+void testColours(Board& b, Engine& e, const CandidateMasks& m);
 
 }  // namespace ineq
