@@ -68,19 +68,15 @@ GroupBits fullGroups(const EntrySet& set) {
     return g;
 }
 
-// For each entry, the groups that hold one of its peers: the only groups whose options that see
-// no assumed entry can become fewer when the entry is assumed.
-constexpr std::array<GroupBits, 125> kTouched = [] {
-    std::array<GroupBits, 125> touched{};
-    for (std::size_t i = 0; i < 125; ++i)
-        for (std::size_t g = 0; g < 75; ++g) {
-            if (!(kPeers[i] & kForcingGroups[g]).any()) continue;
-            if (g < 50)
-                touched[i].digits |= std::uint64_t{1} << g;
-            else
-                touched[i].cells |= std::uint32_t{1} << (g - 50);
-        }
-    return touched;
+// The three groups that hold each entry: its column and row for its digit, and its cell.
+constexpr std::array<GroupBits, 125> kGroupsOf = [] {
+    std::array<GroupBits, 125> groups{};
+    for (int i = 0; i < 125; ++i) {
+        const int d = i / 25, x = (i % 25) / 5, y = i % 5;
+        groups[std::size_t(i)].digits = std::uint64_t{1} << (10 * d + x) | std::uint64_t{1} << (10 * d + 5 + y);
+        groups[std::size_t(i)].cells = std::uint32_t{1} << (5 * x + y);
+    }
+    return groups;
 }();
 
 }  // namespace
@@ -142,9 +138,17 @@ void forcingGroups(Trial& t) {
             // An option already assumed changes nothing.
             if (t.assumed.has(option)) continue;
             t.e.trialChanged = 1;
+            const EntrySet seenBefore = t.seen;
             t.assume(option);
-            // The later groups still having three candidates that hold a peer of the option may now be ready.
-            const GroupBits& touched = kTouched[std::size_t(option)];
+            // Only the groups where a candidate is newly seen have fewer unhit options; those holding
+            // the option itself keep it unhit, assumed. The later ones with three candidates may now be ready.
+            GroupBits touched;
+            (kPeers[std::size_t(option)] & t.candidates & ~seenBefore).forEach([&](int i) {
+                touched.digits |= kGroupsOf[std::size_t(i)].digits;
+                touched.cells |= kGroupsOf[std::size_t(i)].cells;
+            });
+            touched.digits &= ~kGroupsOf[std::size_t(option)].digits;
+            touched.cells &= ~kGroupsOf[std::size_t(option)].cells;
             const int next = g + 1;
             if (next < 50) digitTodo |= touched.digits & wide.digits & (~std::uint64_t{0} << next);
             cellTodo |= touched.cells & wide.cells & (next <= 50 ? ~std::uint32_t{0} : ~std::uint32_t{0} << (next - 50));

@@ -41,25 +41,30 @@ void sweep(Trial& t) {
     const EntrySet ownCluster = t.colourClass(e.assumedColour) | t.colourClass(-e.assumedColour);
     const EntrySet sightBase = e.useNL == 1 ? t.coloured & ~ownCluster : EntrySet{};
     const EntrySet signBase = e.useAC == 1 ? t.signed_ : EntrySet{};
-    auto actors = [&] {
-        return (sightBase & t.seen & ~(t.assumed | t.spreadBySight)) | (t.assumed & signBase & ~t.spreadBySigns);
-    };
+    auto sightActors = [&] { return sightBase & t.seen & ~(t.assumed | t.spreadBySight); };
+    auto signActors = [&] { return t.assumed & signBase & ~t.spreadBySigns; };
     // The actors change only when an entry takes the assumed colour, and the entries already passed
     // are not visited again in this sweep.
-    EntrySet now = actors();
-    for (int index = now.nextFrom(0); index < 125; index = now.nextFrom(index + 1)) {
+    EntrySet sight = sightActors(), sign = signActors();
+    for (int index = (sight | sign).nextFrom(0); index < 125; index = (sight | sign).nextFrom(index + 1)) {
         const EntryPlace at = kEntryPlaces[std::size_t(index)];
         const int k = at.k, c = at.c, r = at.r;
         const EntrySet before = t.assumed;
-        if (e.useNL == 1 && !t.assumed.has(index) && !t.spreadBySight.has(index)) {
-            t.spreadBySight.add(index);
-            t.recolour(-e.clusterColour[c][r][k]);
+        if (sight.has(index)) {
+            // Every entry of this colour would recolour the same opposite colour, which is done once.
+            const int y = e.clusterColour[c][r][k];
+            t.spreadBySight |= t.colourClass(y);
+            sight &= ~t.colourClass(y);
+            t.recolour(-y);
         }
-        if (e.useAC == 1 && t.assumed.has(index) && t.signed_.has(index) && !t.spreadBySigns.has(index)) {
+        if (sign.has(index)) {
             t.spreadBySigns.add(index);
             forceAcrossSigns(t, c, r, k);
         }
-        if (t.assumed.lo != before.lo || t.assumed.hi != before.hi) now = actors();
+        if (t.assumed.lo != before.lo || t.assumed.hi != before.hi) {
+            sight = sightActors();
+            sign = signActors();
+        }
     }
 }
 
