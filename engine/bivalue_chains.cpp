@@ -1,52 +1,48 @@
 // Bivalue chains: assume a bivalue start cell lacks digit d and follow the bivalue cells it forces;
 // a cell that sees the start cell and a chain cell then holding d cannot hold d either way.
+#include <array>
+#include <cstring>
+
 #include "engine/engine.h"
 
 namespace ineq {
 
 namespace {
 
-// Marks d in (tc, tr) when a chain cell in its lines is assumed to hold d; colours the chain.
-void chainEliminate(Board& b, Engine& e, int tc, int tr, int d) {
-    auto witness = [&](int c, int r) {
-        Int v = e.chainValue[c][r];
-        return v != 0 && v != d && b.cand[c][r][d] == 1;
-    };
-    int witnesses = 0;
-    for (int i = 0; i < kSize; ++i) {
-        if (i != tr && witness(tc, i)) ++witnesses;
-        if (i != tc && witness(i, tr)) ++witnesses;
-    }
-    if (witnesses == 0) return;
-    b.elimMark[tc][tr][d] = 1;
-    if (!coloursFor(e, 'c')) return;
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r) {
-            if (e.chainValue[c][r] == 0) continue;
-            for (int k = 1; k <= 5; ++k)
-                if (b.cand[c][r][k] == 1 && (!b.candColour[c][r][k] || !*b.candColour[c][r][k]))
-                    b.candColour[c][r][k] = "c3";
-            if (b.cand[c][r][d] == 1) b.candColour[c][r][d] = "c2";
-        }
-}
+// The cells of the columns, and of the rows, of a five-bit mask, as bits 5c + r.
+constexpr auto kColumnCells = [] {
+    std::array<unsigned, 32> t{};
+    for (unsigned m = 0; m < 32; ++m)
+        for (int c = 0; c < kSize; ++c)
+            if (m >> c & 1u) t[m] |= 0x1Fu << (5 * c);
+    return t;
+}();
+constexpr auto kRowCells = [] {
+    std::array<unsigned, 32> t{};
+    for (unsigned m = 0; m < 32; ++m)
+        for (int r = 0; r < kSize; ++r)
+            if (m >> r & 1u) t[m] |= 0x108421u << r;
+    return t;
+}();
 
-// The bivalue cells with their candidates as bit masks, and where the chain stands by column and row.
+// The bivalue cells with their candidates as bit masks, and one chain grown from a start cell.
 struct ChainGrowth {
     int cells[25][2];
     int count = 0;
-    unsigned digits[5][5];  // bit k for candidate k
+    unsigned bivalue = 0;            // bit 5c + r for each bivalue cell
+    const unsigned (&digits)[5][5];  // bit k for candidate k
+    Int value[5][5];                 // the chain: the digit each chain cell is assumed to lack, 0 outside
     unsigned inColumn[5], inRow[5];  // bit i: chain cell at row i of the column, column i of the row
 
-    explicit ChainGrowth(const CandidateMasks& m, const Engine& e) {
+    ChainGrowth(const CandidateMasks& m, const Engine& e) : digits(m.cell) {
         for (int c = 0; c < kSize; ++c)
-            for (int r = 0; r < kSize; ++r) {
-                digits[c][r] = m.cell[c][r];
+            for (int r = 0; r < kSize; ++r)
                 if (e.isBivalue[c][r] == 1) {
+                    bivalue |= 1u << (5 * c + r);
                     cells[count][0] = c;
                     cells[count][1] = r;
                     ++count;
                 }
-            }
     }
 
     // The first digit other than v that both cells have as a candidate, or 0.
@@ -61,28 +57,52 @@ struct ChainGrowth {
     }
 
     // Sweeps over the bivalue cells until a sweep adds none; the link examined last sets a cell's value.
-    void grow(Engine& e, int sc, int sr) {
+    // A sweep visits, in order, the cells not in the chain that share a line with a chain cell.
+    void grow(int sc, int sr, int d) {
+        std::memset(value, 0, sizeof value);
+        value[sc][sr] = Int(d);
         for (int i = 0; i < kSize; ++i) inColumn[i] = inRow[i] = 0;
         join(sc, sr);
+        unsigned chain = 1u << (5 * sc + sr), columns = 1u << sc, rows = 1u << sr;
+        auto waiting = [&] { return bivalue & ~chain & (kColumnCells[columns] | kRowCells[rows]); };
         for (bool added = true; added;) {
             added = false;
-            for (int n = 0; n < count; ++n) {
-                const int c = cells[n][0], r = cells[n][1];
-                if (e.chainValue[c][r] != 0 || !(inColumn[c] | inRow[r])) continue;
-                for (int i = 0; i < kSize; ++i) {
-                    if (i != r && (inColumn[c] >> i & 1u))
-                        if (int w = shared(c, r, c, i, e.chainValue[c][i])) e.chainValue[c][r] = Int(w);
-                    if (i != c && (inRow[r] >> i & 1u))
-                        if (int w = shared(c, r, i, r, e.chainValue[i][r])) e.chainValue[c][r] = Int(w);
+            for (unsigned w = waiting(); w; w &= w - 1) {
+                const int n = __builtin_ctz(w), c = n / 5, r = n % 5;
+                // The mates in the order the links are examined (rows i rising, the column mate
+                // first); the last one sharing a digit sets the value, so look from the end.
+                const unsigned columnMates = inColumn[c] & ~(1u << r), rowMates = inRow[r] & ~(1u << c);
+                for (int i = kSize - 1; i >= 0 && value[c][r] == 0; --i) {
+                    if (rowMates >> i & 1u)
+                        if (int v = shared(c, r, i, r, value[i][r])) value[c][r] = Int(v);
+                    if (value[c][r] == 0 && (columnMates >> i & 1u))
+                        if (int v = shared(c, r, c, i, value[c][i])) value[c][r] = Int(v);
                 }
-                if (e.chainValue[c][r] != 0) {
-                    join(c, r);
-                    added = true;
-                }
+                if (value[c][r] == 0) continue;
+                join(c, r);
+                chain |= 1u << n;
+                columns |= 1u << c;
+                rows |= 1u << r;
+                added = true;
+                // Later cells may now share a line with the chain.
+                w = waiting() & (~1u << n);
+                w |= 1u << n;  // cleared by the loop step
             }
         }
     }
 };
+
+// Colours the chain of a finding: its candidates in cyan where nothing is painted yet, digit d in green.
+void showChain(Board& b, const ChainGrowth& g, int d) {
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            if (g.value[c][r] == 0) continue;
+            for (int k = 1; k <= 5; ++k)
+                if (b.cand[c][r][k] == 1 && (!b.candColour[c][r][k] || !*b.candColour[c][r][k]))
+                    b.candColour[c][r][k] = "c3";
+            if (b.cand[c][r][d] == 1) b.candColour[c][r][d] = "c2";
+        }
+}
 
 }  // namespace
 
@@ -92,21 +112,41 @@ void findBivalueChains(Board& b, Engine& e, const CandidateMasks& m) {
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r) e.isBivalue[c][r] = bitCount(m.cell[c][r]) == 2;
     ChainGrowth growth(m, e);
-    for (int sc = 0; sc < kSize; ++sc)
-        for (int sr = 0; sr < kSize; ++sr) {
-            if (e.isBivalue[sc][sr] != 1) continue;
-            const int digits[2] = {__builtin_ctz(m.cell[sc][sr]), 31 - __builtin_clz(m.cell[sc][sr])};
-            for (int d : digits) {
-                for (auto& column : e.chainValue)
-                    for (Int& v : column) v = 0;
-                e.chainValue[sc][sr] = Int(d);
-                growth.grow(e, sc, sr);
-                for (int i = 0; i < kSize; ++i) {
-                    if (i != sr && b.cand[sc][i][d] == 1) chainEliminate(b, e, sc, i, d);
-                    if (i != sc && b.cand[i][sr][d] == 1) chainEliminate(b, e, i, sr, d);
-                }
+    const bool colours = coloursFor(e, 'c');
+    for (int n = 0; n < growth.count; ++n) {
+        const int sc = growth.cells[n][0], sr = growth.cells[n][1];
+        const int digits[2] = {__builtin_ctz(m.cell[sc][sr]), 31 - __builtin_clz(m.cell[sc][sr])};
+        for (int di = 0; di < 2; ++di) {
+            const int d = digits[di];
+            const unsigned bit = 1u << d;
+            // The cells that see the start cell and still have d; the chain of the last start is
+            // kept in chainValue, so that one is grown even without them.
+            const unsigned columnTargets = m.inColumn[sc][d] & ~(1u << sr), rowTargets = m.inRow[sr][d] & ~(1u << sc);
+            const bool last = n == growth.count - 1 && di == 1;
+            if (!columnTargets && !rowTargets && !last) continue;
+            growth.grow(sc, sr, d);
+            if (last) std::memcpy(e.chainValue, growth.value, sizeof e.chainValue);
+            // The witnesses: chain cells not assumed to lack d that still have it, by column and by row.
+            unsigned witnessInColumn[5] = {}, witnessInRow[5] = {};
+            for (int i = 0; i < growth.count; ++i) {
+                const int c = growth.cells[i][0], r = growth.cells[i][1];
+                const Int v = growth.value[c][r];
+                if (v == 0 || v == d || !(m.cell[c][r] & bit)) continue;
+                witnessInColumn[c] |= 1u << r;
+                witnessInRow[r] |= 1u << c;
+            }
+            // Marks d in (tc, tr) when a witness stands in its lines, outside the cell itself.
+            auto eliminate = [&](int tc, int tr) {
+                if (!((witnessInColumn[tc] & ~(1u << tr)) | (witnessInRow[tr] & ~(1u << tc)))) return;
+                b.elimMark[tc][tr][d] = 1;
+                if (colours) showChain(b, growth, d);
+            };
+            for (int i = 0; i < kSize; ++i) {
+                if (columnTargets >> i & 1u) eliminate(sc, i);
+                if (rowTargets >> i & 1u) eliminate(i, sr);
             }
         }
+    }
 }
 
 }  // namespace ineq

@@ -6,14 +6,21 @@
 namespace ineq {
 
 CandidateMasks::CandidateMasks(const Board& b) {
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            const Int* at = b.cand[c][r];
+            cell[c][r] = unsigned(at[1] == 1) << 1 | unsigned(at[2] == 1) << 2 | unsigned(at[3] == 1) << 3 |
+                         unsigned(at[4] == 1) << 4 | unsigned(at[5] == 1) << 5;
+        }
+    derive();
+}
+
+void CandidateMasks::derive() {
     // Each column's and each row's cell masks side by side, six bits a cell.
     std::uint32_t columnCells[5] = {}, rowCells[5] = {};
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r) {
-            const Int* at = b.cand[c][r];
-            const unsigned m = unsigned(at[1] == 1) << 1 | unsigned(at[2] == 1) << 2 | unsigned(at[3] == 1) << 3 |
-                               unsigned(at[4] == 1) << 4 | unsigned(at[5] == 1) << 5;
-            cell[c][r] = m;
+            const unsigned m = cell[c][r];
             lo[c][r] = m ? __builtin_ctz(m) : 5;
             hi[c][r] = m ? 31 - __builtin_clz(m) : 1;
             columnCells[c] |= m << (6 * r);
@@ -30,6 +37,15 @@ CandidateMasks::CandidateMasks(const Board& b) {
             inRow[i][k] = gather(rowCells[i], k);
         }
     }
+}
+
+void CandidateMasks::place(int col, int row, int digit) {
+    const unsigned bit = 1u << digit;
+    for (int i = 0; i < kSize; ++i) {
+        cell[col][i] &= ~bit;
+        cell[i][row] &= ~bit;
+    }
+    cell[col][row] = bit;
 }
 
 void evaluateBoard(const CandidateMasks& m, Engine& e) {
@@ -128,10 +144,10 @@ void solveStep(Board& b, Engine& e) {
                 b.candColour[c][r][k] = "";
                 b.elimMark[c][r][k] = 0;
             }
-    if (e.previewMode == 0) placeSingles(b, e);
-    StepReport report(b, e);
     // The steps up to the bound pruning only read the candidates.
-    const CandidateMasks m(b);
+    CandidateMasks m(b);
+    if (e.previewMode == 0) placeSingles(b, e, m);
+    StepReport report(b, e);
     // Pass 0 along the columns, pass 1 along the rows; only marks and colours are written, so no
     // board needs turning.
     for (int pass = 0; pass < 2; ++pass) {

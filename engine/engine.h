@@ -50,20 +50,6 @@ struct Engine {
     const char* scratchColour[5][5][6]{};
 };
 
-// One engine run: the steps in their fixed order (marks cleared, singles, line techniques in two passes,
-// along the columns and along the rows, chains, evaluation, chain count, forced neighbours, forced partners,
-// bound pruning, clusters and colour test, commit).
-void solveStep(Board& b, Engine& e);
-// Sets contradiction and isSolved from the candidates.
-void evaluateBoard(const Board& b, Engine& e);
-// Enters every hidden and naked single (apply runs only) and records them in placedList.
-void placeSingles(Board& b, Engine& e);
-// Apply runs: every marked candidate is excluded.
-void commitMarks(Board& b, const Engine& e);
-// True when the run colours patterns for the technique of this key.
-inline bool coloursFor(const Engine& e, char key) { return e.previewMode == 1 && e.lastKey == key; }
-
-// Techniques, each in its own file; those not built yet do nothing.
 // The number of bits set in a mask below 64, by table: the build has no population count instruction.
 inline int bitCount(unsigned m) {
     static constexpr signed char kBits[64] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4, 1, 2, 2, 3, 2, 3,
@@ -79,9 +65,29 @@ struct CandidateMasks {
     unsigned inRow[5][6];      // [r][k]: bit c where row r has candidate k
     int lo[5][5], hi[5][5];    // smallest and largest candidate; 5 and 1 for a cell without any
     explicit CandidateMasks(const Board& b);
+    // Fills the line masks and ranges from `cell` again, after the cells changed.
+    void derive();
+    // What placeDigit does to the board, done to `cell`; derive() brings the rest up to date.
+    void place(int col, int row, int digit);
 };
 // evaluateBoard on the candidates as masks.
 void evaluateBoard(const CandidateMasks& m, Engine& e);
+// One engine run: the steps in their fixed order (marks cleared, singles, line techniques in two passes,
+// along the columns and along the rows, chains, evaluation, chain count, forced neighbours, forced partners,
+// bound pruning, clusters and colour test, commit).
+void solveStep(Board& b, Engine& e);
+// Sets contradiction and isSolved from the candidates.
+void evaluateBoard(const Board& b, Engine& e);
+// Enters every hidden and naked single (apply runs only) and records them in placedList.
+void placeSingles(Board& b, Engine& e);
+// The same on the board's candidates as masks, which it keeps up to date.
+void placeSingles(Board& b, Engine& e, CandidateMasks& m);
+// Apply runs: every marked candidate is excluded.
+void commitMarks(Board& b, const Engine& e);
+// True when the run colours patterns for the technique of this key.
+inline bool coloursFor(const Engine& e, char key) { return e.previewMode == 1 && e.lastKey == key; }
+
+// Techniques, each in its own file; those not built yet do nothing.
 // The line techniques look along the columns, or with alongRows along the rows, each row taken as
 // the column that a quarter turn (quarterTurn) would make of it; m holds the board's candidates.
 void findHiddenPairs(Board& b, Engine& e);
