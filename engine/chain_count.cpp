@@ -15,7 +15,9 @@ struct LineData {
     Int sign[4];   // between positions p and p + 1
     int lo[5], hi[5];
     bool open[5];  // no digit entered
+    unsigned openCells = 0;  // bit p when open[p]
     bool anySign = false;
+    unsigned smallerSigns = 0, largerSigns = 0;  // bit p: the sign between p and p + 1 has that code
     unsigned hiAtMost[6]{};   // [v]: positions whose largest candidate is at most v
     unsigned loAtLeast[6]{};  // [v]: positions whose smallest candidate is at least v
 
@@ -32,8 +34,11 @@ struct LineData {
             lo[p] = m.lo[line.col(p)][line.row(p)];
             hi[p] = m.hi[line.col(p)][line.row(p)];
             open[p] = line.cand(b, p)[0] == 0;
+            openCells |= unsigned(open[p]) << p;
             if (p < 4) {
                 sign[p] = line.sign(b, p);
+                if (sign[p] == kSmaller) smallerSigns |= 1u << p;
+                if (sign[p] == kLarger) largerSigns |= 1u << p;
                 anySign = anySign || sign[p] == kSmaller || sign[p] == kLarger;
             }
         }
@@ -43,15 +48,29 @@ struct LineData {
     // and, with the extension, every other cell that its candidates alone put on the counted side
     // (the cells beyond the runs; those inside are counted already).
     unsigned counted(int x, Side s, bool extend) const {
-        const Int towardsX = s == Side::Smaller ? kSmaller : kLarger;  // sign code of a counted cell before X
-        const Int awayFromX = s == Side::Smaller ? kLarger : kSmaller;
-        unsigned m = 0;
-        for (int p = x - 1; p >= 0 && sign[p] == towardsX; --p) m |= 1u << p;
-        for (int p = x; p <= 3 && sign[p] == awayFromX; ++p) m |= 1u << (p + 1);
+        // Bit p of these: the sign between p and p + 1 says p holds the smaller, or the larger, digit.
+        const unsigned towardsX = s == Side::Smaller ? smallerSigns : largerSigns;
+        const unsigned awayFromX = s == Side::Smaller ? largerSigns : smallerSigns;
+        const unsigned below = (1u << x) - 1;
+        // Towards position 0: the run of signs ending at x - 1, up to the first break.
+        const unsigned breaks = ~towardsX & below;
+        unsigned m = breaks ? below & ~((2u << (31 - __builtin_clz(breaks))) - 1) : below;
+        // Towards position 4: the cells x + 1 .. e, where e is the first position from x whose sign
+        // does not lead on (position 4 has none).
+        const int end = __builtin_ctz((~awayFromX | 0x10u) & ~below);
+        m |= ((2u << end) - 1) & ~((2u << x) - 1);
         if (extend) m |= (s == Side::Smaller ? hiAtMost[lo[x]] : loAtLeast[hi[x]]) & ~(1u << x);
         return m;
     }
 };
+
+// The digits an open cell at x loses, as bits k, without colours: 1..n or 5 down to 6 - n for the
+// n cells counted, when n is at least 2.
+unsigned lostDigits(const LineData& data, int x, Side s, bool extend) {
+    const int n = bitCount(data.counted(x, s, extend));
+    const unsigned digits = s == Side::Smaller ? (2u << n) - 2 : 0x3Eu & ~((1u << (6 - n)) - 1);
+    return n >= 2 ? digits : 0;
+}
 
 void countFor(Board& b, Engine& e, const LineData& data, int x, Side s, bool extend, int pass) {
     const Line& line = data.line;
@@ -89,6 +108,22 @@ void countChains(Board& b, Engine& e, const CandidateMasks& m) {
         {{b, m, {true, 0}}, {b, m, {true, 1}}, {b, m, {true, 2}}, {b, m, {true, 3}}, {b, m, {true, 4}}},
         {{b, m, {false, 0}}, {b, m, {false, 1}}, {b, m, {false, 2}}, {b, m, {false, 3}}, {b, m, {false, 4}}},
     };
+    // Without colours, only the marks of the last pass are needed: it marks all the first marks.
+    if (e.previewMode != 1 || (e.lastKey != 'n' && e.lastKey != 'f')) {
+        const bool extend = e.useII == 1;
+        unsigned lost[5][5]{};
+        for (const auto& kind : lines)
+            for (const LineData& data : kind) {
+                if (!extend && !data.anySign) continue;
+                for (unsigned w = data.openCells; w; w &= w - 1) {
+                    const int x = __builtin_ctz(w);
+                    lost[data.line.col(x)][data.line.row(x)] |=
+                        lostDigits(data, x, Side::Smaller, extend) | lostDigits(data, x, Side::Larger, extend);
+                }
+            }
+        markCells(b, lost);
+        return;
+    }
     for (int pass = firstPass; pass < passes; ++pass) {
         bool extend = pass == 1 && e.useII == 1;
         for (const auto& kind : lines)  // rows first, then columns

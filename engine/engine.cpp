@@ -87,8 +87,8 @@ void commitMarks(Board& b, const Engine& e) {
     if (e.previewMode != 0) return;
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r)
-            for (int k = 1; k <= 5; ++k)
-                if (b.elimMark[c][r][k] == 1) b.cand[c][r][k] = 0;
+            for (int k = 1; k <= 5; ++k)  // without a branch: the marks follow no pattern
+                b.cand[c][r][k] = b.elimMark[c][r][k] == 1 ? Int(0) : b.cand[c][r][k];
 }
 
 namespace {

@@ -189,16 +189,15 @@ void findForcedPartners(Board& b, Engine& e, const CandidateMasks& cm) {
     for (int o = 0; o < 2; ++o)
         for (int l0 = 0; l0 < kSize; ++l0)
             for (const Variant& v : kVariants) searchLine(b, colours, marks[o], m, g, o, l0, v);
-    for (int o = 0; o < 2; ++o)
-        for (int l = 0; l < kSize; ++l)
-            for (int t = 1; t <= 5; ++t)
-                for (unsigned w = marks[o][l][t]; w; w &= w - 1) {
-                    const int p = __builtin_ctz(w);
-                    if (o == 0)
-                        b.elimMark[l][p][t] = 1;
-                    else
-                        b.elimMark[p][l][t] = 1;
-                }
+    // The marks by cell, then written without branches: they follow no pattern.
+    unsigned byCell[5][5]{};
+    for (int l = 0; l < kSize; ++l)
+        for (int t = 1; t <= 5; ++t)
+            for (int p = 0; p < kSize; ++p) {
+                byCell[l][p] |= (marks[0][l][t] >> p & 1u) << t;
+                byCell[p][l] |= (marks[1][l][t] >> p & 1u) << t;
+            }
+    markCells(b, byCell);
 }
 
 }  // namespace ineq
