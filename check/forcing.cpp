@@ -121,17 +121,18 @@ void forcingGroups(Trial& t) {
         // Groups added after an assumption are only possibly ready: test them.
         if (unhit.atLeastTwo()) continue;
         if (!unhit.any()) {
-            const EntrySet& falseClass = t.colourClass(t.assumedColour());
-            falseClass.forEach([&](int i) {
+            // The rest of the class has left the board's candidates already (the trial's
+            // candidates follow them), and a class already gone changes nothing.
+            const EntrySet gone = t.colourClass(t.assumedColour()) & t.candidates;
+            if (!gone.any()) continue;
+            gone.forEach([&](int i) {
                 const EntryPlace at = kEntryPlaces[std::size_t(i)];
                 t.b.cand[at.c][at.r][at.k] = 0;
                 t.cellBits[at.c][at.r] &= ~(1u << at.k);
             });
             // Fewer candidates can force more through the signs.
             t.spreadBySigns = {};
-            // A class already gone from the candidates changes no group.
-            if (!(t.candidates & falseClass).any()) continue;
-            t.candidates &= ~falseClass;
+            t.candidates &= ~gone;
             wide = wideGroups();
         } else {
             const int option = unhit.nextFrom(0);

@@ -34,11 +34,7 @@ struct EntrySet {
         return *this;
     }
     // Whether the set has at least two, or three, entries; whether exactly one.
-    bool atLeastTwo() const {
-        if (lo & (lo - 1)) return true;
-        if (hi & (hi - 1)) return true;
-        return lo && hi;
-    }
+    bool atLeastTwo() const { return ((lo & (lo - 1)) | (hi & (hi - 1))) != 0 || ((lo != 0) & (hi != 0)); }
     bool atLeastThree() const {
         EntrySet rest = withoutLowest();
         return rest.atLeastTwo();
