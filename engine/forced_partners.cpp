@@ -18,8 +18,6 @@ struct Candidates {
     explicit Candidates(const CandidateMasks& m) : digit{m.inColumn, m.inRow}, lo(m.lo), hi(m.hi) {}
 };
 
-Int validSign(Int code) { return code == kSmaller || code == kLarger ? code : 0; }
-Int reversed(Int code) { return code == kSmaller ? kLarger : code == kLarger ? kSmaller : 0; }
 
 // For every cell, the cells of one of its lines that it must be smaller than and larger than: by
 // the candidate ranges (smaller wins where both hold), else by the sign towards a neighbour.
@@ -41,16 +39,22 @@ void forEachOrder(const Board& b, const Candidates& g, F f) {
                 noneAbove[h] = ~above & 0x1Fu;
                 above |= d[h];
             }
+            // Bit q: the sign between positions q and q + 1 says q holds the smaller, or the larger, digit.
+            unsigned signSmaller = 0, signLarger = 0;
+            for (int q = 0; q < 4; ++q) {
+                const Int code = o == 0 ? b.relation[q][line][kAcross] : b.relation[line][q][kDown];
+                signSmaller |= unsigned(code == kSmaller) << q;
+                signLarger |= unsigned(code == kLarger) << q;
+            }
             for (int p = 0; p < kSize; ++p) {
                 const int c = o == 0 ? p : line, r = o == 0 ? line : p;
                 const unsigned self = 1u << p;
                 unsigned smaller = noneBelow[g.hi[c][r]] & ~self;
                 unsigned larger = noneAbove[g.lo[c][r]] & ~self & ~smaller;
-                const Int next = p < 4 ? validSign(o == 0 ? b.relation[c][r][kAcross] : b.relation[c][r][kDown]) : 0;
-                const Int prev = p > 0 ? reversed(validSign(o == 0 ? b.relation[c - 1][r][kAcross] : b.relation[c][r - 1][kDown])) : 0;
+                // The signs towards the neighbours order the pairs the ranges leave open.
                 const unsigned free = ~(smaller | larger);
-                if (next && (free & (self << 1))) (next == kSmaller ? smaller : larger) |= self << 1;
-                if (prev && (free & (self >> 1))) (prev == kSmaller ? smaller : larger) |= self >> 1;
+                smaller |= free & ((signSmaller & self) << 1 | (signLarger & (self >> 1)));
+                larger |= free & ((signLarger & self) << 1 | (signSmaller & (self >> 1)));
                 f(o, line, p, smaller, larger);
             }
         }
