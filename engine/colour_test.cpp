@@ -1,6 +1,7 @@
 // The colour test: each colour of each cluster is assumed true in turn, the assumption is spread
 // (through cells that see it, through the signs, and by the forcing groups), and every candidate
 // that sees an assumed-true entry and one of the opposite colour is false either way (the trap).
+#include <array>
 #include <cstdlib>
 
 #include "engine/engine.h"
@@ -12,16 +13,31 @@ namespace {
 
 // Spreads the assumed colour through the signs from the entry (c, r, k), which carries it: a
 // neighbour with one candidate left on the side its sign requires must hold that candidate.
+// For the candidates of a cell as bits 1..5 and what a sign asks of it (0 nothing, 1 a larger
+// digit, 2 a smaller one): the digits k, as bits, that leave it exactly one candidate on that side.
+constexpr auto kSingleSide = [] {
+    std::array<std::array<unsigned char, 64>, 3> t{};
+    for (unsigned m = 0; m < 64; ++m)
+        for (int k = 1; k <= 5; ++k) {
+            const unsigned above = m & ~((2u << k) - 1), below = m & ((1u << k) - 1) & ~1u;
+            if (above && !(above & (above - 1))) t[1][m] |= 1u << k;
+            if (below && !(below & (below - 1))) t[2][m] |= 1u << k;
+        }
+    return t;
+}();
+
 void forceAcrossSigns(Trial& t, int c, int r, int k) {
-    const Board& b = t.b;
+    // The directions in which a neighbour is forced, found first: they depend on the candidates only.
+    unsigned forced = 0;
     for (int dir = 0; dir < 4; ++dir) {
-        const Int sign = t.signs[c][r][dir];
-        if (sign == 0) continue;
-        const int nc = c + kDirections[dir].dc, nr = r + kDirections[dir].dr;
-        // The neighbour's candidates on the side the sign requires: above k when it must hold the larger digit.
+        const int n = t.neighbour[c][r][dir];
+        forced |= (kSingleSide[t.asks[c][r][dir]][t.cellBits[n / 5][n % 5]] >> k & 1u) << dir;
+    }
+    for (; forced; forced &= forced - 1) {
+        const int dir = __builtin_ctz(forced);
+        const int n = t.neighbour[c][r][dir], nc = n / 5, nr = n % 5;
         const unsigned bits = t.cellBits[nc][nr];
-        const unsigned side = sign == kSmaller ? bits & ~((2u << k) - 1) : bits & ((1u << k) - 1);
-        if (side == 0 || (side & (side - 1)) != 0 || b.cand[nc][nr][0] != 0) continue;
+        const unsigned side = t.asks[c][r][dir] == 1 ? bits & ~((2u << k) - 1) : bits & ((1u << k) - 1);
         const int d = __builtin_ctz(side);
         int old = t.colourOf(nc, nr, d);
         bool otherCluster = std::abs(old) != std::abs(t.assumedColour());
@@ -123,8 +139,12 @@ void testColours(Board& b, Engine& e, const CandidateMasks& m) {
         for (int r = 0; r < kSize; ++r) {
             bool hasSign = false;
             for (int d = 0; d < 4; ++d) {
-                t.signs[c][r][d] = signTowards(b, c, r, d);
-                hasSign = hasSign || t.signs[c][r][d] != 0;
+                const Int sign = signTowards(b, c, r, d);
+                hasSign = hasSign || sign != 0;
+                const int nc = c + kDirections[d].dc, nr = r + kDirections[d].dr;
+                const bool open = sign != 0 && b.cand[nc][nr][0] == 0;
+                t.neighbour[c][r][d] = (unsigned char)(open ? 5 * nc + nr : 5 * c + r);
+                t.asks[c][r][d] = (unsigned char)(open ? (sign == kSmaller ? 1 : 2) : 0);
             }
             const int at = entryIndex(c, r, 1);
             if (hasSign) signedEntries |= cellEntries.shiftedUp(at);
