@@ -131,15 +131,15 @@ void findBivalueChains(Board& b, Engine& e, const CandidateMasks& m) {
             for (int i = 0; i < growth.count; ++i) {
                 const int c = growth.cells[i][0], r = growth.cells[i][1];
                 const Int v = growth.value[c][r];
-                if (v == 0 || v == d || !(m.cell[c][r] & bit)) continue;
-                witnessInColumn[c] |= 1u << r;
-                witnessInRow[r] |= 1u << c;
+                const unsigned is = 0u - unsigned(v != 0 && v != d && (m.cell[c][r] & bit) != 0);
+                witnessInColumn[c] |= (1u << r) & is;
+                witnessInRow[r] |= (1u << c) & is;
             }
             // Marks d in (tc, tr) when a witness stands in its lines, outside the cell itself.
             auto eliminate = [&](int tc, int tr) {
-                if (!((witnessInColumn[tc] & ~(1u << tr)) | (witnessInRow[tr] & ~(1u << tc)))) return;
-                b.elimMark[tc][tr][d] = 1;
-                if (colours) showChain(b, growth, d);
+                const bool seen = ((witnessInColumn[tc] & ~(1u << tr)) | (witnessInRow[tr] & ~(1u << tc))) != 0;
+                b.elimMark[tc][tr][d] = seen ? Int(1) : b.elimMark[tc][tr][d];
+                if (colours && seen) showChain(b, growth, d);
             };
             for (int i = 0; i < kSize; ++i) {
                 if (columnTargets >> i & 1u) eliminate(sc, i);

@@ -1,4 +1,6 @@
 // Hidden and naked singles: found first on the candidates as they stand, then entered.
+#include <cstdint>
+
 #include "engine/engine.h"
 
 namespace ineq {
@@ -33,14 +35,31 @@ void placeSingles(Board& b, Engine& e) {
 void placeSingles(Board& b, Engine& e, CandidateMasks& m) {
     // The singles are all found on the candidates as they stand, then entered.
     SinglesFound found;
+    // Bit 5c + r for the cells with two candidates or more: only they can hold a hidden single.
+    std::uint32_t several = 0;
     for (int c = 0; c < kSize; ++c)
-        for (int k = 1; k <= 5; ++k)
-            if (const unsigned rows = m.inColumn[c][k]; bitCount(rows) == 1)
-                recordHidden(b, found, m, c, __builtin_ctz(rows), k);
+        for (int r = 0; r < kSize; ++r) several |= std::uint32_t(bitCount(m.cell[c][r]) >= 2) << (5 * c + r);
+    // The digit k of a line with its one place p at a cell with several candidates, as bit k;
+    // cell(p) gives the cell's bit.
+    auto hiddenIn = [&](const unsigned* places, auto cell) {
+        unsigned digits = 0;
+        for (int k = 1; k <= 5; ++k) {
+            const unsigned at = places[k];
+            const bool one = at != 0 && (at & (at - 1)) == 0;
+            digits |= unsigned(one && (several >> cell(__builtin_ctz(at | 32u)) & 1u)) << k;
+        }
+        return digits;
+    };
+    for (int c = 0; c < kSize; ++c)
+        for (unsigned w = hiddenIn(m.inColumn[c], [&](int r) { return 5 * c + r; }); w; w &= w - 1) {
+            const int k = __builtin_ctz(w);
+            recordHidden(b, found, m, c, __builtin_ctz(m.inColumn[c][k]), k);
+        }
     for (int r = 0; r < kSize; ++r)
-        for (int k = 1; k <= 5; ++k)
-            if (const unsigned cols = m.inRow[r][k]; bitCount(cols) == 1)
-                recordHidden(b, found, m, __builtin_ctz(cols), r, k);
+        for (unsigned w = hiddenIn(m.inRow[r], [&](int c) { return 5 * c + r; }); w; w &= w - 1) {
+            const int k = __builtin_ctz(w);
+            recordHidden(b, found, m, __builtin_ctz(m.inRow[r][k]), r, k);
+        }
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r) {
             if (found.full() || b.cand[c][r][0] != 0 || bitCount(m.cell[c][r]) != 1) continue;
