@@ -30,7 +30,7 @@ constexpr Wide kColumnZero = [] {
 }();
 constexpr Wide kDigitOne = (Wide(1) << 25) - 1;
 
-// The groups holding at least one (kMin 1), two (kMin 2) or three (kMin 3) entries of a set, as bits in test
+// The groups holding at least two (kMin 2) or three (kMin 3) entries of a set, as bits in test
 // order (the order of kForcingGroups): groups 0..49 in `digits`, groups 50..74 as bits 0..24 of `cells`.
 struct GroupBits {
     std::uint64_t digits = 0;
@@ -43,11 +43,11 @@ Wide tally(Wide s, Wide mask, std::index_sequence<I...>) {
     Wide one = 0, two = 0, three = 0;
     auto add = [&](Wide x) {
         if constexpr (kMin == 3) three |= two & x;
-        if constexpr (kMin >= 2) two |= one & x;
+        two |= one & x;
         one |= x;
     };
     (add((s >> (kStep * int(I))) & mask), ...);
-    return kMin == 3 ? three : kMin == 2 ? two : one;
+    return kMin == 3 ? three : two;
 }
 
 template <int kMin>
@@ -101,7 +101,12 @@ void forcingGroups(Trial& t) {
     auto findTodo = [&](int from) {
         const EntrySet unseen = t.candidates & ~t.seen;
         const GroupBits crowded = fullGroups<2>(unseen);
-        const GroupBits holdsAssumed = fullGroups<1>(unseen & t.assumed);
+        // Few entries: their own three groups each.
+        GroupBits holdsAssumed;
+        (unseen & t.assumed).forEach([&](int i) {
+            holdsAssumed.digits |= kGroupsOf[std::size_t(i)].digits;
+            holdsAssumed.cells |= kGroupsOf[std::size_t(i)].cells;
+        });
         const std::uint64_t digits = wide.digits & ~crowded.digits & ~holdsAssumed.digits;
         const std::uint32_t cells = wide.cells & ~crowded.cells & ~holdsAssumed.cells;
         digitTodo = from >= 50 ? 0 : digits & (~std::uint64_t{0} << from);
