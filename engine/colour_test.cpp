@@ -50,13 +50,11 @@ void forceAcrossSigns(Trial& t, int c, int r, int k) {
 // One sweep of the extension over the entries, digits outer, then columns, rows inner. Only entries
 // that can still act are visited: a coloured entry of another cluster that sees the assumed colour
 // (its own colour is false, so the opposite one is true), and an assumed entry next to a sign.
-void sweep(Trial& t) {
+// sightBase and signBase are the parts of the actor sets that no sweep of the trial changes, empty
+// when switched off.
+void sweep(Trial& t, const EntrySet& sightBase, const EntrySet& signBase) {
     Engine& e = t.e;
     e.trialChanged = 0;
-    // The parts of the actor sets that the sweep does not change, taken once; empty when switched off.
-    const EntrySet ownCluster = t.colourClass(e.assumedColour) | t.colourClass(-e.assumedColour);
-    const EntrySet sightBase = e.useNL == 1 ? t.coloured & ~ownCluster : EntrySet{};
-    const EntrySet signBase = e.useAC == 1 ? t.signed_ : EntrySet{};
     auto sightActors = [&] { return sightBase & t.seen & ~(t.assumed | t.spreadBySight); };
     auto signActors = [&] { return t.assumed & signBase & ~t.spreadBySigns; };
     // The actors change only when an entry takes the assumed colour, and the entries already passed
@@ -166,9 +164,12 @@ void testColours(Board& b, Engine& e, const CandidateMasks& m) {
             e.trialChanged = 0;
             continue;
         }
+        const EntrySet ownCluster = t.colourClass(e.assumedColour) | t.colourClass(-e.assumedColour);
+        const EntrySet sightBase = e.useNL == 1 ? t.coloured & ~ownCluster : EntrySet{};
+        const EntrySet signBase = e.useAC == 1 ? t.signed_ : EntrySet{};
         do {
             if (e.useNL == 1 || e.useAC == 1) {
-                do sweep(t);
+                do sweep(t, sightBase, signBase);
                 while (e.trialChanged == 1);
             } else {
                 e.trialChanged = 0;
