@@ -18,19 +18,40 @@ void pruneBounds(Board& b, int smallCol, int smallRow, int largeCol, int largeRo
     for (int k = hi; k <= 5; ++k) small[k] = 0;
 }
 
-void pruneByRelations(Board& b, Engine&) {
+void pruneByRelations(Board& b, Engine& e) {
+    CandidateMasks m(b);
+    pruneByRelations(b, e, m);
+}
+
+void pruneByRelations(Board& b, Engine&, CandidateMasks& m) {
+    // Every sign once, across then down, each pair as pruneBounds narrows it, on the cell masks
+    // (bit k for candidate k); then the removed candidates leave the board.
+    const CandidateMasks before = m;
+    auto prune = [&](unsigned& small, unsigned& large) {
+        const int lo = small ? __builtin_ctz(small) : 0;
+        large &= ~((2u << lo) - 1);
+        if (large) small &= (1u << (31 - __builtin_clz(large))) - 1;
+    };
     for (int c = 0; c < kSize - 1; ++c)
         for (int r = 0; r < kSize; ++r) {
             Int code = b.relation[c][r][kAcross];
-            if (code == kSmaller) pruneBounds(b, c, r, c + 1, r);
-            if (code == kLarger) pruneBounds(b, c + 1, r, c, r);
+            if (code == kSmaller) prune(m.cell[c][r], m.cell[c + 1][r]);
+            if (code == kLarger) prune(m.cell[c + 1][r], m.cell[c][r]);
         }
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize - 1; ++r) {
             Int code = b.relation[c][r][kDown];
-            if (code == kSmaller) pruneBounds(b, c, r, c, r + 1);
-            if (code == kLarger) pruneBounds(b, c, r + 1, c, r);
+            if (code == kSmaller) prune(m.cell[c][r], m.cell[c][r + 1]);
+            if (code == kLarger) prune(m.cell[c][r + 1], m.cell[c][r]);
         }
+    bool changed = false;
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r)
+            for (unsigned gone = before.cell[c][r] & ~m.cell[c][r]; gone; gone &= gone - 1) {
+                b.cand[c][r][__builtin_ctz(gone)] = 0;
+                changed = true;
+            }
+    if (changed) m.derive();
 }
 
 }  // namespace ineq

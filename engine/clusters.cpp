@@ -73,9 +73,10 @@ void buildClusters(const Board&, Engine& e, const CandidateMasks& m) {
     }
 }
 
-void findClusters(Board& b, Engine& e) {
-    // The pruning has just changed the candidates; building the clusters changes none.
-    const CandidateMasks m(b);
+void findClusters(Board& b, Engine& e) { findClusters(b, e, CandidateMasks(b)); }
+
+void findClusters(Board& b, Engine& e, const CandidateMasks& m) {
+    // Building the clusters changes no candidate.
     buildClusters(b, e, m);
     testColours(b, e, m);
 }

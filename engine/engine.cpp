@@ -144,7 +144,8 @@ void solveStep(Board& b, Engine& e) {
                 b.candColour[c][r][k] = "";
                 b.elimMark[c][r][k] = 0;
             }
-    // The steps up to the bound pruning only read the candidates.
+    // The candidates as masks: the singles and the pruning keep them up to date, the other steps
+    // only read them.
     CandidateMasks m(b);
     if (e.previewMode == 0) placeSingles(b, e, m);
     StepReport report(b, e);
@@ -162,8 +163,8 @@ void solveStep(Board& b, Engine& e) {
     // The chain count and forced neighbours only set marks and colours, so the evaluation above still holds.
     if (e.useLC == 1) report.run("lc", false, [&] { findForcedNeighbours(b, e, m); });
     report.run("ii", false, [&] { findForcedPartners(b, e, m); });
-    report.run("bounds", false, [&] { pruneByRelations(b, e); });
-    if (e.useNL == 1 || e.useMC == 1) report.run(clusterCode(e), false, [&] { findClusters(b, e); });
+    report.run("bounds", false, [&] { pruneByRelations(b, e, m); });
+    if (e.useNL == 1 || e.useMC == 1) report.run(clusterCode(e), false, [&] { findClusters(b, e, m); });
     if (e.previewMode == 0) commitMarks(b, e);
 }
 

@@ -117,10 +117,13 @@ void findForcedPartners(Board& b, Engine& e, const CandidateMasks& m);
 // Fills rowOrder and colOrder from the signs and the candidate ranges.
 void buildOrderTables(const Board& b, Engine& e);
 void pruneByRelations(Board& b, Engine& e);
+// The same with the candidates also as masks, which it keeps up to date.
+void pruneByRelations(Board& b, Engine& e, CandidateMasks& m);
 // Narrows one ordered pair: (smallCol, smallRow) must hold the smaller digit.
 void pruneBounds(Board& b, int smallCol, int smallRow, int largeCol, int largeRow);
 // The strong-link clusters, then the colour test over them.
 void findClusters(Board& b, Engine& e);
+void findClusters(Board& b, Engine& e, const CandidateMasks& m);
 void buildClusters(const Board& b, Engine& e);
 void buildClusters(const Board& b, Engine& e, const CandidateMasks& m);
 void linkPair(Engine& e, int c1, int r1, int k1, int c2, int r2, int k2);
