@@ -33,11 +33,15 @@ void findHiddenPairs(Board& b, Engine& e, const CandidateMasks& m, bool alongRow
     Lines lines{b, m, alongRows};
     const bool colours = coloursFor(e, 'w');
     for (int c = 0; c < kSize; ++c) {
-        unsigned places[6];
-        for (int k = 1; k <= 5; ++k) places[k] = lines.digit(c, k);
-        for (int p = 1; p <= 4; ++p)
-            for (int q = p + 1; q <= 5; ++q) {
-                if (count(places[p]) != 2 || count(places[q]) != 2) continue;
+        unsigned places[6], twice = 0;  // twice: bit k for the digits with exactly two places
+        for (int k = 1; k <= 5; ++k) {
+            places[k] = lines.digit(c, k);
+            twice |= unsigned(count(places[k]) == 2) << k;
+        }
+        if (!(twice & (twice - 1))) continue;  // fewer than two such digits
+        for (unsigned wp = twice; wp; wp &= wp - 1)
+            for (unsigned wq = wp & (wp - 1); wq; wq &= wq - 1) {
+                const int p = __builtin_ctz(wp), q = __builtin_ctz(wq);
                 const unsigned cells = places[p] | places[q];
                 if (count(cells) != 2) continue;
                 const int at[2] = {__builtin_ctz(cells), 31 - __builtin_clz(cells)};
@@ -59,12 +63,17 @@ void findNakedPairs(Board& b, Engine& e, const CandidateMasks& m, bool alongRows
     Lines lines{b, m, alongRows};
     const bool colours = coloursFor(e, 'p');
     for (int c = 0; c < kSize; ++c) {
-        unsigned cells[5];
-        for (int r = 0; r < kSize; ++r) cells[r] = lines.cell(c, r);
-        for (int r1 = 0; r1 <= 3; ++r1) {
-            if (count(cells[r1]) != 2) continue;
-            for (int r2 = r1 + 1; r2 <= 4; ++r2) {
-                if (count(cells[r2]) != 2 || cells[r1] != cells[r2]) continue;
+        unsigned cells[5], pairs = 0;  // pairs: bit r for the cells with exactly two candidates
+        for (int r = 0; r < kSize; ++r) {
+            cells[r] = lines.cell(c, r);
+            pairs |= unsigned(count(cells[r]) == 2) << r;
+        }
+        if (!(pairs & (pairs - 1))) continue;  // fewer than two such cells
+        for (unsigned w1 = pairs; w1; w1 &= w1 - 1) {
+            const int r1 = __builtin_ctz(w1);
+            for (unsigned w2 = w1 & (w1 - 1); w2; w2 &= w2 - 1) {
+                const int r2 = __builtin_ctz(w2);
+                if (cells[r1] != cells[r2]) continue;
                 const int digits[2] = {__builtin_ctz(cells[r1]), 31 - __builtin_clz(cells[r1])};
                 const unsigned rest = 0x1Fu & ~(1u << r1) & ~(1u << r2);
                 for (int i = 0; i < 2; ++i) {
@@ -85,12 +94,16 @@ void findNakedPairs(Board& b, Engine& e, const CandidateMasks& m, bool alongRows
 void findXWings(Board& b, Engine& e, const CandidateMasks& m, bool alongRows) {
     Lines lines{b, m, alongRows};
     const bool colours = coloursFor(e, 'x');
-    for (int k = 1; k <= 5; ++k)
-        for (int c1 = 0; c1 <= 3; ++c1) {
+    for (int k = 1; k <= 5; ++k) {
+        unsigned twice = 0;  // bit c for the lines where k has exactly two places
+        for (int c = 0; c < kSize; ++c) twice |= unsigned(count(lines.digit(c, k)) == 2) << c;
+        if (!(twice & (twice - 1))) continue;
+        for (unsigned w1 = twice; w1; w1 &= w1 - 1) {
+            const int c1 = __builtin_ctz(w1);
             const unsigned rows = lines.digit(c1, k);
-            if (count(rows) != 2) continue;
             const int r0 = __builtin_ctz(rows), r1 = 31 - __builtin_clz(rows);
-            for (int c2 = c1 + 1; c2 <= 4; ++c2) {
+            for (unsigned w2 = w1 & (w1 - 1); w2; w2 &= w2 - 1) {
+                const int c2 = __builtin_ctz(w2);
                 if (lines.digit(c2, k) != rows) continue;
                 for (int c = 0; c < kSize; ++c) {
                     if (c == c1 || c == c2) continue;
@@ -102,6 +115,7 @@ void findXWings(Board& b, Engine& e, const CandidateMasks& m, bool alongRows) {
                 }
             }
         }
+    }
 }
 
 void findHiddenPairs(Board& b, Engine& e) { findHiddenPairs(b, e, CandidateMasks(b), false); }
