@@ -101,14 +101,15 @@ void forcingGroups(Trial& t) {
     auto findTodo = [&](int from) {
         const EntrySet unseen = t.candidates & ~t.seen;
         const GroupBits crowded = fullGroups<2>(unseen);
+        std::uint64_t digits = wide.digits & ~crowded.digits;
+        std::uint32_t cells = wide.cells & ~crowded.cells;
+        digitTodo = cellTodo = 0;
+        if (!digits && !cells) return;
         // Few entries: their own three groups each.
-        GroupBits holdsAssumed;
         (unseen & t.assumed).forEach([&](int i) {
-            holdsAssumed.digits |= kGroupsOf[std::size_t(i)].digits;
-            holdsAssumed.cells |= kGroupsOf[std::size_t(i)].cells;
+            digits &= ~kGroupsOf[std::size_t(i)].digits;
+            cells &= ~kGroupsOf[std::size_t(i)].cells;
         });
-        const std::uint64_t digits = wide.digits & ~crowded.digits & ~holdsAssumed.digits;
-        const std::uint32_t cells = wide.cells & ~crowded.cells & ~holdsAssumed.cells;
         digitTodo = from >= 50 ? 0 : digits & (~std::uint64_t{0} << from);
         cellTodo = cells & (from <= 50 ? ~std::uint32_t{0} : ~std::uint32_t{0} << (from - 50));
     };
