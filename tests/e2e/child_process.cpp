@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The test's environment with the changes of spec applied, as NAME=value strings.
+// The test's environment with the launch's changes applied, as NAME=value strings.
 std::vector<std::string> environmentFor(const std::vector<std::string>& changes) {
     std::map<std::string, std::string> vars;
     for (char** e = environ; *e; ++e) {
@@ -56,14 +56,14 @@ int statusOf(int raw) {
 
 }  // namespace
 
-ChildProcess::ChildProcess(const Spawn& spec) {
+ChildProcess::ChildProcess(const Spawn& launch) {
     // Everything the child needs is made before the fork: it only calls async-signal-safe functions.
-    std::vector<std::string> args = spec.argv;
-    std::vector<std::string> env = environmentFor(spec.env);
+    std::vector<std::string> args = launch.argv;
+    std::vector<std::string> env = environmentFor(launch.env);
     std::vector<char*> argv = pointersTo(args);
     std::vector<char*> envp = pointersTo(env);
-    const std::string cwd = spec.cwd.string();
-    const std::string log = spec.log.empty() ? std::string("/dev/null") : spec.log.string();
+    const std::string cwd = launch.cwd.string();
+    const std::string log = launch.log.empty() ? std::string("/dev/null") : launch.log.string();
     const int logFd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const int nullFd = open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (logFd < 0 || nullFd < 0) throw std::runtime_error("cannot open " + log + ": " + std::strerror(errno));
@@ -72,17 +72,17 @@ ChildProcess::ChildProcess(const Spawn& spec) {
     pid_ = fork();
     if (pid_ == 0) {
         // Dies with the test process, so that a killed test leaves nothing running.
-        prctl(PR_SET_PDEATHSIG, spec.deathSignal);
+        prctl(PR_SET_PDEATHSIG, launch.deathSignal);
         if (getppid() != parent) _exit(126);
         if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
         dup2(nullFd, 0);
         dup2(logFd, 1);
         dup2(logFd, 2);
-        if (spec.passFd >= 0) {
-            if (spec.passFd == 3) {
+        if (launch.passFd >= 0) {
+            if (launch.passFd == 3) {
                 fcntl(3, F_SETFD, 0);
             } else {
-                dup2(spec.passFd, 3);
+                dup2(launch.passFd, 3);
             }
         }
         execvpe(argv[0], argv.data(), envp.data());
@@ -124,8 +124,8 @@ std::optional<int> ChildProcess::waitExit(std::chrono::milliseconds timeout) {
     return status_;
 }
 
-std::optional<int> runCommand(const Spawn& spec, std::chrono::milliseconds timeout) {
-    ChildProcess child(spec);
+std::optional<int> runCommand(const Spawn& launch, std::chrono::milliseconds timeout) {
+    ChildProcess child(launch);
     return child.waitExit(timeout);
 }
 

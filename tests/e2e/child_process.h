@@ -25,7 +25,7 @@ struct Spawn {
 class ChildProcess {
 public:
     // Throws std::runtime_error when the process cannot be forked; a failed exec exits with 127.
-    explicit ChildProcess(const Spawn& spec);
+    explicit ChildProcess(const Spawn& launch);
     // Ends the process if it still runs: SIGTERM, then SIGKILL after a grace period; always reaps it.
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
@@ -43,7 +43,7 @@ private:
 };
 
 // Runs a command to its end; its exit status, or nullopt when it had to be killed after timeout.
-std::optional<int> runCommand(const Spawn& spec, std::chrono::milliseconds timeout);
+std::optional<int> runCommand(const Spawn& launch, std::chrono::milliseconds timeout);
 
 // A fresh empty directory under the system's temporary directory, removed with everything in it.
 class TempDir {

@@ -116,21 +116,21 @@ protected:
 
     // Starts the program in dir and waits for its window.
     ::testing::AssertionResult start(const fs::path& binary, const fs::path& dir) {
-        Spawn spec;
-        spec.argv = {binary.string()};
-        spec.cwd = dir;
+        Spawn launch;
+        launch.argv = {binary.string()};
+        launch.cwd = dir;
         // No sound card, no input method and no other display server may get in the way.
-        spec.env = {"DISPLAY=" + x_->name(), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11", "XMODIFIERS",
+        launch.env = {"DISPLAY=" + x_->name(), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11", "XMODIFIERS",
                     "WAYLAND_DISPLAY"};
         if (kSanitized) {
             // Memory errors still end the program, but at exit LeakSanitizer reports what the system's
             // libraries (D-Bus, the GL driver) keep for good; the scripted tests check our own leaks.
             const char* options = std::getenv("ASAN_OPTIONS");
-            spec.env.push_back(std::string("ASAN_OPTIONS=") + (options ? options : "") + ":detect_leaks=0");
+            launch.env.push_back(std::string("ASAN_OPTIONS=") + (options ? options : "") + ":detect_leaks=0");
         }
         programLog_ = kOutputDir / "logs" / (testName() + "-" + binary.filename().string() + ".log");
-        spec.log = programLog_;
-        program_ = std::make_unique<ChildProcess>(spec);
+        launch.log = programLog_;
+        program_ = std::make_unique<ChildProcess>(launch);
         if (!x_->waitForWindow(program_->pid(), kWindowTimeout))
             return failure() << "no window of " << binary << " appeared within " << kWindowTimeout.count() << " s";
         return ::testing::AssertionSuccess();

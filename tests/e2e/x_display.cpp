@@ -56,13 +56,13 @@ VirtualDisplay::VirtualDisplay(const fs::path& logPrefix) : xdotoolLog_(logPrefi
     // Xvfb writes the number of the display it took to this pipe once it accepts clients.
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe for Xvfb");
-    Spawn spec;
-    spec.argv = {"Xvfb", "-displayfd", "3", "-screen", "0", kScreenGeometry, "-nolisten", "tcp", "-noreset"};
-    spec.log = serverLog;
-    spec.passFd = pipeFds[1];
-    spec.deathSignal = SIGTERM;  // lets the server remove its lock file and socket
+    Spawn launch;
+    launch.argv = {"Xvfb", "-displayfd", "3", "-screen", "0", kScreenGeometry, "-nolisten", "tcp", "-noreset"};
+    launch.log = serverLog;
+    launch.passFd = pipeFds[1];
+    launch.deathSignal = SIGTERM;  // lets the server remove its lock file and socket
     try {
-        server_ = std::make_unique<ChildProcess>(spec);
+        server_ = std::make_unique<ChildProcess>(launch);
     } catch (...) {
         close(pipeFds[0]);
         close(pipeFds[1]);
@@ -202,12 +202,12 @@ void VirtualDisplay::requestClose(XWindow window) {
 }
 
 std::string VirtualDisplay::xdotool(const std::vector<std::string>& args) {
-    Spawn spec;
-    spec.argv = {"xdotool"};
-    spec.argv.insert(spec.argv.end(), args.begin(), args.end());
-    spec.env = {"DISPLAY=" + name_};
-    spec.log = xdotoolLog_;
-    const std::optional<int> status = runCommand(spec, 30s);
+    Spawn launch;
+    launch.argv = {"xdotool"};
+    launch.argv.insert(launch.argv.end(), args.begin(), args.end());
+    launch.env = {"DISPLAY=" + name_};
+    launch.log = xdotoolLog_;
+    const std::optional<int> status = runCommand(launch, 30s);
     if (status && *status == 0) return "";
     std::string command = "xdotool";
     for (const std::string& a : args) command += " " + a;
