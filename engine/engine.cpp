@@ -1,5 +1,7 @@
 #include "engine/engine.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -83,12 +85,46 @@ void evaluateBoard(const Board& b, Engine& e) {
         }
 }
 
-void commitMarks(Board& b, const Engine& e) {
-    if (e.previewMode != 0) return;
+namespace {
+
+constexpr int kLanes = 5 * 5 * 6;  // the entries of a cell table [5][5][6], one after another
+
+// For digits as bits 1..5: all ones in the lane of each digit, zero in the others and in lane 0.
+constexpr auto kDigitLanes = [] {
+    std::array<std::array<Int, 6>, 64> t{};
+    for (unsigned m = 0; m < 64; ++m)
+        for (int k = 1; k <= 5; ++k) t[m][std::size_t(k)] = (m >> k & 1u) ? Int(-1) : Int(0);
+    return t;
+}();
+
+// All ones in the digit lanes of a cell table, zero in the lanes of the entered digit.
+constexpr auto kCandidateLanes = [] {
+    std::array<Int, kLanes> t{};
+    for (int i = 0; i < kLanes; ++i) t[std::size_t(i)] = i % 6 == 0 ? Int(0) : Int(-1);
+    return t;
+}();
+
+}  // namespace
+
+void markCells(Board& b, const unsigned (&marks)[5][5]) {
+    // The marks spread to lanes beside the board's, then written in one pass without branches.
+    Int lanes[kLanes], mark[kLanes];
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r)
-            for (int k = 1; k <= 5; ++k)  // without a branch: the marks follow no pattern
-                b.cand[c][r][k] = b.elimMark[c][r][k] == 1 ? Int(0) : b.cand[c][r][k];
+            std::memcpy(lanes + 6 * (5 * c + r), kDigitLanes[marks[c][r] & 63u].data(), 6 * sizeof(Int));
+    std::memcpy(mark, b.elimMark, sizeof mark);
+    for (int i = 0; i < kLanes; ++i) mark[i] = Int((mark[i] & ~lanes[i]) | (lanes[i] & 1));
+    std::memcpy(b.elimMark, mark, sizeof mark);
+}
+
+void commitMarks(Board& b, const Engine& e) {
+    if (e.previewMode != 0) return;
+    // Over the flat tables without a branch: the marks follow no pattern.
+    Int cand[kLanes], mark[kLanes];
+    std::memcpy(cand, b.cand, sizeof cand);
+    std::memcpy(mark, b.elimMark, sizeof mark);
+    for (int i = 0; i < kLanes; ++i) cand[i] = Int(cand[i] & ~(Int(-(mark[i] == 1)) & kCandidateLanes[std::size_t(i)]));
+    std::memcpy(b.cand, cand, sizeof cand);
 }
 
 namespace {

@@ -73,11 +73,7 @@ struct CandidateMasks {
 // evaluateBoard on the candidates as masks.
 void evaluateBoard(const CandidateMasks& m, Engine& e);
 // Sets elimMark for every digit k whose bit k is set in marks[c][r], leaving the other marks.
-inline void markCells(Board& b, const unsigned (&marks)[5][5]) {
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r)
-            for (int k = 1; k <= 5; ++k) b.elimMark[c][r][k] = (marks[c][r] >> k & 1u) ? Int(1) : b.elimMark[c][r][k];
-}
+void markCells(Board& b, const unsigned (&marks)[5][5]);
 
 // One engine run: the steps in their fixed order (marks cleared, singles, line techniques in two passes,
 // along the columns and along the rows, chains, evaluation, chain count, forced neighbours, forced partners,
