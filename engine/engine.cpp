@@ -17,14 +17,30 @@ CandidateMasks::CandidateMasks(const Board& b) {
     derive();
 }
 
+namespace {
+
+// The smallest and the largest bit of a cell mask, 5 and 1 for an empty one.
+constexpr auto kLowest = [] {
+    std::array<signed char, 64> t{};
+    for (unsigned m = 0; m < 64; ++m) t[m] = m ? (signed char)__builtin_ctz(m) : 5;
+    return t;
+}();
+constexpr auto kHighest = [] {
+    std::array<signed char, 64> t{};
+    for (unsigned m = 0; m < 64; ++m) t[m] = m ? (signed char)(31 - __builtin_clz(m)) : 1;
+    return t;
+}();
+
+}  // namespace
+
 void CandidateMasks::derive() {
     // Each column's and each row's cell masks side by side, six bits a cell.
     std::uint32_t columnCells[5] = {}, rowCells[5] = {};
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r) {
-            const unsigned m = cell[c][r];
-            lo[c][r] = m ? __builtin_ctz(m) : 5;
-            hi[c][r] = m ? 31 - __builtin_clz(m) : 1;
+            const unsigned m = cell[c][r];  // bits 1..5 only
+            lo[c][r] = kLowest[m & 63u];
+            hi[c][r] = kHighest[m & 63u];
             columnCells[c] |= m << (6 * r);
             rowCells[r] |= m << (6 * c);
         }

@@ -75,45 +75,30 @@ void scan(Board& b, Engine& e, const Masks& m, const Neighbourhood& n, const Var
     if (v.f != 0 && ((n.hasFar() && (afMask & m.digit[l + 1][v.f])) || (n.hasNear() && (anMask & m.digit[l - 1][v.f]))))
         return;
     const int nf = bitCount(afMask), nn = bitCount(anMask);
-    bool hasS[5], af[5], an[5];
-    for (int p = 0; p < kSize; ++p) {
-        hasS[p] = (sMask >> p) & 1u;
-        af[p] = (afMask >> p) & 1u;
-        an[p] = (anMask >> p) & 1u;
-    }
     const bool colours = coloursFor(e, 'u');
-    // Marks t in the targets; when colouring and some target still has t, colours the pattern.
-    auto apply = [&](const Line& side, auto isTarget, bool farSide, bool nearSide) {
+    // Marks t at the positions `targets` of a side line; when colouring and some target still has t,
+    // colours the pattern.
+    auto apply = [&](const Line& side, unsigned targets, bool farSide, bool nearSide) {
         bool present = false;
-        for (int p = 0; p < kSize; ++p)
-            if (isTarget(p)) {
-                b.elimMark[side.col(p)][side.row(p)][v.t] = 1;
-                present = present || side.cand(b, p)[v.t] == 1;
-            }
+        for (unsigned w = targets; w; w &= w - 1) {
+            const int p = __builtin_ctz(w);
+            b.elimMark[side.col(p)][side.row(p)][v.t] = 1;
+            present = present || side.cand(b, p)[v.t] == 1;
+        }
         if (!colours || !present) return;
-        for (int p = 0; p < kSize; ++p) {
-            if (!hasS[p]) continue;
+        for (unsigned w = sMask; w; w &= w - 1) {
+            const int p = __builtin_ctz(w);
             colourAt(b, line, p, v.s);
-            if (nearSide && an[p]) colourAt(b, n.near(), p, v.t);
-            if (farSide && af[p]) colourAt(b, n.far(), p, v.t);
+            if (nearSide && (anMask >> p & 1u)) colourAt(b, n.near(), p, v.t);
+            if (farSide && (afMask >> p & 1u)) colourAt(b, n.far(), p, v.t);
         }
     };
-    // The one position with s whose sign towards the given side is in the wanted order.
-    auto onlyWith = [&](const bool (&flag)[5]) {
-        for (int p = 0; p < kSize; ++p)
-            if (hasS[p] && flag[p]) return p;
-        return -1;
-    };
-    if (nn == 0 && n.hasFar()) apply(n.far(), [&](int p) { return !hasS[p]; }, true, false);
-    if (nf == 0 && n.hasNear()) apply(n.near(), [&](int p) { return !hasS[p]; }, false, true);
-    if (nn == 1 && nf >= 1) {
-        int star = onlyWith(an);
-        apply(n.far(), [&](int p) { return p == star; }, true, true);
-    }
-    if (nf == 1 && nn >= 1) {
-        int star = onlyWith(af);
-        apply(n.near(), [&](int p) { return p == star; }, true, true);
-    }
+    const unsigned withoutS = ~sMask & 0x1Fu;
+    if (nn == 0 && n.hasFar()) apply(n.far(), withoutS, true, false);
+    if (nf == 0 && n.hasNear()) apply(n.near(), withoutS, false, true);
+    // One place of s in the wanted order towards one side: the other side's t is barred there.
+    if (nn == 1 && nf >= 1) apply(n.far(), anMask, true, true);
+    if (nf == 1 && nn >= 1) apply(n.near(), afMask, true, true);
 }
 
 }  // namespace
