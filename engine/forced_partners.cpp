@@ -97,8 +97,8 @@ struct SearchMasks {
 
 // One line l0 and one variant: every pair of side lines (L1, L2) whose cells next to each place of s
 // are in the wanted order, with the side cell lacking f, forces t into the side lines (the rules
-// below). Marks go to marks[side][t] as position masks.
-void searchLine(Board& b, bool colours, unsigned (&marks)[5][6], const SearchMasks& m, const Candidates& g, int o,
+// below). Marks go to marks[t], side line l at bits 5l..5l+4 as position masks.
+void searchLine(Board& b, bool colours, unsigned (&marks)[6], const SearchMasks& m, const Candidates& g, int o,
                 int l0, const Variant& v) {
     const unsigned s = g.digit[o][l0][v.s];
     // A place of s in the wanted order against no side line fails every pair (s is never empty
@@ -135,23 +135,22 @@ void searchLine(Board& b, bool colours, unsigned (&marks)[5][6], const SearchMas
     const unsigned nonEmpty = nonEmptyGroups(ordered) & usable;
     const unsigned full = usable & ~nonEmptyGroups((ordered ^ spread) & kSpread[usable] * 0x1Fu);
     // A side line F next to every place of s, paired with one next to none: t of F stands beside s.
-    if (usable & ~nonEmpty)
-        for (unsigned w = full; w; w &= w - 1) {
-            const int side = __builtin_ctz(w);
-            marks[side][v.t] |= ~s & 0x1Fu;
-            if (colours) colour(side, ~s & 0x1Fu, side, -1);
-        }
-    // Two side lines covering s where Y is next to one place p* only: X cannot hold t at p*.
+    // The marks go in without branches: they follow no pattern.
+    const unsigned besideAll = usable & ~nonEmpty ? full : 0;
+    marks[v.t] |= kSpread[besideAll] * (~s & 0x1Fu);
+    if (colours)
+        for (unsigned w = besideAll; w; w &= w - 1) colour(__builtin_ctz(w), ~s & 0x1Fu, __builtin_ctz(w), -1);
+    // Two side lines covering s where Y is next to one place p* only: X cannot hold t at p*. The
+    // places of X are among those of s, so X covers with Y when it is next to the rest of s.
     for (unsigned wy = nonEmpty; wy; wy &= wy - 1) {
         const int y = __builtin_ctz(wy);
         const unsigned ay = a(y);
         if (ay & (ay - 1)) continue;
-        for (unsigned wx = nonEmpty & ~(1u << y); wx; wx &= wx - 1) {
-            const int x = __builtin_ctz(wx);
-            if ((a(x) | ay) != s) continue;
-            marks[x][v.t] |= ay;
-            if (colours) colour(x, ay, x, y);
-        }
+        const unsigned lacking = ((s & ~ay) * kGroupLows) & ~ordered;
+        const unsigned covering = nonEmpty & ~(1u << y) & ~nonEmptyGroups(lacking);
+        marks[v.t] |= kSpread[covering] * ay;
+        if (colours)
+            for (unsigned wx = covering; wx; wx &= wx - 1) colour(__builtin_ctz(wx), ay, __builtin_ctz(wx), y);
     }
 }
 
@@ -189,18 +188,24 @@ void findForcedPartners(Board& b, Engine& e, const CandidateMasks& cm) {
             }
         }
     const bool colours = e.previewMode == 1 && (e.lastKey == 'f' || e.lastKey == 'u');
-    unsigned marks[2][5][6]{};
+    unsigned marks[2][6]{};
     for (int o = 0; o < 2; ++o)
         for (int l0 = 0; l0 < kSize; ++l0)
             for (const Variant& v : kVariants) searchLine(b, colours, marks[o], m, g, o, l0, v);
-    // The marks by cell, then written without branches: they follow no pattern.
-    unsigned byCell[5][5]{};
-    for (int l = 0; l < kSize; ++l)
-        for (int t = 1; t <= 5; ++t)
-            for (int p = 0; p < kSize; ++p) {
-                byCell[l][p] |= (marks[0][l][t] >> p & 1u) << t;
-                byCell[p][l] |= (marks[1][l][t] >> p & 1u) << t;
-            }
+    // The marks of each digit at bits 5c + r: the column lines' already are, the row lines' are
+    // turned over the diagonal. Then by cell, written without branches.
+    unsigned atCell[6]{};
+    for (int t = 1; t <= 5; ++t) {
+        atCell[t] = marks[0][t];
+        for (int r = 0; r < kSize; ++r) atCell[t] |= kSpread[(marks[1][t] >> (5 * r)) & 0x1Fu] << r;
+    }
+    unsigned byCell[5][5];
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            unsigned digits = 0;
+            for (int t = 1; t <= 5; ++t) digits |= (atCell[t] >> (5 * c + r) & 1u) << t;
+            byCell[c][r] = digits;
+        }
     markCells(b, byCell);
 }
 
