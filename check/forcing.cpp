@@ -134,7 +134,7 @@ void forcingGroups(Trial& t) {
             gone.forEach([&](int i) {
                 const EntryPlace at = kEntryPlaces[std::size_t(i)];
                 t.b.cand[at.c][at.r][at.k] = 0;
-                t.cellBits[at.c][at.r] &= ~(1u << at.k);
+                t.cellBits[5 * at.c + at.r] &= ~(1u << at.k);
             });
             // Fewer candidates can force more through the signs.
             t.spreadBySigns = {};

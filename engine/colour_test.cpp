@@ -31,12 +31,12 @@ void forceAcrossSigns(Trial& t, int c, int r, int k) {
     unsigned forced = 0;
     for (int dir = 0; dir < 4; ++dir) {
         const int n = t.neighbour[c][r][dir];
-        forced |= (kSingleSide[t.asks[c][r][dir]][t.cellBits[n / 5][n % 5]] >> k & 1u) << dir;
+        forced |= (kSingleSide[t.asks[c][r][dir]][t.cellBits[n]] >> k & 1u) << dir;
     }
     for (; forced; forced &= forced - 1) {
         const int dir = __builtin_ctz(forced);
         const int n = t.neighbour[c][r][dir], nc = n / 5, nr = n % 5;
-        const unsigned bits = t.cellBits[nc][nr];
+        const unsigned bits = t.cellBits[n];
         const unsigned side = t.asks[c][r][dir] == 1 ? bits & ~((2u << k) - 1) : bits & ((1u << k) - 1);
         const int d = __builtin_ctz(side);
         int old = t.colourOf(nc, nr, d);
@@ -146,7 +146,7 @@ void testColours(Board& b, Engine& e, const CandidateMasks& m) {
             }
             const int at = entryIndex(c, r, 1);
             if (hasSign) signedEntries |= cellEntries.shiftedUp(at);
-            t.cellBits[c][r] = m.cell[c][r];
+            t.cellBits[5 * c + r] = m.cell[c][r];
             for (int k = 1; k <= 5; ++k)
                 if (int y = e.clusterColour[c][r][k]; y != 0) {
                     e.colourClass[y + kMaxClusters].add(at + 25 * (k - 1));

@@ -33,7 +33,7 @@ struct Trial {
     // Entries whose spreading has been done in this trial: doing it again would change nothing.
     EntrySet spreadBySight, spreadBySigns;
     ForcingCache forcingWide;
-    unsigned cellBits[5][5]{};  // bit k set when digit k is a candidate of the cell; follows `candidates`
+    unsigned cellBits[25]{};  // [5c + r]: bit k set when digit k is a candidate of the cell; follows `candidates`
     // For each cell and direction: the neighbour (as 5c + r, the cell itself where there is none) and
     // what its sign asks of it: 0 nothing (no sign, or a digit entered there), 1 a larger digit, 2 a smaller.
     unsigned char neighbour[5][5][4]{};
