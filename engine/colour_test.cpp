@@ -26,23 +26,24 @@ constexpr auto kSingleSide = [] {
     return t;
 }();
 
-void forceAcrossSigns(Trial& t, int c, int r, int k) {
+// The cell is given as 5c + r.
+void forceAcrossSigns(Trial& t, int cell, int k) {
     // The directions in which a neighbour is forced, found first: they depend on the candidates only.
     unsigned forced = 0;
     for (int dir = 0; dir < 4; ++dir) {
-        const int n = t.neighbour[c][r][dir];
-        forced |= (kSingleSide[t.asks[c][r][dir]][t.cellBits[n]] >> k & 1u) << dir;
+        const int n = t.neighbour[cell][dir];
+        forced |= (kSingleSide[t.asks[cell][dir]][t.cellBits[n]] >> k & 1u) << dir;
     }
     for (; forced; forced &= forced - 1) {
         const int dir = __builtin_ctz(forced);
-        const int n = t.neighbour[c][r][dir], nc = n / 5, nr = n % 5;
+        const int n = t.neighbour[cell][dir];
         const unsigned bits = t.cellBits[n];
-        const unsigned side = t.asks[c][r][dir] == 1 ? bits & ~((2u << k) - 1) : bits & ((1u << k) - 1);
-        const int d = __builtin_ctz(side);
-        int old = t.colourOf(nc, nr, d);
+        const unsigned side = t.asks[cell][dir] == 1 ? bits & ~((2u << k) - 1) : bits & ((1u << k) - 1);
+        const int index = 25 * (__builtin_ctz(side) - 1) + n;
+        int old = t.colourOf(index);
         bool otherCluster = std::abs(old) != std::abs(t.assumedColour());
         if (otherCluster) t.e.trialChanged = 1;
-        t.assume(entryIndex(nc, nr, d));
+        t.assume(index);
         if (old != 0 && otherCluster) t.recolour(old);
     }
 }
@@ -61,19 +62,17 @@ void sweep(Trial& t, const EntrySet& sightBase, const EntrySet& signBase) {
     // are not visited again in this sweep.
     EntrySet sight = sightActors(), sign = signActors();
     for (int index = (sight | sign).nextFrom(0); index < 125; index = (sight | sign).nextFrom(index + 1)) {
-        const EntryPlace at = kEntryPlaces[std::size_t(index)];
-        const int k = at.k, c = at.c, r = at.r;
         const EntrySet before = t.assumed;
         if (sight.has(index)) {
             // Every entry of this colour would recolour the same opposite colour, which is done once.
-            const int y = e.clusterColour[c][r][k];
+            const int y = t.entryColour[index];
             t.spreadBySight |= t.colourClass(y);
             sight &= ~t.colourClass(y);
             t.recolour(-y);
         }
         if (sign.has(index)) {
             t.spreadBySigns.add(index);
-            forceAcrossSigns(t, c, r, k);
+            forceAcrossSigns(t, index % 25, index / 25 + 1);
         }
         if (t.assumed.lo != before.lo || t.assumed.hi != before.hi) {
             sight = sightActors();
@@ -141,14 +140,15 @@ void testColours(Board& b, Engine& e, const CandidateMasks& m) {
                 hasSign = hasSign || sign != 0;
                 const int nc = c + kDirections[d].dc, nr = r + kDirections[d].dr;
                 const bool open = sign != 0 && b.cand[nc][nr][0] == 0;
-                t.neighbour[c][r][d] = (unsigned char)(open ? 5 * nc + nr : 5 * c + r);
-                t.asks[c][r][d] = (unsigned char)(open ? (sign == kSmaller ? 1 : 2) : 0);
+                t.neighbour[5 * c + r][d] = (unsigned char)(open ? 5 * nc + nr : 5 * c + r);
+                t.asks[5 * c + r][d] = (unsigned char)(open ? (sign == kSmaller ? 1 : 2) : 0);
             }
             const int at = entryIndex(c, r, 1);
             if (hasSign) signedEntries |= cellEntries.shiftedUp(at);
             t.cellBits[5 * c + r] = m.cell[c][r];
             for (int k = 1; k <= 5; ++k)
                 if (int y = e.clusterColour[c][r][k]; y != 0) {
+                    t.entryColour[at + 25 * (k - 1)] = Int(y);
                     e.colourClass[y + kMaxClusters].add(at + 25 * (k - 1));
                     coloured.add(at + 25 * (k - 1));
                 }
@@ -182,7 +182,7 @@ void testColours(Board& b, Engine& e, const CandidateMasks& m) {
     if (trials > 0)
         for (int c = 0; c < kSize; ++c)
             for (int r = 0; r < kSize; ++r)
-                for (int k = 1; k <= 5; ++k) e.trialColour[c][r][k] = Int(t.colourOf(c, r, k));
+                for (int k = 1; k <= 5; ++k) e.trialColour[c][r][k] = Int(t.colourOf(entryIndex(c, r, k)));
 }
 
 }  // namespace ineq

@@ -36,14 +36,13 @@ struct Trial {
     unsigned cellBits[25]{};  // [5c + r]: bit k set when digit k is a candidate of the cell; follows `candidates`
     // For each cell and direction: the neighbour (as 5c + r, the cell itself where there is none) and
     // what its sign asks of it: 0 nothing (no sign, or a digit entered there), 1 a larger digit, 2 a smaller.
-    unsigned char neighbour[5][5][4]{};
-    unsigned char asks[5][5][4]{};
+    unsigned char neighbour[25][4]{};  // [5c + r][direction]
+    unsigned char asks[25][4]{};
+    Int entryColour[125]{};            // each entry's cluster colour, 0 outside the clusters
 
     int assumedColour() const { return e.assumedColour; }
     const EntrySet& colourClass(int colour) const { return e.colourClass[colour + kMaxClusters]; }
-    int colourOf(int c, int r, int k) const {
-        return assumed.has(entryIndex(c, r, k)) ? e.assumedColour : e.clusterColour[c][r][k];
-    }
+    int colourOf(int index) const { return assumed.has(index) ? e.assumedColour : entryColour[index]; }
     // Entries whose trial colour is the opposite of the assumed one.
     EntrySet opposite() const { return colourClass(-e.assumedColour) & ~assumed; }
     bool seesAssumed(int index) const { return seen.has(index); }
