@@ -30,34 +30,37 @@ constexpr Wide kColumnZero = [] {
 }();
 constexpr Wide kDigitOne = (Wide(1) << 25) - 1;
 
-// The groups holding at least two (kMin 2) or three (kMin 3) entries of a set, as bits in test
-// order (the order of kForcingGroups): groups 0..49 in `digits`, groups 50..74 as bits 0..24 of `cells`.
+// The groups holding at least two (kMin 2) or three (kMin 3) entries of a set, or any entry of a
+// second set, as bits in test order (the order of kForcingGroups): groups 0..49 in `digits`, groups
+// 50..74 as bits 0..24 of `cells`.
 struct GroupBits {
     std::uint64_t digits = 0;
     std::uint32_t cells = 0;
 };
 
-// Saturating counts over the five slices (s >> step * i) & mask: the positions set in at least kMin.
+// Saturating counts over the five slices (s >> step * i) & mask: the positions set in at least kMin,
+// or set in some slice of `any`.
 template <int kMin, int kStep, std::size_t... I>
-Wide tally(Wide s, Wide mask, std::index_sequence<I...>) {
-    Wide one = 0, two = 0, three = 0;
+Wide tally(Wide s, Wide any, Wide mask, std::index_sequence<I...>) {
+    Wide one = 0, two = 0, three = 0, held = 0;
     auto add = [&](Wide x) {
         if constexpr (kMin == 3) three |= two & x;
         two |= one & x;
         one |= x;
     };
     (add((s >> (kStep * int(I))) & mask), ...);
-    return kMin == 3 ? three : two;
+    ((held |= (any >> (kStep * int(I))) & mask), ...);
+    return (kMin == 3 ? three : two) | held;
 }
 
 template <int kMin>
-GroupBits fullGroups(const EntrySet& set) {
-    const Wide s = toWide(set);
+GroupBits fullGroups(const EntrySet& set, const EntrySet& anyOf = {}) {
+    const Wide s = toWide(set), any = toWide(anyOf);
     constexpr auto five = std::make_index_sequence<5>{};
-    const Wide cols = tally<kMin, 1>(s, kPlaceZero, five);   // column group (d, x) at bit (d - 1) * 25 + 5x
-    const Wide rows = tally<kMin, 5>(s, kColumnZero, five);  // row group (d, y) at bit (d - 1) * 25 + y
+    const Wide cols = tally<kMin, 1>(s, any, kPlaceZero, five);   // column group (d, x) at bit (d - 1) * 25 + 5x
+    const Wide rows = tally<kMin, 5>(s, any, kColumnZero, five);  // row group (d, y) at bit (d - 1) * 25 + y
     GroupBits g;
-    g.cells = std::uint32_t(tally<kMin, 25>(s, kDigitOne, five));  // cell group (x, y) at bit 5x + y
+    g.cells = std::uint32_t(tally<kMin, 25>(s, any, kDigitOne, five));  // cell group (x, y) at bit 5x + y
     for (int d = 0; d < 5; ++d) {
         // Bits 0, 5, .., 20 gathered to bits 16..20 by one product, free of carries.
         const std::uint32_t c = std::uint32_t(cols >> (25 * d)) & 0x108421u;
@@ -100,16 +103,9 @@ void forcingGroups(Trial& t) {
     // option stays unhit, so the group has two unhit options or only one already assumed.
     auto findTodo = [&](int from) {
         const EntrySet unseen = t.candidates & ~t.seen;
-        const GroupBits crowded = fullGroups<2>(unseen);
-        std::uint64_t digits = wide.digits & ~crowded.digits;
-        std::uint32_t cells = wide.cells & ~crowded.cells;
-        digitTodo = cellTodo = 0;
-        if (!digits && !cells) return;
-        // Few entries: their own three groups each.
-        (unseen & t.assumed).forEach([&](int i) {
-            digits &= ~kGroupsOf[std::size_t(i)].digits;
-            cells &= ~kGroupsOf[std::size_t(i)].cells;
-        });
+        const GroupBits blocked = fullGroups<2>(unseen, unseen & t.assumed);
+        const std::uint64_t digits = wide.digits & ~blocked.digits;
+        const std::uint32_t cells = wide.cells & ~blocked.cells;
         digitTodo = from >= 50 ? 0 : digits & (~std::uint64_t{0} << from);
         cellTodo = cells & (from <= 50 ? ~std::uint32_t{0} : ~std::uint32_t{0} << (from - 50));
     };
