@@ -33,6 +33,8 @@ struct ChainGrowth {
     const unsigned (&digits)[5][5];  // bit k for candidate k
     Int value[5][5];                 // the chain: the digit each chain cell is assumed to lack, 0 outside
     unsigned inColumn[5], inRow[5];  // bit i: chain cell at row i of the column, column i of the row
+    unsigned chain = 0;              // bit 5c + r for each chain cell
+    unsigned lacking[6]{};           // [v]: bit 5c + r for each chain cell assumed to lack v
 
     ChainGrowth(const CandidateMasks& m, const Engine& e) : digits(m.cell) {
         for (int c = 0; c < kSize; ++c)
@@ -63,7 +65,10 @@ struct ChainGrowth {
         value[sc][sr] = Int(d);
         for (int i = 0; i < kSize; ++i) inColumn[i] = inRow[i] = 0;
         join(sc, sr);
-        unsigned chain = 1u << (5 * sc + sr), columns = 1u << sc, rows = 1u << sr;
+        for (unsigned& cells : lacking) cells = 0;
+        chain = 1u << (5 * sc + sr);
+        lacking[d] = chain;
+        unsigned columns = 1u << sc, rows = 1u << sr;
         auto waiting = [&] { return bivalue & ~chain & (kColumnCells[columns] | kRowCells[rows]); };
         for (bool added = true; added;) {
             added = false;
@@ -81,6 +86,7 @@ struct ChainGrowth {
                 if (value[c][r] == 0) continue;
                 join(c, r);
                 chain |= 1u << n;
+                lacking[value[c][r]] |= 1u << n;
                 columns |= 1u << c;
                 rows |= 1u << r;
                 added = true;
@@ -112,13 +118,16 @@ void findBivalueChains(Board& b, Engine& e, const CandidateMasks& m) {
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r) e.isBivalue[c][r] = bitCount(m.cell[c][r]) == 2;
     ChainGrowth growth(m, e);
+    // [k]: bit 5c + r for each cell with candidate k.
+    unsigned withDigit[6]{};
+    for (int k = 1; k <= 5; ++k)
+        for (int c = 0; c < kSize; ++c) withDigit[k] |= m.inColumn[c][k] << (5 * c);
     const bool colours = coloursFor(e, 'c');
     for (int n = 0; n < growth.count; ++n) {
         const int sc = growth.cells[n][0], sr = growth.cells[n][1];
         const int digits[2] = {__builtin_ctz(m.cell[sc][sr]), 31 - __builtin_clz(m.cell[sc][sr])};
         for (int di = 0; di < 2; ++di) {
             const int d = digits[di];
-            const unsigned bit = 1u << d;
             // The cells that see the start cell and still have d; the chain of the last start is
             // kept in chainValue, so that one is grown even without them.
             const unsigned columnTargets = m.inColumn[sc][d] & ~(1u << sr), rowTargets = m.inRow[sr][d] & ~(1u << sc);
@@ -126,18 +135,12 @@ void findBivalueChains(Board& b, Engine& e, const CandidateMasks& m) {
             if (!columnTargets && !rowTargets && !last) continue;
             growth.grow(sc, sr, d);
             if (last) std::memcpy(e.chainValue, growth.value, sizeof e.chainValue);
-            // The witnesses: chain cells not assumed to lack d that still have it, by column and by row.
-            unsigned witnessInColumn[5] = {}, witnessInRow[5] = {};
-            for (int i = 0; i < growth.count; ++i) {
-                const int c = growth.cells[i][0], r = growth.cells[i][1];
-                const Int v = growth.value[c][r];
-                const unsigned is = 0u - unsigned(v != 0 && v != d && (m.cell[c][r] & bit) != 0);
-                witnessInColumn[c] |= (1u << r) & is;
-                witnessInRow[r] |= (1u << c) & is;
-            }
+            // The witnesses: chain cells not assumed to lack d that still have it.
+            const unsigned witnesses = growth.chain & ~growth.lacking[d] & withDigit[d];
             // Marks d in (tc, tr) when a witness stands in its lines, outside the cell itself.
             auto eliminate = [&](int tc, int tr) {
-                const bool seen = ((witnessInColumn[tc] & ~(1u << tr)) | (witnessInRow[tr] & ~(1u << tc))) != 0;
+                const unsigned lines = kColumnCells[1u << tc] | kRowCells[1u << tr];
+                const bool seen = (witnesses & lines & ~(1u << (5 * tc + tr))) != 0;
                 b.elimMark[tc][tr][d] = seen ? Int(1) : b.elimMark[tc][tr][d];
                 if (colours && seen) showChain(b, growth, d);
             };
