@@ -4,6 +4,7 @@
 
 #include "check/check_puzzle.h"
 #include "cli/commands.h"
+#include "cli/input.h"
 #include "cli/parallel.h"
 #include "model/puzzle_file.h"
 
@@ -21,12 +22,8 @@ struct CheckResult {
 CheckResult checkFile(const std::string& file, const Engine& switches) {
     CheckResult result;
     Board board;
-    try {
-        readPuzzle(file, board);
-    } catch (const PuzzleFileError& e) {
-        result.error = e.what();
-        return result;
-    }
+    result.error = readInput(file, board);
+    if (!result.error.empty()) return result;
     Engine engine = switches;
     result.candidates = checkPuzzle(board, engine);
     result.status = checkStatus(engine);
@@ -47,21 +44,15 @@ const char* statusName(CheckStatus s) {
 }
 
 void print(const std::string& file, const CheckResult& r, bool json) {
-    if (json) {
+    if (!r.error.empty()) {
+        reportUnreadable(file, r.error, json);
+    } else if (json) {
         nlohmann::ordered_json line;
         line["file"] = file;
-        if (!r.error.empty()) {
-            line["error"] = r.error;
-        } else {
-            line["status"] = statusName(r.status);
-            line["candidates"] = r.candidates;
-            line["cells"] = std::vector<std::string>(std::begin(r.cells), std::end(r.cells));
-        }
+        line["status"] = statusName(r.status);
+        line["candidates"] = r.candidates;
+        line["cells"] = std::vector<std::string>(std::begin(r.cells), std::end(r.cells));
         std::printf("%s\n", line.dump().c_str());
-        return;
-    }
-    if (!r.error.empty()) {
-        std::fprintf(stderr, "ineq: %s\n", r.error.c_str());
     } else if (r.status == CheckStatus::Open) {
         std::printf("%s: open (%d candidates)\n", file.c_str(), r.candidates);
     } else {

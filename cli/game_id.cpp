@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "cli/commands.h"
+#include "cli/input.h"
 #include "model/game_id.h"
 #include "model/puzzle_file.h"
 
@@ -61,16 +62,9 @@ int exportIds(const std::vector<std::string>& files, bool json) {
         nlohmann::ordered_json line;
         line["file"] = file;
         Board board;
-        try {
-            readPuzzle(file, board);
-        } catch (const PuzzleFileError& e) {
+        if (std::string error = readInput(file, board); !error.empty()) {
             status = 1;
-            if (json) {
-                line["error"] = e.what();
-                std::printf("%s\n", line.dump().c_str());
-            } else {
-                std::fprintf(stderr, "ineq: %s\n", e.what());
-            }
+            reportUnreadable(file, error, json);
             continue;
         }
         // The reader allows only givens 0..5, all of which the ID can hold.

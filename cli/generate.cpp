@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/input.h"
 #include "engine/techniques.h"
 #include "generator/generate.h"
 #include "model/puzzle_file.h"
@@ -205,18 +206,9 @@ int rate(const std::vector<std::string>& files, bool json) {
     int status = 0;
     for (const std::string& file : files) {
         Board board;
-        try {
-            readPuzzle(file, board);
-        } catch (const PuzzleFileError& e) {
+        if (std::string error = readInput(file, board); !error.empty()) {
             status = 1;
-            if (json) {
-                nlohmann::ordered_json line;
-                line["file"] = file;
-                line["error"] = e.what();
-                std::printf("%s\n", line.dump().c_str());
-            } else {
-                std::fprintf(stderr, "ineq: %s\n", e.what());
-            }
+            reportUnreadable(file, error, json);
             continue;
         }
         Engine rating;

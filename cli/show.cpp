@@ -2,6 +2,7 @@
 
 #include "check/check_puzzle.h"
 #include "cli/commands.h"
+#include "cli/input.h"
 #include "engine/techniques.h"
 #include "model/puzzle_file.h"
 #include "screen/png.h"
@@ -12,10 +13,8 @@ namespace ineq::cli {
 // Draws the solver's first screen for the puzzle in file and writes it as a PNG.
 int show(const std::string& file, const std::string& png, int scale, bool solution) {
     Board board;
-    try {
-        readPuzzle(file, board);
-    } catch (const PuzzleFileError& e) {
-        std::fprintf(stderr, "ineq: %s\n", e.what());
+    if (std::string error = readInput(file, board); !error.empty()) {
+        reportUnreadable(file, error, false);
         return 1;
     }
     setUpFromGivens(board);

@@ -9,6 +9,7 @@
 
 #include "check/check_puzzle.h"
 #include "cli/commands.h"
+#include "cli/input.h"
 #include "engine/techniques.h"
 #include "model/game_id.h"
 #include "model/puzzle_file.h"
@@ -106,10 +107,8 @@ std::vector<std::string> cellTexts(const Board& b) {
 
 int solve(const std::string& file, const Engine& switches, bool trace, bool json) {
     Board board;
-    try {
-        readPuzzle(file, board);
-    } catch (const PuzzleFileError& e) {
-        std::fprintf(stderr, "ineq: %s\n", e.what());
+    if (std::string error = readInput(file, board); !error.empty()) {
+        reportUnreadable(file, error, false);
         return 1;
     }
     setUpFromGivens(board);

@@ -4,6 +4,7 @@
 
 #include "check/verify.h"
 #include "cli/commands.h"
+#include "cli/input.h"
 #include "cli/parallel.h"
 #include "model/puzzle_file.h"
 
@@ -19,32 +20,22 @@ struct VerifyResult {
 VerifyResult verifyFile(const std::string& file, int limit) {
     VerifyResult result;
     Board board;
-    try {
-        readPuzzle(file, board);
-    } catch (const PuzzleFileError& e) {
-        result.error = e.what();
-        return result;
-    }
+    result.error = readInput(file, board);
+    if (!result.error.empty()) return result;
     result.solutions = verifyPuzzle(board, limit);
     return result;
 }
 
 void print(const std::string& file, const VerifyResult& r, int limit, bool json) {
-    if (json) {
-        nlohmann::ordered_json line;
-        line["file"] = file;
-        if (!r.error.empty()) {
-            line["error"] = r.error;
-        } else {
-            line["solutions"] = r.solutions;
-            line["limit"] = limit;
-        }
-        std::printf("%s\n", line.dump().c_str());
-        return;
-    }
     const char* name = file.c_str();
     if (!r.error.empty()) {
-        std::fprintf(stderr, "ineq: %s\n", r.error.c_str());
+        reportUnreadable(file, r.error, json);
+    } else if (json) {
+        nlohmann::ordered_json line;
+        line["file"] = file;
+        line["solutions"] = r.solutions;
+        line["limit"] = limit;
+        std::printf("%s\n", line.dump().c_str());
     } else if (r.solutions == 0) {
         std::printf("%s: no solution\n", name);
     } else if (r.solutions >= limit) {

@@ -1,0 +1,35 @@
+// Reading a command's puzzle files and telling of those that cannot be read, the same way in every command.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "model/puzzle_file.h"
+
+namespace ineq::cli {
+
+// Reads file into board; the reader's message when it fails, "" when it was read.
+inline std::string readInput(const std::string& file, Board& board) {
+    try {
+        readPuzzle(file, board);
+    } catch (const PuzzleFileError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+// An unreadable file: a JSON line with the file and the error, or a line on standard error.
+inline void reportUnreadable(const std::string& file, const std::string& error, bool json) {
+    if (json) {
+        nlohmann::ordered_json line;
+        line["file"] = file;
+        line["error"] = error;
+        std::printf("%s\n", line.dump().c_str());
+    } else {
+        std::fprintf(stderr, "ineq: %s\n", error.c_str());
+    }
+}
+
+}  // namespace ineq::cli
