@@ -43,23 +43,9 @@ void cursorBoxes(Screen& s, int x, int y, int large, int small) {
 bool isMove(char key) { return key == 'i' || key == 'j' || key == 'k' || key == 'm'; }
 
 void drawContents(Screen& s, const Board& b) {
-    static constexpr int kCandidateRows[3][2] = {{1, 2}, {3, 0}, {4, 5}};
-    for (int r = 0; r < kSize; ++r)
-        for (const auto& candidateRow : kCandidateRows)
-            for (int c = 0; c < kSize; ++c) {
-                for (int k : candidateRow) {
-                    if (k == 0) break;
-                    Point p = candidatePoint(c, r, k);
-                    s.circle(p.x, p.y, 2, 0);
-                    drawSmallDigit(s, k, b.cand[c][r][k] == 1 ? "c1" : "c0");
-                }
-                Point g = givenPoint(c, r);
-                s.circle(g.x, g.y, 0, 0);
-                drawBigDigitOnBlank(s, b.givens[c][r]);
-                Point d = enteredPoint(c, r);
-                s.circle(d.x, d.y, 0, 0);
-                drawBigDigitOnBlank(s, b.cand[c][r][0]);
-            }
+    drawCells(
+        s, b, [&](int k, int c, int r) { drawSmallDigit(s, k, b.cand[c][r][k] == 1 ? "c1" : "c0"); },
+        [&](int digit) { drawBigDigitOnBlank(s, digit); });
     drawSigns(s, b);
 }
 

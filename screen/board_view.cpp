@@ -58,24 +58,9 @@ void drawSigns(Screen& s, const Board& b) {
 void drawBoard(Screen& s, const Board& b, const BoardViewState& view) {
     s.setTextColour(15);
     drawBoardBoxes(s);
-    // The candidate rows of a cell from top to bottom: {1, 2}, {3}, {4, 5}.
-    static constexpr int kCandidateRows[3][3] = {{1, 2, 0}, {3, 0, 0}, {4, 5, 0}};
-    for (int r = 0; r < kSize; ++r)
-        for (const auto& candidateRow : kCandidateRows)
-            for (int c = 0; c < kSize; ++c) {
-                for (int k : candidateRow) {
-                    if (k == 0) break;
-                    Point p = candidatePoint(c, r, k);
-                    s.circle(p.x, p.y, 2, 0);
-                    drawSmallDigit(s, k, candidateColour(b, c, r, k, view.showElims));
-                }
-                Point g = givenPoint(c, r);
-                s.circle(g.x, g.y, 0, 0);
-                drawBigDigit(s, b.givens[c][r], "c7");
-                Point d = enteredPoint(c, r);
-                s.circle(d.x, d.y, 0, 0);
-                drawBigDigit(s, b.cand[c][r][0], "c7");
-            }
+    drawCells(
+        s, b, [&](int k, int c, int r) { drawSmallDigit(s, k, candidateColour(b, c, r, k, view.showElims)); },
+        [&](int digit) { drawBigDigit(s, digit, "c7"); });
     for (int n = 1; n <= view.lastPlacedCount && n <= 25; ++n) {
         const Int* entry = b.placedList[n];
         Point d = enteredPoint(entry[0], entry[1]);
