@@ -26,9 +26,20 @@ std::vector<ineq::Board> puzzles() {
     return list;
 }
 
-// checkPuzzle calls per second with the techniques of a list switched on.
-void CheckPuzzle(benchmark::State& state, const char* list) {
-    const std::vector<ineq::Board> set = puzzles();
+// The same puzzles without their givens: mostly left open, as most boards the generator checks
+// while it adds clues.
+std::vector<ineq::Board> openBoards() {
+    std::vector<ineq::Board> set = puzzles();
+    for (ineq::Board& b : set)
+        for (auto& column : b.givens)
+            for (auto& given : column) given = 0;
+    return set;
+}
+
+// Check calls per second with the techniques of a list switched on: checkPuzzle, or the plain
+// whole runs of checkPuzzleByRuns that it replaces.
+template <int (*Check)(ineq::Board&, ineq::Engine&)>
+void Checks(benchmark::State& state, const char* list, const std::vector<ineq::Board>& set) {
     ineq::Engine switches;
     std::string unknown;
     ineq::parseTechniqueList(list, switches, unknown);
@@ -36,10 +47,16 @@ void CheckPuzzle(benchmark::State& state, const char* list) {
     for (auto _ : state) {
         ineq::Board b = set[i++ % set.size()];
         ineq::Engine e = switches;
-        benchmark::DoNotOptimize(ineq::checkPuzzle(b, e));
+        benchmark::DoNotOptimize(Check(b, e));
     }
     state.SetItemsProcessed(state.iterations());
 }
+void CheckPuzzle(benchmark::State& state, const char* list) { Checks<ineq::checkPuzzle>(state, list, puzzles()); }
+void CheckPuzzleByRuns(benchmark::State& state, const char* list) {
+    Checks<ineq::checkPuzzleByRuns>(state, list, puzzles());
+}
+void CheckOpenBoard(benchmark::State& state) { Checks<ineq::checkPuzzle>(state, "all", openBoards()); }
+void CheckOpenBoardByRuns(benchmark::State& state) { Checks<ineq::checkPuzzleByRuns>(state, "all", openBoards()); }
 // One apply run of solveStep on each puzzle as set up from its givens.
 void SolveStep(benchmark::State& state) {
     const std::vector<ineq::Board> set = puzzles();
@@ -60,6 +77,9 @@ void SolveStep(benchmark::State& state) {
 BENCHMARK(SolveStep);
 
 BENCHMARK_CAPTURE(CheckPuzzle, all, "all");
+BENCHMARK_CAPTURE(CheckPuzzleByRuns, all, "all");
+BENCHMARK(CheckOpenBoard);
+BENCHMARK(CheckOpenBoardByRuns);
 BENCHMARK_CAPTURE(CheckPuzzle, none, "none");
 BENCHMARK_CAPTURE(CheckPuzzle, lines, "np,hp,xw");
 BENCHMARK_CAPTURE(CheckPuzzle, chains, "ch");

@@ -1,4 +1,4 @@
-// How far the engine gets on a puzzle alone: apply runs from the givens until nothing changes.
+// How far the engine gets on a puzzle alone: from the givens until the techniques change nothing.
 #pragma once
 
 #include "engine/engine.h"
@@ -7,9 +7,15 @@ namespace ineq {
 
 enum class CheckStatus { Solved, Open, Contradiction };
 
-// Sets the candidates up from the givens, repeats apply runs until the candidate count stops
-// changing, then evaluates the board. Reads the switches of e; returns the candidate count.
+// Sets the candidates up from the givens, brings them to a state that an apply run of solveStep
+// leaves as it is, then evaluates the board. Reads the switches of e; returns the candidate count.
+// Each technique runs alone there, a costly one only where the cheaper ones have stalled; tells no
+// observer; leaves no pattern colours.
 int checkPuzzle(Board& b, Engine& e);
+// The same by whole apply runs of solveStep until the candidate count stops changing. The two end
+// alike but where the forced partners, the sign forcing of the colour test or the forcing extension
+// can reach more than one such state, which on a board with a solution is rare.
+int checkPuzzleByRuns(Board& b, Engine& e);
 // The verdict of the last evaluation: a contradiction first, then solved, else open.
 CheckStatus checkStatus(const Engine& e);
 

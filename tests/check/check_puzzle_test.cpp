@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+
 #include "check/check_puzzle.h"
 #include "engine/techniques.h"
+#include "model/puzzle_file.h"
 #include "tests/support/board_builder.h"
+#include "tests/support/random_puzzle.h"
 
 namespace ineq {
 namespace {
@@ -63,6 +68,88 @@ TEST(CheckPuzzle, SignsAloneCanSolve) {
     Engine e;
     checkPuzzle(b, e);
     for (int c = 0; c < 5; ++c) EXPECT_EQ(test::candidatesOf(b, c, 0), std::string(1, char('1' + c)));
+}
+
+// A random board: around a Latin square, so it has a solution, or with givens and signs drawn at
+// random, so that most have none and the climb meets contradictions.
+Board randomBoard(std::mt19937& rng, bool solvable) {
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    if (solvable) return test::puzzleFor(test::randomLatinSquare(rng), rng, 0.5 * u(rng), 0.9 * u(rng));
+    Board b;
+    const double give = 0.35 * u(rng), sign = 0.8 * u(rng);
+    for (int c = 0; c < 5; ++c)
+        for (int r = 0; r < 5; ++r) {
+            if (u(rng) < give) b.givens[c][r] = Int(1 + rng() % 5);
+            if (c < 4 && u(rng) < sign) b.relation[c][r][kAcross] = Int(1 + rng() % 2);
+            if (r < 4 && u(rng) < sign) b.relation[c][r][kDown] = Int(1 + rng() % 2);
+        }
+    return b;
+}
+
+bool sameCells(const Board& a, const Board& b) { return std::memcmp(a.cand, b.cand, sizeof a.cand) == 0; }
+
+// Whatever the switches, the check stops only where one more apply run changes no candidate and
+// enters no digit.
+TEST(CheckPuzzle, EndsWhereARunChangesNothing) {
+    std::mt19937 rng(2027);
+    for (int n = 0; n < 3000; ++n) {
+        const Board puzzle = randomBoard(rng, n % 2 == 0);
+        Engine e;
+        for (const Technique& t : kTechniques) e.*t.flag = n % 4 == 1 ? 1 : Int(rng() % 2);
+        Board b = puzzle;
+        checkPuzzle(b, e);
+        Board again = b;
+        Engine run = e;
+        solveStep(again, run);
+        ASSERT_TRUE(sameCells(b, again)) << "board " << n << ":\n" << puzzleText(puzzle);
+    }
+}
+
+// Where the order of the techniques cannot matter, the climb ends as the whole runs do: the same
+// candidates on a board with a solution, the same verdict on any board.
+TEST(CheckPuzzle, EndsAsTheRunsDo) {
+    const char* const lists[] = {"none", "np,hp,xw", "lc", "cc,ch", "mc", "nl", "cc,np,hp,xw,ch,lc,mc,nl"};
+    std::mt19937 rng(99);
+    for (const char* list : lists) {
+        Engine switches;
+        std::string unknown;
+        ASSERT_TRUE(parseTechniqueList(list, switches, unknown));
+        int solved = 0;
+        for (int n = 0; n < 1000; ++n) {
+            const bool solvable = n % 2 == 0;
+            const Board puzzle = randomBoard(rng, solvable);
+            Board climbed = puzzle, ran = puzzle;
+            Engine a = switches, b = switches;
+            const int total = checkPuzzle(climbed, a);
+            checkPuzzleByRuns(ran, b);
+            ASSERT_EQ(checkStatus(a), checkStatus(b)) << list << ", board " << n << ":\n" << puzzleText(puzzle);
+            if (!solvable) continue;
+            ASSERT_EQ(total, candidateCount(ran)) << list << ", board " << n;
+            ASSERT_TRUE(sameCells(climbed, ran)) << list << ", board " << n << ":\n" << puzzleText(puzzle);
+            solved += a.isSolved;
+        }
+        // Solved and open boards both, or one of the two ways goes untested.
+        EXPECT_GT(solved, 50) << list;
+        EXPECT_LT(solved, 450) << list;
+    }
+}
+
+// The climb stops at a solved board: its premise is that no run takes anything from a board whose
+// candidates are one solution, whatever the signs it keeps.
+TEST(CheckPuzzle, NoRunChangesASolvedBoard) {
+    std::mt19937 rng(5);
+    Engine all = withAll();
+    for (int n = 0; n < 3000; ++n) {
+        const test::Solution s = test::randomLatinSquare(rng);
+        Board b = test::puzzleFor(s, rng, 1.0, (n % 10) / 9.0);
+        setUpFromGivens(b);
+        const Board solved = b;
+        Engine e = all;
+        solveStep(b, e);
+        ASSERT_TRUE(sameCells(b, solved)) << "board " << n << ":\n" << puzzleText(solved);
+        ASSERT_EQ(checkPuzzle(b, e), 25);
+        EXPECT_EQ(checkStatus(e), CheckStatus::Solved);
+    }
 }
 
 }  // namespace
