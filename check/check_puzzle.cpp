@@ -8,29 +8,25 @@ namespace ineq {
 
 namespace {
 
-// The cells' candidates and entered digits: what an engine run may change.
-struct CellState {
-    unsigned cell[5][5];
+// Singles and the sign pruning, repeated until a round of both changes nothing; on the masks and
+// the entered digits, which the board takes at the end.
+void settle(Board& b, CandidateMasks& m) {
     Int entered[5][5];
-
-    CellState(const Board& b, const CandidateMasks& m) {
-        std::memcpy(cell, m.cell, sizeof cell);
-        for (int c = 0; c < kSize; ++c)
-            for (int r = 0; r < kSize; ++r) entered[c][r] = b.cand[c][r][0];
-    }
-    bool operator==(const CellState& o) const {
-        return std::memcmp(cell, o.cell, sizeof cell) == 0 && std::memcmp(entered, o.entered, sizeof entered) == 0;
-    }
-};
-
-// Singles and the sign pruning, repeated until a round of both changes nothing.
-void settle(Board& b, Engine& e, CandidateMasks& m) {
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) entered[c][r] = b.cand[c][r][0];
+    Int placed[26][3];
     for (;;) {
-        const CellState before(b, m);
-        placeSingles(b, e, m);
-        pruneByRelations(b, e, m);
-        if (CellState(b, m) == before) return;
+        int hidden = 0;
+        // Entering a digit changes the board even where no candidate goes.
+        const bool any = enterSingles(m, entered, placed, hidden) != 0;
+        if (!pruneMasks(b, m) && !any) break;
     }
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            Int* cell = b.cand[c][r];
+            cell[0] = entered[c][r];
+            for (int k = 1; k <= 5; ++k) cell[k] = Int(m.cell[c][r] >> k & 1u);
+        }
 }
 
 // True when the board is its own solution: every cell entered with one candidate, each digit once in
@@ -148,13 +144,13 @@ int checkPuzzle(Board& b, Engine& e) {
     // cheaper one has stalled. The climb ends where every rung in turn has found nothing on one and
     // the same board: there a whole engine run changes nothing either.
     CandidateMasks m(b);
-    settle(b, e, m);
+    settle(b, m);
     bool solved = solvedBoard(b, m);
     for (std::size_t i = 0; i < std::size(kLadder) && !solved; ++i) {
         const Rung& rung = kLadder[i];
         if (e.*rung.flag != 1 && !(rung.also && e.*rung.also == 1)) continue;
         if (!rung.step(b, e, m)) continue;
-        settle(b, e, m);
+        settle(b, m);
         solved = solvedBoard(b, m);
         i = std::size_t(-1);  // from the bottom again
     }

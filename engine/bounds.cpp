@@ -1,4 +1,6 @@
 // Bound pruning over the relation signs: each sign narrows its two cells against each other.
+#include <cstring>
+
 #include "engine/engine.h"
 
 namespace ineq {
@@ -23,10 +25,11 @@ void pruneByRelations(Board& b, Engine& e) {
     pruneByRelations(b, e, m);
 }
 
-void pruneByRelations(Board& b, Engine&, CandidateMasks& m) {
+bool pruneMasks(const Board& b, CandidateMasks& m) {
     // Every sign once, across then down, each pair as pruneBounds narrows it, on the cell masks
-    // (bit k for candidate k); then the removed candidates leave the board.
-    const CandidateMasks before = m;
+    // (bit k for candidate k).
+    unsigned before[5][5];
+    std::memcpy(before, m.cell, sizeof before);
     auto prune = [&](unsigned& small, unsigned& large) {
         const int lo = small ? __builtin_ctz(small) : 0;
         large &= ~((2u << lo) - 1);
@@ -44,14 +47,20 @@ void pruneByRelations(Board& b, Engine&, CandidateMasks& m) {
             if (code == kSmaller) prune(m.cell[c][r], m.cell[c][r + 1]);
             if (code == kLarger) prune(m.cell[c][r + 1], m.cell[c][r]);
         }
-    bool changed = false;
+    if (std::memcmp(before, m.cell, sizeof before) == 0) return false;
+    m.derive();
+    return true;
+}
+
+void pruneByRelations(Board& b, Engine&, CandidateMasks& m) {
+    // The pruning on the masks, then the removed candidates leave the board.
+    unsigned before[5][5];
+    std::memcpy(before, m.cell, sizeof before);
+    if (!pruneMasks(b, m)) return;
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r)
-            for (unsigned gone = before.cell[c][r] & ~m.cell[c][r]; gone; gone &= gone - 1) {
+            for (unsigned gone = before[c][r] & ~m.cell[c][r]; gone; gone &= gone - 1)
                 b.cand[c][r][__builtin_ctz(gone)] = 0;
-                changed = true;
-            }
-    if (changed) m.derive();
 }
 
 }  // namespace ineq

@@ -85,6 +85,10 @@ void evaluateBoard(const Board& b, Engine& e);
 void placeSingles(Board& b, Engine& e);
 // The same on the board's candidates as masks, which it keeps up to date.
 void placeSingles(Board& b, Engine& e, CandidateMasks& m);
+// The singles step on the masks and the entered digits alone: finds the singles as placeSingles does,
+// lists them from placed[1] (hidden ones first; their number in hidden) and enters them. Returns
+// how many.
+int enterSingles(CandidateMasks& m, Int (&entered)[5][5], Int (&placed)[26][3], int& hidden);
 // Apply runs: every marked candidate is excluded.
 void commitMarks(Board& b, const Engine& e);
 // True when the run colours patterns for the technique of this key.
@@ -115,6 +119,8 @@ void buildOrderTables(const Board& b, Engine& e);
 void pruneByRelations(Board& b, Engine& e);
 // The same with the candidates also as masks, which it keeps up to date.
 void pruneByRelations(Board& b, Engine& e, CandidateMasks& m);
+// The pruning on the masks alone; true when it removed a candidate.
+bool pruneMasks(const Board& b, CandidateMasks& m);
 // Narrows one ordered pair: (smallCol, smallRow) must hold the smaller digit.
 void pruneBounds(Board& b, int smallCol, int smallRow, int largeCol, int largeRow);
 // The strong-link clusters, then the colour test over them.

@@ -16,23 +16,19 @@ struct SinglesFound {
 };
 
 // A digit with one place left in a line, where that cell still has other candidates.
-void recordHidden(Board& b, SinglesFound& found, const CandidateMasks& m, int c, int r, int k) {
-    if (found.full() || b.cand[c][r][0] == k || bitCount(m.cell[c][r]) < 2) return;
+void recordHidden(Int (&entered)[5][5], Int (&placed)[26][3], SinglesFound& found, const CandidateMasks& m, int c,
+                  int r, int k) {
+    if (found.full() || entered[c][r] == k || bitCount(m.cell[c][r]) < 2) return;
     ++found.hidden;
-    b.cand[c][r][0] = Int(k);
-    b.placedList[found.hidden][0] = Int(c);
-    b.placedList[found.hidden][1] = Int(r);
-    b.placedList[found.hidden][2] = Int(k);
+    entered[c][r] = Int(k);
+    placed[found.hidden][0] = Int(c);
+    placed[found.hidden][1] = Int(r);
+    placed[found.hidden][2] = Int(k);
 }
 
 }  // namespace
 
-void placeSingles(Board& b, Engine& e) {
-    CandidateMasks m(b);
-    placeSingles(b, e, m);
-}
-
-void placeSingles(Board& b, Engine& e, CandidateMasks& m) {
+int enterSingles(CandidateMasks& m, Int (&entered)[5][5], Int (&placed)[26][3], int& hidden) {
     // The singles are all found on the candidates as they stand, then entered.
     SinglesFound found;
     // Bit 5c + r for the cells with two candidates or more: only they can hold a hidden single.
@@ -53,32 +49,51 @@ void placeSingles(Board& b, Engine& e, CandidateMasks& m) {
     for (int c = 0; c < kSize; ++c)
         for (unsigned w = hiddenIn(m.inColumn[c], [&](int r) { return 5 * c + r; }); w; w &= w - 1) {
             const int k = __builtin_ctz(w);
-            recordHidden(b, found, m, c, __builtin_ctz(m.inColumn[c][k]), k);
+            recordHidden(entered, placed, found, m, c, __builtin_ctz(m.inColumn[c][k]), k);
         }
     for (int r = 0; r < kSize; ++r)
         for (unsigned w = hiddenIn(m.inRow[r], [&](int c) { return 5 * c + r; }); w; w &= w - 1) {
             const int k = __builtin_ctz(w);
-            recordHidden(b, found, m, __builtin_ctz(m.inRow[r][k]), r, k);
+            recordHidden(entered, placed, found, m, __builtin_ctz(m.inRow[r][k]), r, k);
         }
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r) {
-            if (found.full() || b.cand[c][r][0] != 0 || bitCount(m.cell[c][r]) != 1) continue;
+            if (found.full() || entered[c][r] != 0 || bitCount(m.cell[c][r]) != 1) continue;
             ++found.naked;
-            Int* entry = b.placedList[found.hidden + found.naked];
+            Int* entry = placed[found.hidden + found.naked];
             entry[0] = Int(c);
             entry[1] = Int(r);
             entry[2] = Int(__builtin_ctz(m.cell[c][r]));
         }
-    for (int i = 1; i <= found.hidden + found.naked; ++i) {
-        placeDigit(b, b.placedList[i][0], b.placedList[i][1], b.placedList[i][2]);
-        m.place(b.placedList[i][0], b.placedList[i][1], b.placedList[i][2]);
-        if (e.observer) e.observer->entered(b.placedList[i][0], b.placedList[i][1], b.placedList[i][2], i <= found.hidden);
+    const int count = found.hidden + found.naked;
+    for (int i = 1; i <= count; ++i) {
+        m.place(placed[i][0], placed[i][1], placed[i][2]);
+        entered[placed[i][0]][placed[i][1]] = placed[i][2];
     }
-    if (found.hidden + found.naked != 0) {
-        m.derive();
-        e.lastHiddenCount = Int(found.hidden);
-        e.lastNakedCount = Int(found.naked);
-        e.lastPlacedCount = Int(found.hidden + found.naked);
+    if (count != 0) m.derive();
+    hidden = found.hidden;
+    return count;
+}
+
+void placeSingles(Board& b, Engine& e) {
+    CandidateMasks m(b);
+    placeSingles(b, e, m);
+}
+
+void placeSingles(Board& b, Engine& e, CandidateMasks& m) {
+    Int entered[5][5];
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) entered[c][r] = b.cand[c][r][0];
+    int hidden = 0;
+    const int count = enterSingles(m, entered, b.placedList, hidden);
+    for (int i = 1; i <= count; ++i) {
+        placeDigit(b, b.placedList[i][0], b.placedList[i][1], b.placedList[i][2]);
+        if (e.observer) e.observer->entered(b.placedList[i][0], b.placedList[i][1], b.placedList[i][2], i <= hidden);
+    }
+    if (count != 0) {
+        e.lastHiddenCount = Int(hidden);
+        e.lastNakedCount = Int(count - hidden);
+        e.lastPlacedCount = Int(count);
     }
 }
 

@@ -1,6 +1,7 @@
 // The engine on boards made from any bytes: a few runs (preview or apply, any switches and key), the
-// quarter turn, checkPuzzle and the solution counter. Candidates stay flags, no run adds one, and
-// on boards built around a known solution no run loses a digit of it.
+// quarter turn, checkPuzzle (which must stop where a run changes nothing) and the solution counter.
+// Candidates stay flags, no run adds one, and on boards built around a known solution no run loses
+// a digit of it.
 #include <cstdint>
 #include <cstring>
 
@@ -257,6 +258,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Engine ce = base;
     const int left = checkPuzzle(checked, ce);
     require(left == candidateCount(checked), "checkPuzzle returns another count than the board's");
+    {
+        // It stops only where a whole apply run changes nothing.
+        Board next = checked;
+        Engine run = base;
+        run.previewMode = 0;
+        solveStep(next, run);
+        require(std::memcmp(next.cand, checked.cand, sizeof next.cand) == 0, "a run changes the board checkPuzzle left");
+    }
     const CheckStatus status = checkStatus(ce);
     const int solutions = verifyPuzzle(puzzle, 2);
     require(solutions >= 0 && solutions <= 2, "the counter went past its limit");
