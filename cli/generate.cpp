@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "cli/commands.h"
@@ -39,6 +41,9 @@ struct Candidate {
     Engine rating;
     GeneratorStats stats;
     std::uint64_t seed = 0;
+    bool kept = false;      // passes the filter
+    std::string staged;     // its written temporary file while it waits for its name, or ""
+    std::string failure;    // why it could not be written, or ""
 };
 
 std::vector<std::string> techniqueCodes(const Engine& e) {
@@ -103,8 +108,9 @@ int generate(const GenerateOptions& o) {
     // Without a filter every candidate is kept, so exactly count are made.
     const std::uint64_t maxTries = o.filter ? std::uint64_t(o.count) * 1000 : std::uint64_t(o.count);
     const int jobs = std::max(1, o.jobs);
-    // Workers make candidates in index order into a ring of slots while this thread writes the
-    // finished ones in the same order; a worker waits when it runs a whole ring ahead.
+    // Workers make candidates in index order into a ring of slots and write and sync each kept one
+    // to a temporary file, while this thread names the finished ones in the same order; a worker
+    // waits when it runs a whole ring ahead.
     const std::uint64_t window = std::uint64_t(8 * jobs);
     std::vector<Candidate> slots(window);
     std::vector<char> ready(window, 0);
@@ -125,6 +131,18 @@ int generate(const GenerateOptions& o) {
             c.seed = candidateSeed(o.seed, i);
             SeededRandom random(c.seed);
             c.stats = generatePuzzle(random, c.board, c.rating);
+            c.kept = !o.filter || hasAll(c.rating, o.needs);
+            c.staged.clear();
+            c.failure.clear();
+            if (c.kept) {
+                // Named by its index until its place in the kept ones is known.
+                try {
+                    FileOps ops;
+                    c.staged = stagePuzzle(pathOf(nameOf(int(i + 1))), c.board, ops);
+                } catch (const SaveFailed& e) {
+                    c.failure = e.reason;
+                }
+            }
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 ready[i % window] = 1;
@@ -156,11 +174,14 @@ int generate(const GenerateOptions& o) {
             while (!ready[consumed % window] && !interrupted) changed.wait_for(lock, std::chrono::milliseconds(50));
             if (interrupted) break;
         }
-        const Candidate& c = slots[consumed % window];
-        if (!o.filter || hasAll(c.rating, o.needs)) {
+        Candidate& c = slots[consumed % window];
+        if (c.kept) {
             const std::string name = pathOf(nameOf(kept + 1));
             try {
-                writePuzzle(name, c.board);
+                if (!c.failure.empty()) throw SaveFailed(name, c.failure);
+                FileOps ops;
+                const std::string staged = std::exchange(c.staged, std::string());
+                commitPuzzle(staged, name, ops);
             } catch (const SaveFailed& e) {
                 std::fprintf(stderr, "%sineq: %s\n", showProgress ? "\n" : "", e.what());
                 status = 1;
@@ -192,6 +213,12 @@ int generate(const GenerateOptions& o) {
         changed.notify_all();
     }
     finish();
+    // Written puzzles that were never named, after an interruption or a failure, go again.
+    for (Candidate& c : slots)
+        if (!c.staged.empty()) {
+            FileOps ops;
+            ops.remove(c.staged.c_str());
+        }
     std::fflush(stdout);
     if (showProgress) std::fprintf(stderr, "\n");
     std::signal(SIGINT, previous);

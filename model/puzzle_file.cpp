@@ -177,7 +177,26 @@ void writePuzzle(const std::string& path, const Board& board) {
     writePuzzle(path, board, ops);
 }
 
+namespace {
+
+// The process's file creation mask, read once: reading it means setting it for a moment, which is
+// not safe while other threads create files.
+mode_t creationMask() {
+    static const mode_t mask = [] {
+        const mode_t m = umask(0);
+        umask(m);
+        return m;
+    }();
+    return mask;
+}
+
+}  // namespace
+
 void writePuzzle(const std::string& path, const Board& board, FileOps& ops) {
+    commitPuzzle(stagePuzzle(path, board, ops), path, ops);
+}
+
+std::string stagePuzzle(const std::string& path, const Board& board, FileOps& ops) {
     std::string dir = ".";
     std::string base = path;
     if (auto slash = path.rfind('/'); slash != std::string::npos) {
@@ -193,9 +212,7 @@ void writePuzzle(const std::string& path, const Board& board, FileOps& ops) {
         throw SaveFailed(path, std::strerror(err));
     };
     // mkstemp makes the file private; give it the mode a plainly created file would have.
-    mode_t mask = umask(0);
-    umask(mask);
-    if (ops.setMode(fd, 0666 & ~mask) != 0) fail(errno);
+    if (ops.setMode(fd, 0666 & ~creationMask()) != 0) fail(errno);
     std::string text = puzzleText(board);
     std::size_t done = 0;
     while (done < text.size()) {
@@ -210,7 +227,14 @@ void writePuzzle(const std::string& path, const Board& board, FileOps& ops) {
     int closed = ops.close(fd);
     fd = -1;
     if (closed != 0) fail(errno);
-    if (ops.rename(temp.c_str(), path.c_str()) != 0) fail(errno);
+    return temp;
+}
+
+void commitPuzzle(const std::string& temp, const std::string& path, FileOps& ops) {
+    if (ops.rename(temp.c_str(), path.c_str()) == 0) return;
+    const int err = errno;
+    ops.remove(temp.c_str());
+    throw SaveFailed(path, std::strerror(err));
 }
 
 }  // namespace ineq

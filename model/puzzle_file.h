@@ -25,7 +25,8 @@ struct NotPuzzleFile : PuzzleFileError {
     NotPuzzleFile(std::string n, const std::string& why) : PuzzleFileError(n, n + ": " + why) {}
 };
 struct SaveFailed : PuzzleFileError {
-    SaveFailed(std::string n, const std::string& why) : PuzzleFileError(n, n + ": " + why) {}
+    SaveFailed(std::string n, const std::string& why) : PuzzleFileError(n, n + ": " + why), reason(why) {}
+    std::string reason;  // what went wrong, without the name
 };
 
 // What the name dialogue needs of the screen.
@@ -72,5 +73,11 @@ struct FileOps {
 // and no temporary file is left. Throws SaveFailed.
 void writePuzzle(const std::string& path, const Board& board);
 void writePuzzle(const std::string& path, const Board& board, FileOps& ops);
+// The writer in two halves, so that files can be written and synced at once and named in order:
+// stagePuzzle writes the board to a new temporary file beside path, syncs it and returns its name
+// (on a failure it leaves nothing and throws SaveFailed for path); commitPuzzle renames it to path,
+// over an old file (on a failure it removes the temporary file and throws SaveFailed).
+std::string stagePuzzle(const std::string& path, const Board& board, FileOps& ops);
+void commitPuzzle(const std::string& temp, const std::string& path, FileOps& ops);
 
 }  // namespace ineq

@@ -2,6 +2,11 @@
 // the rating read back from the files.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "model/puzzle_file.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/session.h"
 
@@ -54,6 +60,14 @@ int ratingPosition(const std::string& code) {
     for (std::size_t i = 0; i < kRatingOrder.size(); ++i)
         if (kRatingOrder[i] == code) return int(i);
     return -1;
+}
+
+// The names in a directory that start with a dot: temporary files left behind.
+std::vector<std::string> hiddenIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string()[0] == '.') names.push_back(entry.path().filename().string());
+    return names;
 }
 
 class GenerateCommand : public ::testing::Test {
@@ -161,7 +175,45 @@ TEST_F(GenerateCommand, NeedsKeepsOnlyPuzzlesRatedWithEveryListedTechnique) {
     }
     EXPECT_TRUE(fs::exists(dir.path() / numbered(2)));
     EXPECT_FALSE(fs::exists(dir.path() / numbered(3)));
+    // Kept candidates made beyond the count were written ahead; they must not stay behind.
+    EXPECT_EQ(hiddenIn(dir.path()), std::vector<std::string>{});
+}
 
+// Ctrl-C part-way: the program ends with 130, the files written are whole puzzles numbered from 1
+// without a gap, and no temporary file stays behind.
+TEST_F(GenerateCommand, InterruptedRunLeavesWholeNumberedFilesOnly) {
+    fs::create_directory(dir.path() / "many");
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execl(INEQ_CLI, INEQ_CLI, "generate", "-n", "20000", "-j", "4", "--seed", "3", "--out", "many",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    auto count = [&] {
+        return std::distance(fs::directory_iterator(dir.path() / "many"), fs::directory_iterator());
+    };
+    for (int i = 0; i < 600 && count() < 30; ++i) usleep(50 * 1000);
+    kill(pid, SIGINT);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    EXPECT_EQ(hiddenIn(dir.path() / "many"), std::vector<std::string>{});
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path() / "many")) names.insert(entry.path().filename().string());
+    ASSERT_GE(names.size(), 1u);
+    int i = 0;
+    for (const std::string& name : names) {
+        char expected[16];
+        std::snprintf(expected, sizeof expected, "%05d.txt", ++i);
+        ASSERT_EQ(name, expected);
+        Board b;
+        EXPECT_NO_THROW(readPuzzle((dir.path() / "many" / name).string(), b)) << name;
+    }
 }
 
 }  // namespace
