@@ -12,9 +12,9 @@ enum class CheckStatus { Solved, Open, Contradiction };
 // Each technique runs alone there, a costly one only where the cheaper ones have stalled; tells no
 // observer; leaves no pattern colours.
 int checkPuzzle(Board& b, Engine& e);
-// The same by whole apply runs of solveStep until the candidate count stops changing. The two end
-// alike but where the forced partners, the sign forcing of the colour test or the forcing extension
-// can reach more than one such state, which on a board with a solution is rare.
+// The same by whole apply runs of solveStep until the candidate count stops changing. Both end in
+// such a state, and in the same one unless the forced partners, the sign forcing of the colour test
+// or the forcing extension leave more than one within reach (rare on a board with a solution).
 int checkPuzzleByRuns(Board& b, Engine& e);
 // The verdict of the last evaluation: a contradiction first, then solved, else open.
 CheckStatus checkStatus(const Engine& e);
