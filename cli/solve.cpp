@@ -51,7 +51,10 @@ struct StepLog final : EngineObserver {
 
 std::string digitList(const std::string& digits) {
     std::string out;
-    for (char d : digits) out += (out.empty() ? "" : ",") + std::string(1, d);
+    for (char d : digits) {
+        if (!out.empty()) out += ',';
+        out += d;
+    }
     return out;
 }
 
