@@ -65,7 +65,7 @@ struct ChainGrowth {
         value[sc][sr] = Int(d);
         for (int i = 0; i < kSize; ++i) inColumn[i] = inRow[i] = 0;
         join(sc, sr);
-        for (unsigned& cells : lacking) cells = 0;
+        for (unsigned& lack : lacking) lack = 0;
         chain = 1u << (5 * sc + sr);
         lacking[d] = chain;
         unsigned columns = 1u << sc, rows = 1u << sr;
