@@ -136,10 +136,7 @@ int checkPuzzle(Board& b, Engine& e) {
     e.previewMode = 0;
     // The steps are not runs, so nobody is told of them.
     EngineObserver* const observer = std::exchange(e.observer, nullptr);
-    for (auto& column : b.candColour)
-        for (auto& cell : column)
-            for (auto& colour : cell) colour = "";
-    std::memset(b.elimMark, 0, sizeof b.elimMark);
+    clearMarksAndColours(b);
     // Only the end state counts, so each technique runs alone, and a costly one only where every
     // cheaper one has stalled. The climb ends where every rung in turn has found nothing on one and
     // the same board: there a whole engine run changes nothing either.

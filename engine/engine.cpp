@@ -189,13 +189,17 @@ const char* clusterCode(const Engine& e) {
 
 }  // namespace
 
-void solveStep(Board& b, Engine& e) {
+void clearMarksAndColours(Board& b) {
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r)
             for (int k = 0; k <= 5; ++k) {
                 b.candColour[c][r][k] = "";
                 b.elimMark[c][r][k] = 0;
             }
+}
+
+void solveStep(Board& b, Engine& e) {
+    clearMarksAndColours(b);
     // The candidates as masks: the singles and the pruning keep them up to date, the other steps
     // only read them.
     CandidateMasks m(b);

@@ -79,6 +79,8 @@ void markCells(Board& b, const unsigned (&marks)[5][5]);
 // along the columns and along the rows, chains, evaluation, chain count, forced neighbours, forced partners,
 // bound pruning, clusters and colour test, commit).
 void solveStep(Board& b, Engine& e);
+// No marks and no pattern colours, as every run starts.
+void clearMarksAndColours(Board& b);
 // Sets contradiction and isSolved from the candidates.
 void evaluateBoard(const Board& b, Engine& e);
 // Enters every hidden and naked single (apply runs only) and records them in placedList.
