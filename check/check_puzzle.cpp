@@ -29,13 +29,15 @@ void settle(Board& b, CandidateMasks& m) {
         }
 }
 
-// True when the board is its own solution: every cell entered with one candidate, each digit once in
-// every line, every sign kept. No sound technique removes anything from it.
-bool solvedBoard(const Board& b, const CandidateMasks& m) {
+// True when every cell has one candidate and these make a solution: each digit once in every line
+// (five single cells of a line, each digit in it somewhere), every sign kept. With entered, every cell
+// must also have its digit entered.
+bool solvedBoard(const Board& b, const CandidateMasks& m, bool entered) {
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r) {
             const unsigned cell = m.cell[c][r];
-            if (cell == 0 || (cell & (cell - 1)) != 0 || b.cand[c][r][0] != __builtin_ctz(cell)) return false;
+            if (cell == 0 || (cell & (cell - 1)) != 0) return false;
+            if (entered && b.cand[c][r][0] != __builtin_ctz(cell)) return false;
         }
     for (int i = 0; i < kSize; ++i)
         for (int k = 1; k <= 5; ++k)
@@ -88,72 +90,108 @@ bool alongBoth(Board& b, Engine& e, CandidateMasks& m) {
     return commitMarked(b, m);
 }
 
-template <void (*Find)(Board&, Engine&, const CandidateMasks&)>
-bool marking(Board& b, Engine& e, CandidateMasks& m) {
-    Find(b, e, m);
-    return commitMarked(b, m);
-}
-
-// The chain count and forced partners leave a board with a contradiction alone, as in a run.
-template <void (*Find)(Board&, Engine&, const CandidateMasks&)>
-bool markingUnlessContradiction(Board& b, Engine& e, CandidateMasks& m) {
-    evaluateBoard(m, e);
-    if (e.contradiction != 0) return false;
-    Find(b, e, m);
-    return commitMarked(b, m);
-}
-
-// The colour test marks by the trap, and the forcing extension may clear candidates at once.
-bool colourTest(Board& b, Engine& e, CandidateMasks& m) {
-    findClusters(b, e, m);
-    const CandidateMasks now(b);
-    const bool cleared = std::memcmp(now.cell, m.cell, sizeof m.cell) != 0;
-    if (cleared) m = now;
-    return commitMarked(b, m) || cleared;
-}
-
-// The techniques from the cheapest to the costliest.
+// The techniques the climb takes, the cheapest first.
 struct Rung {
     Int Engine::*flag;
-    Int Engine::*also;  // a second switch that also brings the rung in, or nullptr
     Step step;
 };
 constexpr Rung kLadder[] = {
-    {&Engine::useNP, nullptr, alongBoth<findNakedPairs>},
-    {&Engine::useHP, nullptr, alongBoth<findHiddenPairs>},
-    {&Engine::useXW, nullptr, alongBoth<findXWings>},
-    {&Engine::useLC, nullptr, marking<findForcedNeighbours>},
-    {&Engine::useCC, nullptr, markingUnlessContradiction<countChains>},
-    {&Engine::useCH, nullptr, marking<findBivalueChains>},
-    {&Engine::useII, nullptr, markingUnlessContradiction<findForcedPartners>},
-    {&Engine::useMC, &Engine::useNL, colourTest},
+    {&Engine::useNP, alongBoth<findNakedPairs>},
+    {&Engine::useHP, alongBoth<findHiddenPairs>},
+    {&Engine::useXW, alongBoth<findXWings>},
 };
+
+// The climb: singles and the sign pruning settled on the masks, then each switched-on technique alone
+// on the settled board, cheapest first, and from the bottom again after any removal; it ends where
+// every rung in turn has found nothing on one and the same board. Returns the candidate count.
+int climb(Board& b, Engine& e) {
+    clearMarksAndColours(b);
+    CandidateMasks m(b);
+    settle(b, m);
+    bool solved = solvedBoard(b, m, true);
+    for (std::size_t i = 0; i < std::size(kLadder) && !solved; ++i) {
+        const Rung& rung = kLadder[i];
+        if (e.*rung.flag != 1) continue;
+        if (!rung.step(b, e, m)) continue;
+        settle(b, m);
+        solved = solvedBoard(b, m, true);
+        i = std::size_t(-1);  // from the bottom again
+    }
+    evaluateBoard(b, e);
+    return candidateCount(b);
+}
+
+// True when the climb provably ends where the whole runs end, provided it ends without a
+// contradiction: when no switch is on but those of the naked pairs, the hidden pairs and the X-wings
+// (the implied inequalities, the colour test's extensions and the forcing extension do nothing
+// without the chain count, forced neighbours or the clusters).
+//
+// Why. Call a state a calm state when no cell is empty, every digit has a place in every line, and
+// no step of the run (singles, the three line techniques, the sign pruning) changes it. At a calm
+// state every cell with one candidate is entered with it (else the naked single would enter it), so
+// its digit is gone from the cell's lines; a digit with one place in a line has that cell to itself
+// (else the hidden single would take it). Each of these steps has this property: what it removes
+// from a board A is also absent from every calm state P that A contains.
+// - A single k at X in A: at P, X keeps k (a calm state has k somewhere in that line, and the places
+//   of k only shrink), so X is a single there too, and P lacks what entering it removes.
+// - The pruning removes from the larger cell the digits up to the smaller cell's lowest, and from the
+//   smaller cell those from the larger cell's highest; in P these bounds are at least as tight.
+// - A naked pair X, Y = {a, b}: in P both are non-empty subsets of {a, b}, not both {a} (entering
+//   one would empty the other); either both are still {a, b}, and the pair removes the same, or one
+//   is a single whose entry, and then the other's, takes a and b from the line.
+// - A hidden pair a, b in X, Y: in P both digits keep places in {X, Y}; either both keep both, and the
+//   pair removes the same, or one digit has one place, a single, which leaves the other digit one place.
+// - An X-wing of k in lines L1, L2 across lines M1, M2: in P k keeps places in L1 and L2 within M1 and
+//   M2; either the X-wing is still there, or a single of k in L1 (or L2) leaves k the other place in the
+//   other line, and the two entries take k from M1 and M2.
+// Both the climb and the runs go from the same set-up through removals each made by such a step on a
+// board containing all later ones, and each ends at a state that no step changes. Let C be the climb's
+// end and R the runs' end. If C is calm, by induction over the runs' removals none of them touches C,
+// so C is within R; then R has no empty cell and no lost digit either, R is calm, and by induction
+// over the climb's removals R is within C. So C = R: the same candidates, and since at a calm state the
+// entered cells are exactly those with one candidate, the same entered digits.
+bool climbIsExact(const Engine& e) {
+    return e.useCC != 1 && e.useCH != 1 && e.useLC != 1 && e.useMC != 1 && e.useNL != 1;
+}
+
+// Whole apply runs until one removes nothing, as checkPuzzleByRuns makes them, with one shortcut: after
+// a run that leaves a solution (one candidate a cell, the lines and signs kept), the next run would only
+// enter its digits, since no sound step removes a digit of the only solution, and be the last; the
+// digits are entered here instead.
+int runToEnd(Board& b, Engine& e) {
+    int total = 125;
+    int previous;
+    do {
+        previous = total;
+        solveStep(b, e);
+        total = candidateCount(b);
+        if (total == 25 && total != previous && solvedBoard(b, CandidateMasks(b), false)) {
+            for (int c = 0; c < kSize; ++c)
+                for (int r = 0; r < kSize; ++r) b.cand[c][r][0] = Int(__builtin_ctz(CandidateMasks(b).cell[c][r]));
+            break;
+        }
+    } while (total != previous);
+    evaluateBoard(b, e);
+    return total;
+}
 
 }  // namespace
 
 int checkPuzzle(Board& b, Engine& e) {
     setUpFromGivens(b);
     e.previewMode = 0;
-    // The steps are not runs, so nobody is told of them.
+    // The steps of the check are not the solver's, so nobody is told of them.
     EngineObserver* const observer = std::exchange(e.observer, nullptr);
-    clearMarksAndColours(b);
-    // Only the end state counts, so each technique runs alone, and a costly one only where every
-    // cheaper one has stalled. The climb ends where every rung in turn has found nothing on one and
-    // the same board: there a whole engine run changes nothing either.
-    CandidateMasks m(b);
-    settle(b, m);
-    bool solved = solvedBoard(b, m);
-    for (std::size_t i = 0; i < std::size(kLadder) && !solved; ++i) {
-        const Rung& rung = kLadder[i];
-        if (e.*rung.flag != 1 && !(rung.also && e.*rung.also == 1)) continue;
-        if (!rung.step(b, e, m)) continue;
-        settle(b, m);
-        solved = solvedBoard(b, m);
-        i = std::size_t(-1);  // from the bottom again
+    int total = 0;
+    bool done = false;
+    if (climbIsExact(e)) {
+        total = climb(b, e);
+        done = e.contradiction == 0;
+        if (!done) setUpFromGivens(b);  // a contradiction may be reached with other leftovers: the runs tell
     }
+    if (!done) total = runToEnd(b, e);
     e.observer = observer;
-    evaluateBoard(b, e);
-    return candidateCount(b);
+    return total;
 }
 
 int checkPuzzleByRuns(Board& b, Engine& e) {

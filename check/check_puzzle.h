@@ -7,14 +7,12 @@ namespace ineq {
 
 enum class CheckStatus { Solved, Open, Contradiction };
 
-// Sets the candidates up from the givens, brings them to a state that an apply run of solveStep
-// leaves as it is, then evaluates the board. Reads the switches of e; returns the candidate count.
-// Each technique runs alone there, a costly one only where the cheaper ones have stalled; tells no
-// observer; leaves no pattern colours.
+// Sets the candidates up from the givens and makes whole apply runs of solveStep until a run removes
+// nothing, then evaluates the board. Reads the switches of e; returns the candidate count. Where that
+// end state is provably the same, it gets there by a faster way (each technique alone, cheapest first);
+// tells no observer; leaves no pattern colours.
 int checkPuzzle(Board& b, Engine& e);
-// The same by whole apply runs of solveStep until the candidate count stops changing. Both end in
-// such a state, and in the same one unless the forced partners, the sign forcing of the colour test
-// or the forcing extension leave more than one within reach (rare on a board with a solution).
+// The same by the whole runs alone, with nothing skipped: the reference that checkPuzzle must equal.
 int checkPuzzleByRuns(Board& b, Engine& e);
 // The verdict of the last evaluation: a contradiction first, then solved, else open.
 CheckStatus checkStatus(const Engine& e);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "check/check_puzzle.h"
 #include "cli/input.h"
 #include "engine/techniques.h"
 #include "generator/generate.h"
@@ -229,6 +230,19 @@ int generate(const GenerateOptions& o) {
     return status;
 }
 
+namespace {
+
+// The verdict of the check with all eleven techniques.
+CheckStatus checkedAll(Board board) {
+    Engine all;
+    std::string unknown;
+    parseTechniqueList("all", all, unknown);
+    checkPuzzle(board, all);
+    return checkStatus(all);
+}
+
+}  // namespace
+
 int rate(const std::vector<std::string>& files, bool json) {
     int status = 0;
     for (const std::string& file : files) {
@@ -241,12 +255,17 @@ int rate(const std::vector<std::string>& files, bool json) {
         Engine rating;
         const bool solved = ratePuzzle(board, rating);
         const auto codes = techniqueCodes(rating);
+        // Unsolved: a contradiction (no solution) or open, as the check with all eleven tells.
+        const bool contradiction = !solved && checkedAll(board) == CheckStatus::Contradiction;
         if (json) {
             nlohmann::ordered_json line;
             line["file"] = file;
             line["solved"] = solved;
+            line["status"] = solved ? "solved" : contradiction ? "contradiction" : "open";
             line["techniques"] = solved ? codes : std::vector<std::string>{};
             std::printf("%s\n", line.dump().c_str());
+        } else if (contradiction) {
+            std::printf("%s: contradiction: the logic finds no solution\n", file.c_str());
         } else if (!solved) {
             std::printf("%s: not solved by all eleven techniques\n", file.c_str());
         } else {

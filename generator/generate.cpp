@@ -80,7 +80,7 @@ void reduceClues(Board& b, Engine& e) {
                 if (saved <= 0) continue;
                 b.relation[c][r][dir] = 0;
                 checkPuzzle(b, e);
-                if (e.isSolved == 0) b.relation[c][r][dir] = saved;
+                if (checkStatus(e) != CheckStatus::Solved) b.relation[c][r][dir] = saved;
             }
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r) {
@@ -88,7 +88,7 @@ void reduceClues(Board& b, Engine& e) {
             if (saved <= 0) continue;
             b.givens[c][r] = 0;
             checkPuzzle(b, e);
-            if (e.isSolved == 0) b.givens[c][r] = saved;
+            if (checkStatus(e) != CheckStatus::Solved) b.givens[c][r] = saved;
         }
 }
 
@@ -100,15 +100,17 @@ bool ratePuzzle(Board& b, Engine& e) {
         for (int i = 0; i < level; ++i) e.*order[std::size_t(i)]->flag = 1;
         checkPuzzle(b, e);
         ++level;
-    } while (e.isSolved != 1 && level != 12);
-    const bool solved = e.isSolved == 1;
+        // A board can end both contradictory and with one candidate a cell: solved means neither open nor
+        // contradictory.
+    } while (checkStatus(e) != CheckStatus::Solved && level != 12);
+    const bool solved = checkStatus(e) == CheckStatus::Solved;
     if (level > 1) {
         do {
             --level;
             Int& flag = e.*order[std::size_t(level - 1)]->flag;
             flag = 0;
             checkPuzzle(b, e);
-            if (e.isSolved == 0) flag = 1;
+            if (checkStatus(e) != CheckStatus::Solved) flag = 1;
         } while (level != 1);
     }
     return solved;
@@ -130,8 +132,8 @@ GeneratorStats generatePuzzle(Random& random, Board& b, Engine& rating, Generato
                 break;  // every sign place is taken and the board is still open: start again
             }
             checkPuzzle(b, e);
-            if (e.contradiction == 1) break;
-            if (e.isSolved == 1) {
+            if (checkStatus(e) == CheckStatus::Contradiction) break;
+            if (checkStatus(e) == CheckStatus::Solved) {
                 solved = true;
                 break;
             }

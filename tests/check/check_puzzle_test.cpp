@@ -105,37 +105,39 @@ TEST(CheckPuzzle, EndsWhereARunChangesNothing) {
     }
 }
 
-// Where the order of the techniques cannot matter, the climb ends as the whole runs do: the same
-// candidates on a board with a solution, the same verdict on any board.
+// The check ends exactly where the whole runs end: the same candidates and entered digits, the same
+// verdict, on boards with and without a solution, for the sets it climbs (the first lists) and for
+// those it runs, with and without the shortcut at a solved board.
 TEST(CheckPuzzle, EndsAsTheRunsDo) {
-    const char* const lists[] = {"none", "np,hp,xw", "lc", "cc,ch", "mc", "nl", "cc,np,hp,xw,ch,lc,mc,nl"};
+    const char* const lists[] = {"none", "np", "np,hp,xw", "hp,xw,ii,ac,fc", "solver", "all", "lc,ii", "mc,ac,fc"};
     std::mt19937 rng(99);
-    for (const char* list : lists) {
+    for (int n = 0; n < 4000; ++n) {
+        const bool solvable = n % 2 == 0;
+        const Board puzzle = randomBoard(rng, solvable);
         Engine switches;
-        std::string unknown;
-        ASSERT_TRUE(parseTechniqueList(list, switches, unknown));
-        int solved = 0;
-        for (int n = 0; n < 1000; ++n) {
-            const bool solvable = n % 2 == 0;
-            const Board puzzle = randomBoard(rng, solvable);
-            Board climbed = puzzle, ran = puzzle;
-            Engine a = switches, b = switches;
-            const int total = checkPuzzle(climbed, a);
-            checkPuzzleByRuns(ran, b);
-            ASSERT_EQ(checkStatus(a), checkStatus(b)) << list << ", board " << n << ":\n" << puzzleText(puzzle);
-            if (!solvable) continue;
-            ASSERT_EQ(total, candidateCount(ran)) << list << ", board " << n;
-            ASSERT_TRUE(sameCells(climbed, ran)) << list << ", board " << n << ":\n" << puzzleText(puzzle);
-            solved += a.isSolved;
+        std::string name;
+        if (n < 8 * 250) {
+            name = lists[n % 8];
+            std::string unknown;
+            ASSERT_TRUE(parseTechniqueList(name, switches, unknown));
+        } else {
+            for (const Technique& t : kTechniques) {
+                switches.*t.flag = Int(rng() % 2);
+                if (switches.*t.flag == 1) name += std::string(name.empty() ? "" : ",") + std::string(t.code);
+            }
         }
-        // Solved and open boards both, or one of the two ways goes untested.
-        EXPECT_GT(solved, 50) << list;
-        EXPECT_LT(solved, 450) << list;
+        Board checked = puzzle, ran = puzzle;
+        Engine a = switches, b = switches;
+        const int total = checkPuzzle(checked, a);
+        ASSERT_EQ(total, checkPuzzleByRuns(ran, b)) << name << ", board " << n << ":\n" << puzzleText(puzzle);
+        ASSERT_TRUE(sameCells(checked, ran)) << name << ", board " << n << ":\n" << puzzleText(puzzle);
+        ASSERT_EQ(a.contradiction, b.contradiction) << name << ", board " << n;
+        ASSERT_EQ(a.isSolved, b.isSolved) << name << ", board " << n;
     }
 }
 
-// The climb stops at a solved board: its premise is that no run takes anything from a board whose
-// candidates are one solution, whatever the signs it keeps.
+// The check skips the last run after a solved board: its premise is that no run takes anything from a
+// board whose candidates are one solution, whatever the signs it keeps.
 TEST(CheckPuzzle, NoRunChangesASolvedBoard) {
     std::mt19937 rng(5);
     Engine all = withAll();

@@ -18,6 +18,8 @@ const std::string kSolvable = puzzle("12340\r\n23400\r\n34000\r\n40000\r\n00000\
 const std::string kSignsRow = puzzle("00000\r\n00000\r\n00000\r\n00000\r\n00000\r\n", "11110\r\n");
 const std::string kEmpty = puzzle("00000\r\n00000\r\n00000\r\n00000\r\n00000\r\n");
 const std::string kClash = puzzle("11000\r\n00000\r\n00000\r\n00000\r\n00000\r\n");
+// Every cell given, against the one sign: one candidate a cell, yet no solution.
+const std::string kFullAgainstSign = puzzle("12345\r\n23451\r\n34512\r\n45123\r\n51234\r\n", "20000\r\n");
 
 class CheckCommand : public ::testing::Test {
 protected:
@@ -27,6 +29,7 @@ protected:
         dir.write("empty.txt", kEmpty);
         dir.write("clash.txt", kClash);
         dir.write("short.txt", "12345\r\n");
+        dir.write("against.txt", kFullAgainstSign);
     }
     ScratchDir dir;
 };
@@ -87,6 +90,29 @@ TEST_F(CheckCommand, TechniqueLists) {
         CliResult r = runIneq(c.args);
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
         EXPECT_EQ(r.out, c.status == 0 ? "solved.txt: solved\n" : "") << c.args;
+    }
+}
+
+}  // namespace
+}  // namespace ineq::test
+
+namespace ineq::test {
+namespace {
+
+// check, rate and verify give one answer on a puzzle without a solution, also where every cell is
+// left with one candidate.
+TEST_F(CheckCommand, CheckRateAndVerifyAgreeOnNoSolution) {
+    for (const char* file : {"clash.txt", "against.txt"}) {
+        SCOPED_TRACE(file);
+        const std::string name = file;
+        EXPECT_EQ(runIneq("check " + name).out, name + ": contradiction\n");
+        EXPECT_EQ(runIneq("verify " + name).out, name + ": no solution\n");
+        const CliResult rate = runIneq("rate --json " + name);
+        ASSERT_EQ(rate.status, 0) << rate.err;
+        const auto line = nlohmann::json::parse(rate.out);
+        EXPECT_EQ(line["solved"], false);
+        EXPECT_EQ(line["status"], "contradiction");
+        EXPECT_EQ(runIneq("rate " + name).out, name + ": contradiction: the logic finds no solution\n");
     }
 }
 

@@ -321,15 +321,20 @@ TEST(RatePuzzle, EdgeCases) {
         const char* givens;
         bool solved;
         Switches rating;
+        const char* across = "00000\r\n";  // the first line of signs across
     };
     const Case cases[] = {
         // Singles run whatever the switches: level 0, nothing on, even from an engine with all on.
         {"singles alone", "12340\r\n23400\r\n34000\r\n40000\r\n00000\r\n", true, 0},
         // Never solved: the ascending loop runs to its end and every switch stays on.
         {"empty board", "00000\r\n00000\r\n00000\r\n00000\r\n00000\r\n", false, kAll},
+        // A full board against its one sign: every cell keeps one candidate but the pruning empties one,
+        // a contradiction, so it is not solved at any level.
+        {"no solution, one candidate a cell", "12345\r\n23451\r\n34512\r\n45123\r\n51234\r\n", false, kAll,
+         "20000\r\n"},
     };
     for (const Case& k : cases) {
-        Board b = puzzleBoard(std::string(k.givens) + noSigns());
+        Board b = puzzleBoard(std::string(k.givens) + k.across + noSigns().substr(7));
         Engine e;
         std::string unknown;
         parseTechniqueList("all", e, unknown);
