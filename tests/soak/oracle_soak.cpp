@@ -108,7 +108,7 @@ private:
         std::printf("VIOLATION in puzzle %llu of seed %llu (%d solution%s): %s %s\ntechniques: %s\nre-run alone: %s\n"
                     "puzzle file:\n%s\n",
                     ull(index), ull(o_.seed), r.solutions, r.solutions == 1 ? "" : "s", v.where.c_str(), v.what.c_str(),
-                    v.set.c_str(), rerun.c_str(), ineq::puzzleText(c.puzzle).c_str());
+                    v.set.c_str(), rerun.c_str(), ineq::puzzleText(v.board ? *v.board : c.puzzle).c_str());
         std::fflush(stdout);
         if (found_ >= o_.maxViolations) stop_.store(true);
         wake_.notify_all();

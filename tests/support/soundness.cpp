@@ -82,6 +82,25 @@ std::string codesOf(const Engine& e) {
     return list.empty() ? "none" : list;
 }
 
+}  // namespace
+
+std::string runsDisagree(const Board& puzzle, const Engine& switches) {
+    Board checked = puzzle, ran = puzzle;
+    Engine a = switches, b = switches;
+    const int total = checkPuzzle(checked, a), byRuns = checkPuzzleByRuns(ran, b);
+    if (total != byRuns) return "left " + std::to_string(total) + " candidates, the whole runs " + std::to_string(byRuns);
+    if (a.contradiction != b.contradiction || a.isSolved != b.isSolved) return "ended with another verdict than the whole runs";
+    for (int c = 0; c < 5; ++c)
+        for (int r = 0; r < 5; ++r)
+            for (int k = 0; k <= 5; ++k)
+                if (checked.cand[c][r][k] != ran.cand[c][r][k])
+                    return "ended otherwise than the whole runs at " + cellName(c, r) +
+                           (k == 0 ? " (entered digit)" : " (candidate " + std::to_string(k) + ")");
+    return "";
+}
+
+namespace {
+
 // The first violation of one technique set on the puzzle, if any.
 std::optional<Violation> checkSet(const Board& puzzle, const TechniqueSet& set, const Truth& truth, const Tamper& tamper) {
     auto looked = [&](Board& b, Stage stage, const std::string& where) -> std::optional<Violation> {
@@ -113,6 +132,7 @@ std::optional<Violation> checkSet(const Board& puzzle, const TechniqueSet& set, 
     Engine ce = set.switches;
     checkPuzzle(checked, ce);
     if (auto v = looked(checked, Stage::Check, "checkPuzzle")) return v;
+    if (std::string d = runsDisagree(puzzle, set.switches); !d.empty()) return Violation{set.name, "checkPuzzle", d};
     const CheckStatus status = checkStatus(ce);
     if (status == CheckStatus::Contradiction) return Violation{set.name, "checkPuzzle", "reported a contradiction on a puzzle with a solution"};
     if (status == CheckStatus::Solved) {
@@ -153,6 +173,17 @@ SoundnessCase soundnessCase(std::uint64_t seed, std::uint64_t index) {
     c.puzzle = puzzleFor(s, rng, give, sign);
     for (const Technique& t : kTechniques) c.randomSet.switches.*t.flag = Int(rng() & 1);
     c.randomSet.name = codesOf(c.randomSet.switches);
+    // Givens and signs at random, mostly without a solution, so that contradictions are met too.
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    const double freeGive = 0.35 * u(rng), freeSign = 0.8 * u(rng);
+    for (int col = 0; col < 5; ++col)
+        for (int row = 0; row < 5; ++row) {
+            if (u(rng) < freeGive) c.freeBoard.givens[col][row] = Int(1 + rng() % 5);
+            if (col < 4 && u(rng) < freeSign) c.freeBoard.relation[col][row][kAcross] = Int(1 + rng() % 2);
+            if (row < 4 && u(rng) < freeSign) c.freeBoard.relation[col][row][kDown] = Int(1 + rng() % 2);
+        }
+    for (const Technique& t : kTechniques) c.freeSet.switches.*t.flag = Int(rng() & 1);
+    c.freeSet.name = codesOf(c.freeSet.switches);
     return c;
 }
 
@@ -223,12 +254,14 @@ SoundnessResult checkSoundness(const SoundnessCase& c, const Tamper& tamper) {
     }
     for (const TechniqueSet& set : fixedTechniqueSets())
         if ((result.violation = checkSet(c.puzzle, set, truth, tamper))) return result;
-    result.violation = checkSet(c.puzzle, c.randomSet, truth, tamper);
+    if ((result.violation = checkSet(c.puzzle, c.randomSet, truth, tamper))) return result;
+    if (std::string d = runsDisagree(c.freeBoard, c.freeSet.switches); !d.empty())
+        result.violation = Violation{c.freeSet.name, "checkPuzzle on the free board", d, c.freeBoard};
     return result;
 }
 
 std::string describe(const Board& puzzle, const Violation& v) {
-    return v.where + " " + v.what + "\ntechniques: " + v.set + "\npuzzle file:\n" + puzzleText(puzzle);
+    return v.where + " " + v.what + "\ntechniques: " + v.set + "\npuzzle file:\n" + puzzleText(v.board ? *v.board : puzzle);
 }
 
 }  // namespace ineq::test

@@ -27,6 +27,8 @@ const std::vector<TechniqueSet>& fixedTechniqueSets();
 struct SoundnessCase {
     Board puzzle;           // givens and true signs of a random Latin square, nothing else set
     TechniqueSet randomSet;  // each switch on with even chance, run besides the fixed sets
+    Board freeBoard;         // givens and signs at random, mostly without a solution
+    TechniqueSet freeSet;    // the switches for the free board, drawn as randomSet
 };
 SoundnessCase soundnessCase(std::uint64_t seed, std::uint64_t index);
 
@@ -45,6 +47,7 @@ struct Violation {
     std::string set;    // the technique set
     std::string where;  // e.g. "apply run of step 3", "checkPuzzle"
     std::string what;   // what went wrong, e.g. "lost 4 from b2"
+    std::optional<Board> board{};  // the board it went wrong on, when not the case's puzzle
 };
 
 struct SoundnessResult {
@@ -57,8 +60,13 @@ struct SoundnessResult {
 using Tamper = std::function<void(Board&, Stage, const Truth&)>;
 
 // Steps the puzzle as the solver does (a preview run coloured for some key, then an apply run) and
-// runs checkPuzzle, with each fixed set and the case's random set. Stops at the first violation.
+// runs checkPuzzle, with each fixed set and the case's random set; checkPuzzle must also end as the
+// whole runs do, there and on the free board. Stops at the first violation.
 SoundnessResult checkSoundness(const SoundnessCase& c, const Tamper& tamper = {});
+
+// How checkPuzzle's end differs from that of the plain whole runs (checkPuzzleByRuns) on a board, in
+// words; "" when the candidates, the entered digits, the count and the verdict are all the same.
+std::string runsDisagree(const Board& puzzle, const Engine& switches);
 
 // A violation in words, with the puzzle file text (as puzzleText writes it).
 std::string describe(const Board& puzzle, const Violation& v);
