@@ -1,0 +1,69 @@
+// The behaviour signature: hashes of what a fixed-seed generate run and a check over the benchmark
+// puzzles print and write. A change that moves them changes behaviour; one that is meant to updates
+// the figures here in a commit of its own that says why.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/cli_run.h"
+#include "tests/support/session.h"
+
+namespace ineq::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// FNV-1a over the bytes: any change of any byte shows.
+std::uint64_t hashOf(const std::string& bytes, std::uint64_t h = 14695981039346656037ull) {
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+std::string hex(std::uint64_t h) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    return text;
+}
+
+std::vector<std::string> sortedFiles(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Last changed: the check ends where the whole runs end (it climbed to another end before).
+constexpr const char* kGenerateJson = "4ecf8b6ddd3f8b37";
+constexpr const char* kGenerateFiles = "9cc999b1e3a5b89d";
+constexpr const char* kCheckJson = "ecd0e1d4ba6a375b";
+
+TEST(BehaviourSignature, GenerateAndCheckPrintWhatTheyDid) {
+    ScratchDir dir;
+    fs::create_directory("batch");
+    const CliResult generated = runIneq("generate -n 2000 --seed 1 --json -j 4 --out batch");
+    ASSERT_EQ(generated.status, 0) << generated.err;
+    std::uint64_t files = hashOf("");
+    for (const std::string& name : sortedFiles("batch")) files = hashOf(name + "\n" + dir.read("batch/" + name), files);
+
+    fs::copy(INEQ_SOURCE_DIR "/bench/puzzles", "fixed");
+    std::string list;
+    for (const std::string& name : sortedFiles("fixed"))
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".txt") list += " fixed/" + name;
+    const CliResult checked = runIneq("check --json" + list);
+    ASSERT_EQ(checked.status, 0) << checked.err;
+
+    EXPECT_EQ(hex(hashOf(generated.out)), kGenerateJson);
+    EXPECT_EQ(hex(files), kGenerateFiles);
+    EXPECT_EQ(hex(hashOf(checked.out)), kCheckJson);
+}
+
+}  // namespace
+}  // namespace ineq::test
