@@ -154,22 +154,41 @@ bool climbIsExact(const Engine& e) {
     return e.useCC != 1 && e.useCH != 1 && e.useLC != 1 && e.useMC != 1 && e.useNL != 1;
 }
 
-// Whole apply runs until one removes nothing, as checkPuzzleByRuns makes them, with one shortcut: after
-// a run that leaves a solution (one candidate a cell, the lines and signs kept), the next run would only
-// enter its digits, since no sound step removes a digit of the only solution, and be the last; the
-// digits are entered here instead.
+// True when the singles step of the next run leaves a solution: one candidate a cell, the lines and the
+// signs kept. Then no sound step of that run removes anything (every candidate left is a digit of a
+// solution), so the runs end with that solution, every digit of it entered.
+bool singlesLeaveSolution(const Board& b, CandidateMasks& m) {
+    m = CandidateMasks(b);
+    Int entered[5][5];
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) entered[c][r] = b.cand[c][r][0];
+    Int placed[26][3];
+    int hidden = 0;
+    enterSingles(m, entered, placed, hidden);
+    return solvedBoard(b, m, false);
+}
+
+// Whole apply runs until one removes nothing, as checkPuzzleByRuns makes them, except that the run
+// whose singles leave a solution, and the one after it that only enters digits, are not made: the
+// solution is written at once.
 int runToEnd(Board& b, Engine& e) {
     int total = 125;
     int previous;
+    CandidateMasks m(b);
     do {
+        if (singlesLeaveSolution(b, m)) {
+            for (int c = 0; c < kSize; ++c)
+                for (int r = 0; r < kSize; ++r) {
+                    Int* cell = b.cand[c][r];
+                    cell[0] = Int(__builtin_ctz(m.cell[c][r]));
+                    for (int k = 1; k <= 5; ++k) cell[k] = Int(k == cell[0]);
+                }
+            total = 25;
+            break;
+        }
         previous = total;
         solveStep(b, e);
         total = candidateCount(b);
-        if (total == 25 && total != previous && solvedBoard(b, CandidateMasks(b), false)) {
-            for (int c = 0; c < kSize; ++c)
-                for (int r = 0; r < kSize; ++r) b.cand[c][r][0] = Int(__builtin_ctz(CandidateMasks(b).cell[c][r]));
-            break;
-        }
     } while (total != previous);
     evaluateBoard(b, e);
     return total;
