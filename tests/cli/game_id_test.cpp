@@ -28,14 +28,14 @@ const std::string kZeros = "00000\r\n";
 const std::string kNoGivens = kZeros + kZeros + kZeros + kZeros + kZeros;
 
 // a1 < b1: the only clue.
-const std::string kLessId = "5:0,0L,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
+const std::string kLessId = "5:0,0L,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,";
 const std::string kLessFile = kNoGivens + "10000\r\n" + kZeros + kZeros + kZeros + kZeros + kNoGivens;
 // 3 in a1 and c2 > c3.
-const std::string kDownId = "5:3,0,0,0,0,0,0,0D,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
+const std::string kDownId = "5:3,0,0,0,0,0,0,0D,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,";
 const std::string kDownFile = "30000\r\n" + kZeros + kZeros + kZeros + kZeros + kNoGivens + kZeros +
                               "00200\r\n" + kZeros + kZeros + kZeros;
 // b2 holds an unknown letter.
-const std::string kBadId = "5:0,0,0,0,0,0,0X,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
+const std::string kBadId = "5:0,0,0,0,0,0,0X,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,";
 
 class GameIdCommands : public ::testing::Test {
 protected:
