@@ -37,8 +37,8 @@ int solve(const std::string& file, const Engine& switches, bool trace, bool json
 int verify(const std::vector<std::string>& files, int limit, bool json, int jobs);
 // A puzzle file for each game ID: one ID to out (puzzle.txt when empty), several, or any number when out
 // is an existing directory, to 0001.txt and on there (here when out is empty). Existing files are kept
-// unless force.
-int importIds(const std::vector<std::string>& ids, const std::string& out, bool force);
+// unless force. No ID, or "-", reads up to maxIds IDs from standard input, one a line (2 for more).
+int importIds(const std::vector<std::string>& ids, const std::string& out, bool force, std::size_t maxIds);
 // The game ID of each file, one line each; with json an object with the file and the ID.
 int exportIds(const std::vector<std::string>& files, bool json);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 
 #include "cli/commands.h"
 #include "cli/input.h"
@@ -11,9 +12,37 @@
 
 namespace ineq::cli {
 
-int importIds(const std::vector<std::string>& ids, const std::string& out, bool force) {
+namespace {
+
+// The IDs of standard input, one a line, and for each a prefix naming its line for messages. A line
+// end may be CR LF; blank lines are skipped. False when there are more than max IDs.
+bool readIdLines(std::istream& in, std::size_t max, std::vector<std::string>& ids, std::vector<std::string>& where) {
+    std::size_t number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        if (ids.size() == max) return false;
+        ids.push_back(std::move(line));
+        where.push_back("standard input line " + std::to_string(number) + ": ");
+    }
+    return true;
+}
+
+}  // namespace
+
+int importIds(const std::vector<std::string>& args, const std::string& out, bool force, std::size_t maxIds) {
     namespace fs = std::filesystem;
     std::error_code ec;
+    // No ID, or "-" alone, reads the IDs from standard input.
+    std::vector<std::string> piped, where;
+    const bool fromInput = args.empty() || (args.size() == 1 && args[0] == "-");
+    if (fromInput && !readIdLines(std::cin, maxIds, piped, where)) {
+        std::fprintf(stderr, "ineq: at most %zu IDs at once on standard input; give them in batches, e.g. with split\n",
+                     maxIds);
+        return 2;
+    }
+    const std::vector<std::string>& ids = fromInput ? piped : args;
     // An existing directory gets numbered files; otherwise a single ID goes to the named file.
     const bool numbered = (!out.empty() && fs::is_directory(out, ec)) || (out.empty() && ids.size() > 1);
     if (!numbered && ids.size() > 1) {
@@ -33,7 +62,7 @@ int importIds(const std::vector<std::string>& ids, const std::string& out, bool 
         try {
             parseGameId(ids[i], board);
         } catch (const GameIdError& e) {
-            std::fprintf(stderr, "ineq: %s\n", e.what());
+            std::fprintf(stderr, "ineq: %s%s\n", fromInput ? where[i].c_str() : "", e.what());
             status = 1;
             continue;
         }

@@ -84,10 +84,12 @@ int main(int argc, char** argv) {
     std::string importOut;
     bool importForce = false;
     CLI::App* importCmd = app.add_subcommand("import", "Write a puzzle file for each game ID");
-    importCmd->footer("A game ID is 5: and the 25 cells row by row, comma-separated: the given digit (0 for none)\n"
-                      "and any of U R D L, the cell being larger than its neighbour up, right, down or left.\n"
-                      "Example: ineq import --out batch 5:0,0L,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0 5:...");
-    importCmd->add_option("ID", importIdArgs, "Game IDs")->required();
+    importCmd->footer("A game ID is 5: and the 25 cells row by row, each ended by a comma, as sgt-unequal prints them:\n"
+                      "the given digit (0 for none) and any of U R D L, the cell being larger than its neighbour up,\n"
+                      "right, down or left.\n"
+                      "Example: ineq import --out batch 5:0,0L,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0, 5:...\n"
+                      "Example: sgt-unequal --generate 20 5dx | ineq import --out batch");
+    importCmd->add_option("ID", importIdArgs, "Game IDs; none or - reads them from standard input, one a line");
     importCmd->add_option("--out", importOut,
                           "File for a single ID (default: puzzle.txt), or an existing directory for 0001.txt and on "
                           "(default for several IDs: here)");
@@ -137,7 +139,7 @@ int main(int argc, char** argv) {
     }
     if (rate->parsed()) return ineq::cli::rate(rateFiles, rateJson);
     if (verify->parsed()) return ineq::cli::verify(verifyFiles, verifyLimit, verifyJson, verifyJobs);
-    if (importCmd->parsed()) return ineq::cli::importIds(importIdArgs, importOut, importForce);
+    if (importCmd->parsed()) return ineq::cli::importIds(importIdArgs, importOut, importForce, kMaxInputs);
     if (exportCmd->parsed()) return ineq::cli::exportIds(exportFiles, exportJson);
     if (solve->parsed()) {
         ineq::Engine switches;

@@ -50,6 +50,11 @@ void roundTrip(const Board& b) {
     require(parse(id, back), "the ID of a board is refused");
     require(fuzz::sameTables(back, idView(b)), "the ID of a board reads back to another board");
     require(gameIdOf(back) == id, "the ID of a read board differs");
+    // Every cell ends with a comma, and the last one may be left out on reading.
+    require(id.back() == ',', "the ID of a board does not end with a comma");
+    Board shorter;
+    require(parse(std::string_view(id).substr(0, id.size() - 1), shorter) && fuzz::sameTables(shorter, back),
+            "the ID without its last comma reads to another board");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "model/game_id.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace ineq {
@@ -9,6 +10,8 @@ namespace {
 // The letter for each of kDirections (right, down, left, up), and the order the writer uses.
 constexpr std::string_view kLetters = "RDLU";
 constexpr int kWriteOrder[4] = {3, 0, 1, 2};  // U R D L
+// The peer's level letters: trivial, easy, tricky, extreme, recursive.
+constexpr std::string_view kLevels = "tekxr";
 
 // Text for a message: control and non-ASCII bytes as \xNN, cut after max characters.
 std::string shown(std::string_view text, std::size_t max) {
@@ -97,34 +100,45 @@ std::string gameIdOf(const Board& board) {
             if (given < 0 || given > 5)
                 throw std::invalid_argument("given " + std::to_string(given) + " in " + cellName(c, r) +
                                             " is outside 0..5");
-            if (c > 0 || r > 0) id += ',';
             id += char('0' + given);
             for (int d : kWriteOrder)
                 if (signTowards(board, c, r, d) == kLarger) id += kLetters[std::size_t(d)];
+            id += ',';
         }
     return id;
 }
 
 void parseGameId(std::string_view id, Board& board) {
     const std::size_t colon = id.find(':');
-    const std::string_view size = id.substr(0, colon == std::string_view::npos ? 0 : colon);
-    bool numeric = !size.empty();
-    for (char ch : size) numeric = numeric && ch >= '0' && ch <= '9';
-    if (colon == std::string_view::npos || !numeric) throw GameIdError(id, -1, "no '5:' at the start");
+    const std::string_view params = id.substr(0, colon == std::string_view::npos ? 0 : colon);
+    const std::size_t digits = std::min(params.find_first_not_of("0123456789"), params.size());
+    if (colon == std::string_view::npos || digits == 0) throw GameIdError(id, -1, "no '5:' at the start");
+    const std::string_view size = params.substr(0, digits), rest = params.substr(digits);
     if (size != "5") throw GameIdError(id, -1, "size " + shown(size, 10) + ", only 5 is supported");
+    // The peer's full parameters may name a level ("5dx"), which says nothing about the puzzle; its
+    // "a" variant gives the same letters another meaning (neighbours differing by one).
+    if (rest.find('a') != std::string_view::npos)
+        throw GameIdError(id, -1, "'" + shown(params, 10) + "' is the adjacent variant, which is not supported");
+    if (!rest.empty() && !(rest.size() == 2 && rest[0] == 'd' && kLevels.find(rest[1]) != std::string_view::npos))
+        throw GameIdError(id, -1, "unknown parameters '" + shown(rest, 10) + "' after the size");
 
     Tables t;
     const std::string_view cells = id.substr(colon + 1);
     int cell = 0;
     for (std::size_t start = 0;; ++cell) {
-        const std::size_t comma = cells.find(',', start);
+        // A comma may end the last cell too, as in the peer's IDs.
+        if (cell > 0 && start == cells.size()) break;
         if (cell >= kSize * kSize) throw GameIdError(id, cell, "more than 25 cells");
+        const std::size_t comma = cells.find(',', start);
         readCell(id, cells.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start),
                  cell, t);
-        if (comma == std::string_view::npos) break;
+        if (comma == std::string_view::npos) {
+            ++cell;
+            break;
+        }
         start = comma + 1;
     }
-    if (++cell < kSize * kSize)
+    if (cell < kSize * kSize)
         throw GameIdError(id, cell, "missing, the ID ends after " + std::to_string(cell) + " cells");
 
     for (int c = 0; c < kSize; ++c)

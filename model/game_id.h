@@ -1,6 +1,7 @@
-// The game ID: a puzzle as one line of text, "5:" and then the 25 cells row by row, comma-separated.
-// Each cell is its given digit (0 for none) and any of U R D L, each saying that the cell holds the
-// larger digit than its neighbour above, to the right, below or to the left.
+// The game ID: a puzzle as one line of text, "5:" and then the 25 cells row by row, each ended by a
+// comma, the form the peer program sgt-unequal prints. Each cell is its given digit (0 for none) and
+// any of U R D L, each saying that the cell holds the larger digit than its neighbour above, to the
+// right, below or to the left.
 #pragma once
 
 #include <stdexcept>
@@ -26,7 +27,8 @@ std::string cellName(int c, int r);
 std::string gameIdOf(const Board& board);
 
 // Fills the givens and both relation layers from an ID; entries without a neighbour become 0.
-// Letters may come in any order within a cell and a repeated letter says nothing more.
+// Letters may come in any order within a cell and a repeated letter says nothing more; the comma
+// after the last cell may be left out, and the size may name one of the peer's levels ("5dx:").
 // Throws GameIdError, leaving the board unchanged.
 void parseGameId(std::string_view id, Board& board);
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/cli_run.h"
+#include "tests/support/fixture_lines.h"
 #include "tests/support/session.h"
 
 namespace ineq::test {
@@ -28,14 +29,14 @@ const std::string kZeros = "00000\r\n";
 const std::string kNoGivens = kZeros + kZeros + kZeros + kZeros + kZeros;
 
 // a1 < b1: the only clue.
-const std::string kLessId = "5:0,0L,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
+const std::string kLessId = "5:0,0L,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,";
 const std::string kLessFile = kNoGivens + "10000\r\n" + kZeros + kZeros + kZeros + kZeros + kNoGivens;
 // 3 in a1 and c2 > c3.
-const std::string kDownId = "5:3,0,0,0,0,0,0,0D,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
+const std::string kDownId = "5:3,0,0,0,0,0,0,0D,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,";
 const std::string kDownFile = "30000\r\n" + kZeros + kZeros + kZeros + kZeros + kNoGivens + kZeros +
                               "00200\r\n" + kZeros + kZeros + kZeros;
 // b2 holds an unknown letter.
-const std::string kBadId = "5:0,0,0,0,0,0,0X,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
+const std::string kBadId = "5:0,0,0,0,0,0,0X,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,";
 
 class GameIdCommands : public ::testing::Test {
 protected:
@@ -70,6 +71,69 @@ TEST_F(GameIdCommands, SamplePuzzlesExportAndImportBackToTheSameBytes) {
         name = "back/" + std::string(4 - name.size(), '0') + name + ".txt";
         EXPECT_EQ(written[i], name);
         EXPECT_EQ(slurp(name), slurp(samples[i])) << samples[i];
+    }
+}
+
+// The peer's own IDs import, export back to the same bytes, and each is a puzzle with one solution.
+TEST_F(GameIdCommands, PeerIdsImportExportUnchangedAndAreUnique) {
+    const std::vector<std::string> ids = fixtureLines("peer_ids.txt");
+    ASSERT_GE(ids.size(), 40u);
+    std::string input;
+    for (const std::string& id : ids) input += id + "\n";
+    dir.write("ids.txt", input);
+    fs::create_directory("d");
+    CliResult imported = runIneq("import --out d < ids.txt");
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.err, "");
+    const auto written = lines(imported.out);
+    ASSERT_EQ(written.size(), ids.size()) << imported.out;
+    std::string files;
+    for (const std::string& f : written) files += " " + f;
+
+    CliResult exported = runIneq("export" + files);
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.out, input);
+
+    CliResult verified = runIneq("verify" + files);
+    EXPECT_EQ(verified.status, 0) << verified.err;
+    const auto verdicts = lines(verified.out);
+    ASSERT_EQ(verdicts.size(), ids.size()) << verified.out;
+    for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(verdicts[i], written[i] + ": unique") << ids[i];
+}
+
+TEST_F(GameIdCommands, StandardInputGivesOneIdALine) {
+    fs::create_directory("d");
+    const std::string badLine = "ineq: standard input line 4: game ID '" + kBadId + "': cell 7 (b2): unknown letter 'X'\n";
+    struct Case {
+        std::string args, input;
+        int status;
+        std::vector<std::string> written;  // stdout, then each file holds the ID's puzzle in turn
+        std::vector<std::string> contents;
+        std::string err = "";
+    };
+    const Case cases[] = {
+        // Blank lines are skipped and CR LF is a line end; a bad line leaves its file's gap.
+        {"import --out d", "\n" + kLessId + "\r\n \t\n" + kBadId + "\n" + kDownId, 1,
+         {"d/0001.txt", "d/0003.txt"}, {kLessFile, kDownFile}, badLine},
+        {"import -", kDownId + "\n", 0, {"puzzle.txt"}, {kDownFile}},
+        {"import --out d --force -", kLessId + "\n\n" + kDownId + "\n", 0, {"d/0001.txt", "d/0002.txt"},
+         {kLessFile, kDownFile}},
+        {"import", "\n\n", 0, {}, {}},
+        // Only the lone "-" reads standard input; among IDs it is one more bad ID.
+        {"import --out d - " + kDownId, kLessId + "\n", 1, {"d/0002.txt"}, {kDownFile},
+         "ineq: game ID '-': no '5:' at the start\n"},
+    };
+    for (const Case& k : cases) {
+        dir.write("in.txt", k.input);
+        CliResult r = runIneq(k.args + " < in.txt");
+        EXPECT_EQ(r.status, k.status) << k.args;
+        EXPECT_EQ(r.err, k.err) << k.args;
+        ASSERT_EQ(lines(r.out), k.written) << k.args;
+        for (std::size_t i = 0; i < k.written.size(); ++i) {
+            EXPECT_EQ(dir.read(k.written[i]), k.contents[i]) << k.args << " " << k.written[i];
+            fs::remove(k.written[i]);
+        }
+        EXPECT_TRUE(fs::is_empty("d")) << k.args;
     }
 }
 
@@ -157,7 +221,7 @@ TEST_F(GameIdCommands, WhereSeveralIdsGo) {
 }
 
 TEST_F(GameIdCommands, UsageErrors) {
-    for (const char* args : {"import", "export", "import --force", "export --json"}) {
+    for (const char* args : {"export", "export --json", "import --out", "import --bogus"}) {
         CliResult r = runIneq(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_EQ(r.out, "") << args;

@@ -11,16 +11,18 @@
 
 #include "model/game_id.h"
 #include "model/puzzle_file.h"
+#include "tests/support/brute_force.h"
+#include "tests/support/fixture_lines.h"
 
 namespace ineq {
 namespace {
 
-// An ID whose cells are all "0" except those listed (index row by row).
+// An ID whose cells are all "0" except those listed (index row by row), each ended by a comma.
 std::string idWith(const std::map<int, std::string>& cells, int count = 25) {
     std::string id = "5:";
     for (int i = 0; i < count; ++i) {
         auto it = cells.find(i);
-        id += (i ? "," : "") + (it == cells.end() ? std::string("0") : it->second);
+        id += (it == cells.end() ? std::string("0") : it->second) + ",";
     }
     return id;
 }
@@ -85,6 +87,48 @@ TEST(GameId, LettersAreWrittenURDLAndReadInAnyOrderOrRepeated) {
             EXPECT_EQ(tables(read), tables(b)) << cell;
         }
     } while (std::next_permutation(letters.begin(), letters.end()));
+}
+
+TEST(GameId, TheLastCommaAndThePeersLevelAreOptional) {
+    const Board b = centreLargest();
+    const std::string id = gameIdOf(b);
+    ASSERT_EQ(id.back(), ',');
+    const std::string cells = id.substr(2);
+    const std::string forms[] = {
+        id.substr(0, id.size() - 1),
+        "5dt:" + cells,
+        "5de:" + cells,
+        "5dk:" + cells,
+        "5dx:" + cells,
+        "5dr:" + cells.substr(0, cells.size() - 1),
+    };
+    for (const std::string& form : forms) {
+        Board read;
+        ASSERT_NO_THROW(parseGameId(form, read)) << form;
+        EXPECT_EQ(tables(read), tables(b)) << form;
+        EXPECT_EQ(gameIdOf(read), id) << form;
+    }
+}
+
+// IDs the peer printed at each of its levels, with the peer's solution to each: the ID must read to
+// a puzzle whose one solution is the peer's (signs read the wrong way round would change it) and
+// write back unchanged.
+TEST(GameId, PeerIdsReadToThePeersPuzzleAndWriteBackUnchanged) {
+    const std::vector<std::string> ids = test::fixtureLines("peer_ids.txt");
+    const std::vector<std::string> solutions = test::fixtureLines("peer_solutions.txt");
+    ASSERT_GE(ids.size(), 40u);
+    ASSERT_EQ(solutions.size(), ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        Board b;
+        ASSERT_NO_THROW(parseGameId(ids[i], b)) << ids[i];
+        EXPECT_EQ(gameIdOf(b), ids[i]);
+        test::Solution found;
+        ASSERT_EQ(test::countSolutions(b, 2, &found), 1) << ids[i];
+        std::string digits;
+        for (int r = 0; r < kSize; ++r)
+            for (int c = 0; c < kSize; ++c) digits += char('0' + found.digit[c][r]);
+        EXPECT_EQ(digits, solutions[i]) << ids[i];
+    }
 }
 
 TEST(GameId, RandomBoardsRoundTrip) {
@@ -152,10 +196,19 @@ TEST(GameId, MalformedIdsNameTheCellAndTheFault) {
         {"x" + idWith({}).substr(1), -1, "no '5:' at the start"},
         {"4:0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0", -1, "size 4, only 5 is supported"},
         {"6" + idWith({}).substr(1), -1, "size 6, only 5 is supported"},
+        {"6dx" + idWith({}).substr(1), -1, "size 6, only 5 is supported"},
+        {"5a" + idWith({}).substr(1), -1, "'5a' is the adjacent variant, which is not supported"},
+        {"5adk" + idWith({}).substr(1), -1, "'5adk' is the adjacent variant, which is not supported"},
+        {"5dq" + idWith({}).substr(1), -1, "unknown parameters 'dq' after the size"},
+        {"5dxx" + idWith({}).substr(1), -1, "unknown parameters 'dxx' after the size"},
+        {"5 " + idWith({}).substr(1), -1, "unknown parameters ' ' after the size"},
         {idWith({}, 24), 24, "cell 25 (e5): missing, the ID ends after 24 cells"},
+        {idWith({}, 24).substr(0, 49), 24, "cell 25 (e5): missing, the ID ends after 24 cells"},
         {"5:", 0, "cell 1 (a1): empty"},
         {idWith({}, 26), 25, "cell 26: more than 25 cells"},
+        {idWith({}, 26).substr(0, 53), 25, "cell 26: more than 25 cells"},
         {idWith({}) + ",", 25, "cell 26: more than 25 cells"},
+        {idWith({}) + " ", 25, "cell 26: more than 25 cells"},
         {idWith({{6, ""}}), 6, "cell 7 (b2): empty"},
         {idWith({{2, "6"}}), 2, "cell 3 (c1): given '6' is not one of 0..5"},
         {idWith({{2, "10R"}}), 2, "cell 3 (c1): given '10' is not one of 0..5"},
