@@ -3,17 +3,20 @@
 
 #include <cstdio>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/output.h"
 #include "engine/techniques.h"
 
 namespace {
 constexpr std::size_t kMaxInputs = 1000000;
 }
 
-int main(int argc, char** argv) {
+// Parses the arguments and runs the command; returns the exit status.
+int run(int argc, char** argv) {
     CLI::App app{"ineq: check, rate and draw 5x5 inequality puzzles"};
     app.require_subcommand(1);
     app.set_version_flag("--version", "ineq " INEQ_VERSION);
@@ -24,7 +27,7 @@ int main(int argc, char** argv) {
     CLI::App* show = app.add_subcommand("show", "Write the solver's first screen for a puzzle as a PNG");
     show->footer("Example: ineq show puzzles/easy1.txt --png easy1.png --scale 2");
     show->add_option("FILE", showFile, "Puzzle file")->required();
-    show->add_option("--png", showOut, "PNG file to write")->required();
+    show->add_option("--png", showOut, "PNG file to write, or - for standard output")->required();
     show->add_option("--scale", showScale, "Pixels per screen pixel")->check(CLI::Range(1, 16));
     show->add_flag("--solution", showSolution, "Draw the board the logic solves instead (all eleven techniques)");
 
@@ -103,7 +106,13 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        int code = app.exit(e);
+        // The help and the version go to standard output through the same checked writes.
+        std::ostringstream out, err;
+        const int code = app.exit(e, out, err);
+        // CLI11 ends the help with its footer and no line end.
+        const std::string text = out.str();
+        ineq::cli::outf("%s%s", text.c_str(), text.empty() || text.back() == '\n' ? "" : "\n");
+        std::fputs(err.str().c_str(), stderr);
         return code == 0 ? 0 : 2;
     }
     // One run takes at most as many files or IDs as `generate -n` makes; longer lists go in batches.
@@ -151,3 +160,5 @@ int main(int argc, char** argv) {
     }
     return 2;
 }
+
+int main(int argc, char** argv) { return ineq::cli::finishOutput(run(argc, argv)); }

@@ -149,6 +149,16 @@ TEST(ShowCommand, WritesThroughANewTemporaryFileBesideTheTarget) {
         EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
 }
 
+TEST(ShowCommand, DashWritesThePngToStandardOutput) {
+    ScratchDir dir;
+    dir.write("p1.txt", kPuzzle);
+    ASSERT_EQ(ineqCli("show p1.txt --png shot.png --scale 2"), 0) << dir.read("err.txt");
+    CliResult r = runIneq("show p1.txt --png - --scale 2");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, dir.read("shot.png"));
+    EXPECT_FALSE(fs::exists("-"));
+}
+
 TEST(ShowCommand, UnreadablePuzzleExitsOneNamingTheFile) {
     struct Case {
         const char* file;
