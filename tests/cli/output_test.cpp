@@ -1,5 +1,6 @@
 // What every `ineq` command prints: JSON lines that stay valid whatever bytes a name holds, a failed
-// write to standard output reported with status 1, and counts read with the right noun.
+// write to standard output reported with status 1, usage errors with the tool's prefix, the help
+// texts, and counts read with the right noun.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
@@ -10,8 +11,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/techniques.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/session.h"
 
@@ -155,6 +158,82 @@ TEST(WriteFailures, AFullStandardOutputIsReportedInEveryCommand) {
         std::string err;
         EXPECT_EQ(runIntoFullDevice(args, err), 1);
         EXPECT_NE(err.find("ineq: cannot write to standard output: No space left on device"), std::string::npos) << err;
+    }
+}
+
+TEST(UsageErrors, CarryTheToolsPrefixAndExitTwo) {
+    ScratchDir dir;
+    dir.write("ok.txt", kSolvable);
+    const char* cases[] = {
+        "",
+        "paint ok.txt",
+        "check",
+        "check --bogus ok.txt",
+        "show ok.txt",
+        "verify --limit x ok.txt",
+        "solve --techniques zz ok.txt",
+    };
+    for (const char* args : cases) {
+        SCOPED_TRACE(args);
+        CliResult r = runIneq(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        ASSERT_FALSE(r.err.empty());
+        for (const std::string& line : lines(r.err)) EXPECT_EQ(line.rfind("ineq: ", 0), 0u) << line;
+    }
+}
+
+// The lines of a help text split into blank-separated words.
+std::vector<std::vector<std::string>> words(const std::string& text) {
+    std::vector<std::vector<std::string>> out;
+    for (const std::string& line : lines(text)) {
+        std::istringstream in(line);
+        std::vector<std::string> w;
+        for (std::string s; in >> s;) w.push_back(s);
+        out.push_back(w);
+    }
+    return out;
+}
+
+TEST(Help, TechniqueCommandsListEveryCodeWithItsSolverKeyAndName) {
+    ScratchDir dir;
+    for (const char* command : {"check", "solve", "generate", "rate"}) {
+        SCOPED_TRACE(command);
+        CliResult r = runIneq(std::string(command) + " --help");
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto help = words(r.out);
+        for (const Technique& t : kTechniques) {
+            const std::string key = t.solverRow != 0 ? std::string(1, t.key) : "-";
+            bool found = false;
+            for (const auto& w : help) {
+                std::string rest;
+                for (std::size_t i = 2; i < w.size(); ++i) rest += (i > 2 ? " " : "") + w[i];
+                found = found || (w.size() > 2 && w[0] == t.code && w[1] == key && rest.rfind(t.name, 0) == 0);
+            }
+            EXPECT_TRUE(found) << "no line for " << t.code << "\n" << r.out;
+        }
+    }
+}
+
+TEST(Help, SaysEachDefault) {
+    ScratchDir dir;
+    const std::string cores = std::to_string(std::max(1u, std::thread::hardware_concurrency()));
+    struct Case {
+        const char* command;
+        std::vector<std::string> mentions;
+    };
+    const Case cases[] = {
+        {"check", {"--techniques TEXT=all", "all eleven (the default)", "-j,--jobs INT:INT in [1 - 256]=" + cores}},
+        {"solve", {"--techniques TEXT=solver", "solver (the default)", "no forcing extension"}},
+        {"verify", {"-j,--jobs INT:INT in [1 - 256]=" + cores, "--limit INT:INT in [1 - 2147483647]=2"}},
+        {"generate", {"-j defaults to the number of cores (" + cores + " here)"}},
+        {"show", {"--scale INT:INT in [1 - 16]=3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        CliResult r = runIneq(std::string(c.command) + " --help");
+        ASSERT_EQ(r.status, 0) << r.err;
+        for (const std::string& m : c.mentions) EXPECT_NE(r.out.find(m), std::string::npos) << m << "\n" << r.out;
     }
 }
 
