@@ -5,6 +5,7 @@
 #include "check/check_puzzle.h"
 #include "cli/commands.h"
 #include "cli/input.h"
+#include "cli/output.h"
 #include "cli/parallel.h"
 #include "model/puzzle_file.h"
 
@@ -52,11 +53,11 @@ void print(const std::string& file, const CheckResult& r, bool json) {
         line["status"] = statusName(r.status);
         line["candidates"] = r.candidates;
         line["cells"] = std::vector<std::string>(std::begin(r.cells), std::end(r.cells));
-        std::printf("%s\n", line.dump().c_str());
+        outJson(line);
     } else if (r.status == CheckStatus::Open) {
-        std::printf("%s: open (%d candidates)\n", file.c_str(), r.candidates);
+        outf("%s: open (%s)\n", file.c_str(), counted(r.candidates, "candidate").c_str());
     } else {
-        std::printf("%s: %s\n", file.c_str(), statusName(r.status));
+        outf("%s: %s\n", file.c_str(), statusName(r.status));
     }
 }
 

@@ -1,13 +1,18 @@
 // The subcommands of the ineq tool; each returns the exit status (0 ok, 1 some input failed).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/engine.h"
 
 namespace ineq::cli {
+
+// The default of -j: the number of cores, at least 1 and at most the 256 the option takes.
+inline int defaultJobs() { return int(std::clamp(std::thread::hardware_concurrency(), 1u, 256u)); }
 
 // The solver's first screen as a PNG; with solution, the board as the logic solves it.
 int show(const std::string& file, const std::string& png, int scale, bool solution);
@@ -15,14 +20,14 @@ int show(const std::string& file, const std::string& png, int scale, bool soluti
 struct CheckOptions {
     Engine switches;  // the techniques to use
     bool json = false;
-    int jobs = 1;
+    int jobs = defaultJobs();
 };
 int check(const std::vector<std::string>& files, const CheckOptions& options);
 
 struct GenerateOptions {
     int count = 1;
     std::uint64_t seed = 1;
-    int jobs = 1;
+    int jobs = defaultJobs();
     std::string out = ".";
     bool filter = false;  // keep only puzzles whose rating has every technique of needs
     Engine needs;

@@ -7,6 +7,7 @@
 
 #include "cli/commands.h"
 #include "cli/input.h"
+#include "cli/output.h"
 #include "model/game_id.h"
 #include "model/puzzle_file.h"
 
@@ -80,7 +81,7 @@ int importIds(const std::vector<std::string>& args, const std::string& out, bool
             status = 1;
             continue;
         }
-        std::printf("%s\n", path.c_str());
+        outf("%s\n", path.c_str());
     }
     return status;
 }
@@ -100,9 +101,9 @@ int exportIds(const std::vector<std::string>& files, bool json) {
         const std::string id = gameIdOf(board);
         if (json) {
             line["id"] = id;
-            std::printf("%s\n", line.dump().c_str());
+            outJson(line);
         } else {
-            std::printf("%s\n", id.c_str());
+            outf("%s\n", id.c_str());
         }
     }
     return status;

@@ -17,6 +17,7 @@
 #include "cli/commands.h"
 #include "check/check_puzzle.h"
 #include "cli/input.h"
+#include "cli/output.h"
 #include "engine/techniques.h"
 #include "generator/generate.h"
 #include "model/puzzle_file.h"
@@ -164,8 +165,8 @@ int generate(const GenerateOptions& o) {
     int kept = 0, status = 0;
     while (kept < o.count) {
         if (consumed >= maxTries) {
-            std::fprintf(stderr, "%sineq: only %d of %d puzzles after %llu tries\n", showProgress ? "\n" : "", kept,
-                         o.count, static_cast<unsigned long long>(consumed));
+            std::fprintf(stderr, "%sineq: only %d of %s after %llu tries\n", showProgress ? "\n" : "", kept,
+                         counted(o.count, "puzzle").c_str(), static_cast<unsigned long long>(consumed));
             status = 1;
             break;
         }
@@ -197,12 +198,12 @@ int generate(const GenerateOptions& o) {
                 line["givens"] = clues(c.board, false);
                 line["signs"] = clues(c.board, true);
                 line["attempts"] = c.stats.attempts;
-                std::printf("%s\n", line.dump().c_str());
+                outJson(line);
             } else {
                 std::string codes;
                 for (const std::string& code : techniqueCodes(c.rating)) codes += (codes.empty() ? "" : " ") + code;
-                std::printf("%s: %s (%d givens, %d signs)\n", name.c_str(), codes.empty() ? "no technique" : codes.c_str(),
-                            clues(c.board, false), clues(c.board, true));
+                outf("%s: %s (%s, %s)\n", name.c_str(), codes.empty() ? "no technique" : codes.c_str(),
+                     counted(clues(c.board, false), "given").c_str(), counted(clues(c.board, true), "sign").c_str());
             }
             if (showProgress) progress(kept, o.count, start);
         }
@@ -220,11 +221,11 @@ int generate(const GenerateOptions& o) {
             FileOps ops;
             ops.remove(c.staged.c_str());
         }
-    std::fflush(stdout);
+    flushOutput();
     if (showProgress) std::fprintf(stderr, "\n");
     std::signal(SIGINT, previous);
     if (interrupted) {
-        std::fprintf(stderr, "ineq: interrupted after %d puzzles\n", kept);
+        std::fprintf(stderr, "ineq: interrupted after %s\n", counted(kept, "puzzle").c_str());
         return 130;
     }
     return status;
@@ -263,15 +264,15 @@ int rate(const std::vector<std::string>& files, bool json) {
             line["solved"] = solved;
             line["status"] = solved ? "solved" : contradiction ? "contradiction" : "open";
             line["techniques"] = solved ? codes : std::vector<std::string>{};
-            std::printf("%s\n", line.dump().c_str());
+            outJson(line);
         } else if (contradiction) {
-            std::printf("%s: contradiction: the logic finds no solution\n", file.c_str());
+            outf("%s: contradiction: the logic finds no solution\n", file.c_str());
         } else if (!solved) {
-            std::printf("%s: not solved by all eleven techniques\n", file.c_str());
+            outf("%s: not solved by all eleven techniques\n", file.c_str());
         } else {
             std::string list;
             for (const std::string& code : codes) list += (list.empty() ? "" : " ") + code;
-            std::printf("%s: %s\n", file.c_str(), list.empty() ? "no technique" : list.c_str());
+            outf("%s: %s\n", file.c_str(), list.empty() ? "no technique" : list.c_str());
         }
     }
     return status;

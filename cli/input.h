@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/output.h"
 #include "model/puzzle_file.h"
 
 namespace ineq::cli {
@@ -26,7 +27,7 @@ inline void reportUnreadable(const std::string& file, const std::string& error, 
         nlohmann::ordered_json line;
         line["file"] = file;
         line["error"] = error;
-        std::printf("%s\n", line.dump().c_str());
+        outJson(line);
     } else {
         std::fprintf(stderr, "ineq: %s\n", error.c_str());
     }

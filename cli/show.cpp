@@ -3,6 +3,7 @@
 #include "check/check_puzzle.h"
 #include "cli/commands.h"
 #include "cli/input.h"
+#include "cli/output.h"
 #include "engine/techniques.h"
 #include "model/puzzle_file.h"
 #include "screen/png.h"
@@ -10,7 +11,8 @@
 
 namespace ineq::cli {
 
-// Draws the solver's first screen for the puzzle in file and writes it as a PNG.
+// Draws the solver's first screen for the puzzle in file and writes it as a PNG, to standard output
+// when png is "-".
 int show(const std::string& file, const std::string& png, int scale, bool solution) {
     Board board;
     if (std::string error = readInput(file, board); !error.empty()) {
@@ -34,6 +36,15 @@ int show(const std::string& file, const std::string& png, int scale, bool soluti
     screen.setGraphicsMode();
     drawSolverStart(screen, board, engine);
     std::string error;
+    if (png == "-") {
+        std::string bytes;
+        if (!encodePng(screen.frame(), scale, bytes, error)) {
+            std::fprintf(stderr, "ineq: %s\n", error.c_str());
+            return 1;
+        }
+        outBytes(bytes);
+        return 0;
+    }
     if (!writePng(screen.frame(), png, scale, error)) {
         std::fprintf(stderr, "ineq: %s: %s\n", png.c_str(), error.c_str());
         return 1;

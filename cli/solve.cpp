@@ -10,6 +10,7 @@
 #include "check/check_puzzle.h"
 #include "cli/commands.h"
 #include "cli/input.h"
+#include "cli/output.h"
 #include "engine/techniques.h"
 #include "model/game_id.h"
 #include "model/puzzle_file.h"
@@ -60,20 +61,24 @@ std::string digitList(const std::string& digits) {
 
 void printStep(int n, const StepLog& log) {
     std::string hidden, naked;
+    int hiddenCount = 0, nakedCount = 0;
     for (const auto& d : log.digits) {
         std::string item = std::to_string(d.digit) + " in " + cellName(d.c, d.r);
         std::string& list = d.hidden ? hidden : naked;
         list += (list.empty() ? "" : ", ") + item;
+        ++(d.hidden ? hiddenCount : nakedCount);
     }
-    if (!hidden.empty()) std::printf("step %d: hidden singles enter %s\n", n, hidden.c_str());
-    if (!naked.empty()) std::printf("step %d: naked singles enter %s\n", n, naked.c_str());
+    if (hiddenCount == 1) outf("step %d: hidden single enters %s\n", n, hidden.c_str());
+    if (hiddenCount > 1) outf("step %d: hidden singles enter %s\n", n, hidden.c_str());
+    if (nakedCount == 1) outf("step %d: naked single enters %s\n", n, naked.c_str());
+    if (nakedCount > 1) outf("step %d: naked singles enter %s\n", n, naked.c_str());
     for (const auto& [technique, cells] : log.exclusions) {
         std::string what;
         for (std::size_t i = 0; i < cells.size(); ++i) {
             what += i == 0 ? "" : i + 1 == cells.size() ? " and " : ", ";
             what += digitList(cells[i].second) + " from " + cells[i].first;
         }
-        std::printf("step %d: %s %s %s\n", n, techniqueWords(technique), technique == "bounds" ? "exclude" : "excludes",
+        outf("step %d: %s %s %s\n", n, techniqueWords(technique), technique == "bounds" ? "exclude" : "excludes",
                     what.c_str());
     }
 }
@@ -111,7 +116,7 @@ std::vector<std::string> cellTexts(const Board& b) {
 int solve(const std::string& file, const Engine& switches, bool trace, bool json) {
     Board board;
     if (std::string error = readInput(file, board); !error.empty()) {
-        reportUnreadable(file, error, false);
+        reportUnreadable(file, error, json);
         return 1;
     }
     setUpFromGivens(board);
@@ -135,7 +140,7 @@ int solve(const std::string& file, const Engine& switches, bool trace, bool json
         const bool changed = std::memcmp(before.cand, board.cand, sizeof board.cand) != 0;
         if (!changed) break;
         if (json)
-            std::printf("%s\n", stepJson(n, log).dump().c_str());
+            outJson(stepJson(n, log));
         else if (trace)
             printStep(n, log);
         if (hasContradiction(board)) break;
@@ -149,15 +154,15 @@ int solve(const std::string& file, const Engine& switches, bool trace, bool json
         last["file"] = file;
         last["status"] = statusText;
         last["cells"] = cells;
-        std::printf("%s\n", last.dump().c_str());
+        outJson(last);
         return 0;
     }
-    std::printf("%s: %s\n", file.c_str(), statusText);
-    std::printf("  %6s%6s%6s%6s%6s\n", "a", "b", "c", "d", "e");
+    outf("%s: %s\n", file.c_str(), statusText);
+    outf("  %6s%6s%6s%6s%6s\n", "a", "b", "c", "d", "e");
     for (int r = 0; r < kSize; ++r) {
-        std::printf("%d ", r + 1);
-        for (int c = 0; c < kSize; ++c) std::printf("%6s", cells[std::size_t(r * 5 + c)].c_str());
-        std::printf("\n");
+        outf("%d ", r + 1);
+        for (int c = 0; c < kSize; ++c) outf("%6s", cells[std::size_t(r * 5 + c)].c_str());
+        outf("\n");
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "check/verify.h"
 #include "cli/commands.h"
 #include "cli/input.h"
+#include "cli/output.h"
 #include "cli/parallel.h"
 #include "model/puzzle_file.h"
 
@@ -35,16 +36,16 @@ void print(const std::string& file, const VerifyResult& r, int limit, bool json)
         line["file"] = file;
         line["solutions"] = r.solutions;
         line["limit"] = limit;
-        std::printf("%s\n", line.dump().c_str());
+        outJson(line);
     } else if (r.solutions == 0) {
-        std::printf("%s: no solution\n", name);
+        outf("%s: no solution\n", name);
     } else if (r.solutions >= limit) {
         // The search stopped at the limit, so the true count may be higher.
-        std::printf("%s: at least %d solution%s\n", name, limit, limit == 1 ? "" : "s");
+        outf("%s: at least %s\n", name, counted(limit, "solution").c_str());
     } else if (r.solutions == 1) {
-        std::printf("%s: unique\n", name);
+        outf("%s: unique\n", name);
     } else {
-        std::printf("%s: %d solutions\n", name, r.solutions);
+        outf("%s: %s\n", name, counted(r.solutions, "solution").c_str());
     }
 }
 

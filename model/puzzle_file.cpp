@@ -197,6 +197,10 @@ void writePuzzle(const std::string& path, const Board& board, FileOps& ops) {
 }
 
 std::string stagePuzzle(const std::string& path, const Board& board, FileOps& ops) {
+    return stageFile(path, puzzleText(board), ops);
+}
+
+std::string stageFile(const std::string& path, std::string_view text, FileOps& ops) {
     std::string dir = ".";
     std::string base = path;
     if (auto slash = path.rfind('/'); slash != std::string::npos) {
@@ -213,7 +217,6 @@ std::string stagePuzzle(const std::string& path, const Board& board, FileOps& op
     };
     // mkstemp makes the file private; give it the mode a plainly created file would have.
     if (ops.setMode(fd, 0666 & ~creationMask()) != 0) fail(errno);
-    std::string text = puzzleText(board);
     std::size_t done = 0;
     while (done < text.size()) {
         long n = ops.write(fd, text.data() + done, text.size() - done);

@@ -78,6 +78,8 @@ void writePuzzle(const std::string& path, const Board& board, FileOps& ops);
 // (on a failure it leaves nothing and throws SaveFailed for path); commitPuzzle renames it to path,
 // over an old file (on a failure it removes the temporary file and throws SaveFailed).
 std::string stagePuzzle(const std::string& path, const Board& board, FileOps& ops);
+// stagePuzzle for any bytes, for the other files the programs write (a PNG).
+std::string stageFile(const std::string& path, std::string_view data, FileOps& ops);
 void commitPuzzle(const std::string& temp, const std::string& path, FileOps& ops);
 
 }  // namespace ineq

@@ -2,18 +2,23 @@
 
 #include <png.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <string>
 #include <vector>
 
+#include "model/puzzle_file.h"
 #include "screen/palette.h"
 
 namespace ineq {
 
 namespace {
 
-bool encode(std::FILE* f, const Framebuffer& frame, int scale) {
+void appendBytes(png_structp png, png_bytep data, png_size_t size) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
+}
+
+void noFlush(png_structp) {}
+
+bool encode(std::string& bytes, const Framebuffer& frame, int scale) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -27,7 +32,7 @@ bool encode(std::FILE* f, const Framebuffer& frame, int scale) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, f);
+    png_set_write_fn(png, &bytes, appendBytes, noFlush);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -47,32 +52,30 @@ bool encode(std::FILE* f, const Framebuffer& frame, int scale) {
 
 }  // namespace
 
-bool writePng(const Framebuffer& frame, const std::string& path, int scale, std::string& error) {
+bool encodePng(const Framebuffer& frame, int scale, std::string& png, std::string& error) {
     if (scale < 1 || scale > 16) {
         error = "scale must be 1 to 16";
         return false;
     }
-    std::string temp = path + ".part";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) {
-        error = std::strerror(errno);
+    png.clear();
+    if (!encode(png, frame, scale)) {
+        error = "cannot encode the image";
         return false;
     }
-    bool ok = encode(f, frame, scale);
-    int err = errno;
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        err = errno;
+    return true;
+}
+
+bool writePng(const Framebuffer& frame, const std::string& path, int scale, std::string& error) {
+    std::string png;
+    if (!encodePng(frame, scale, png, error)) return false;
+    try {
+        FileOps ops;
+        commitPuzzle(stageFile(path, png, ops), path, ops);
+    } catch (const SaveFailed& e) {
+        error = e.reason;
+        return false;
     }
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        std::remove(temp.c_str());
-        error = err ? std::strerror(err) : "cannot encode the image";
-    }
-    return ok;
+    return true;
 }
 
 }  // namespace ineq

@@ -7,7 +7,11 @@
 
 namespace ineq {
 
-// Returns false and sets error on failure; an existing file is replaced only when the write succeeds.
+// The PNG file's bytes in png; returns false and sets error on failure.
+bool encodePng(const Framebuffer& frame, int scale, std::string& png, std::string& error);
+// Returns false and sets error on failure. The file is written as the puzzle files are: a new
+// temporary file beside it, synced, renamed over it, so an existing file is replaced only when the
+// write succeeds.
 bool writePng(const Framebuffer& frame, const std::string& path, int scale, std::string& error);
 
 }  // namespace ineq

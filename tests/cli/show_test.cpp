@@ -129,6 +129,36 @@ TEST(ShowCommand, WritesTheFirstScreenAtTheScale) {
     }
 }
 
+// The PNG goes through a new temporary file beside the target: a file or a symlink that bears the
+// target's name with ".part" stays as it was, and no temporary file is left.
+TEST(ShowCommand, WritesThroughANewTemporaryFileBesideTheTarget) {
+    ScratchDir dir;
+    dir.write("p1.txt", kPuzzle);
+    dir.write("shot.png.part", "someone's file");
+    dir.write("victim.txt", "keep");
+    fs::create_symlink("victim.txt", "link.png.part");
+    for (const char* target : {"shot.png", "link.png"}) {
+        SCOPED_TRACE(target);
+        ASSERT_EQ(ineqCli(std::string("show p1.txt --png ") + target + " --scale 1"), 0) << dir.read("err.txt");
+        EXPECT_EQ(readPng(dir.read(target), target).width, 320u);
+    }
+    EXPECT_EQ(dir.read("shot.png.part"), "someone's file");
+    EXPECT_EQ(dir.read("victim.txt"), "keep");
+    EXPECT_TRUE(fs::is_symlink("link.png.part"));
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+}
+
+TEST(ShowCommand, DashWritesThePngToStandardOutput) {
+    ScratchDir dir;
+    dir.write("p1.txt", kPuzzle);
+    ASSERT_EQ(ineqCli("show p1.txt --png shot.png --scale 2"), 0) << dir.read("err.txt");
+    CliResult r = runIneq("show p1.txt --png - --scale 2");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, dir.read("shot.png"));
+    EXPECT_FALSE(fs::exists("-"));
+}
+
 TEST(ShowCommand, UnreadablePuzzleExitsOneNamingTheFile) {
     struct Case {
         const char* file;

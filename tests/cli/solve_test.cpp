@@ -16,6 +16,10 @@ namespace {
 const std::string kDiagonal =
     "02345\r\n20451\r\n34012\r\n45103\r\n51230\r\n"
     "00000\r\n00000\r\n00000\r\n00000\r\n00000\r\n00000\r\n00000\r\n00000\r\n00000\r\n00000\r\n";
+// A Latin square with only a1 blank.
+const std::string kOneBlank =
+    "02345\r\n23451\r\n34512\r\n45123\r\n51234\r\n"
+    "00000\r\n00000\r\n00000\r\n00000\r\n00000\r\n00000\r\n00000\r\n00000\r\n00000\r\n00000\r\n";
 // Row 1 forced by four signs across, nothing given.
 const std::string kSigns =
     "00000\r\n00000\r\n00000\r\n00000\r\n00000\r\n"
@@ -32,6 +36,17 @@ TEST(SolveCommand, TraceTellsTheStepsThenTheBoard) {
     EXPECT_EQ(out[1], "d.txt: solved");
     EXPECT_EQ(out[3], "1      1     2     3     4     5");
     EXPECT_EQ(out[7], "5      5     1     2     3     4");
+}
+
+TEST(SolveCommand, ASingleEntryReadsInTheSingular) {
+    ScratchDir dir;
+    dir.write("one.txt", kOneBlank);
+    CliResult r = runIneq("solve --trace one.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto out = lines(r.out);
+    ASSERT_GE(out.size(), 2u) << r.out;
+    EXPECT_EQ(out[0], "step 1: naked single enters 1 in a1");
+    EXPECT_EQ(out[1], "one.txt: solved");
 }
 
 TEST(SolveCommand, SignsExcludeAndJsonTellsEachStep) {
@@ -60,6 +75,12 @@ TEST(SolveCommand, Failures) {
     ScratchDir dir;
     dir.write("d.txt", kDiagonal);
     EXPECT_EQ(runIneq("solve missing.txt").status, 1);
+    // Under --json the unreadable file is an error object on standard output, as in the other commands.
+    CliResult json = runIneq("solve --json missing.txt");
+    EXPECT_EQ(json.status, 1);
+    const auto error = nlohmann::json::parse(json.out);
+    EXPECT_EQ(error["file"], "missing.txt");
+    EXPECT_NE(error["error"].get<std::string>().find("missing.txt"), std::string::npos) << json.out;
     EXPECT_EQ(runIneq("solve --techniques zz d.txt").status, 2);
     EXPECT_EQ(runIneq("solve").status, 2);
 }

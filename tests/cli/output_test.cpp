@@ -1,0 +1,264 @@
+// What every `ineq` command prints: JSON lines that stay valid whatever bytes a name holds, a failed
+// write to standard output reported with status 1, usage errors with the tool's prefix, the help
+// texts, and counts read with the right noun.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/techniques.h"
+#include "tests/support/cli_run.h"
+#include "tests/support/session.h"
+
+namespace ineq::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSolvable = puzzle("12340\r\n23400\r\n34000\r\n40000\r\n00000\r\n");
+// Latin-1 names: the byte E9 alone is not UTF-8.
+const std::string kOdd = "caf\xE9.txt";
+const std::string kOddMissing = "gone\xE9.txt";
+const std::string kOddDir = "out\xE9";
+
+// The bytes a JSON "_bytes" member stands for: %XX is the byte XX, any other character itself.
+std::string percentDecoded(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            out += char(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+TEST(JsonOutput, NamesThatAreNotUtf8KeepEveryLineValidAndTheBytesRecoverable) {
+    ScratchDir dir;
+    dir.write("ok.txt", kSolvable);
+    dir.write(kOdd, kSolvable);
+    fs::create_directory(dir.path() / kOddDir);
+    const std::string files = " ok.txt '" + kOdd + "' '" + kOddMissing + "' ok.txt";
+    struct Case {
+        std::string args;
+        int status;
+        std::size_t lines;  // at least this many
+        std::vector<std::string> oddNames;  // the names, in order, of the lines that hold one
+    };
+    const Case cases[] = {
+        {"check --json -j 2" + files, 1, 4, {kOdd, kOddMissing}},
+        {"rate --json" + files, 1, 4, {kOdd, kOddMissing}},
+        {"verify --json" + files, 1, 4, {kOdd, kOddMissing}},
+        {"export --json" + files, 1, 4, {kOdd, kOddMissing}},
+        {"solve --json '" + kOdd + "'", 0, 2, {kOdd}},
+        {"generate -n 2 --seed 1 --json --out '" + kOddDir + "'", 0, 2, {kOddDir + "/0001.txt", kOddDir + "/0002.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        CliResult r = runIneq(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        const auto out = lines(r.out);
+        ASSERT_GE(out.size(), c.lines) << r.out << r.err;
+        std::vector<std::string> odd;
+        for (const std::string& line : out) {
+            nlohmann::json j;
+            ASSERT_NO_THROW(j = nlohmann::json::parse(line)) << line;
+            if (!j.contains("file_bytes")) {
+                if (j.contains("file")) {
+                    EXPECT_EQ(j["file"], "ok.txt");
+                }
+                continue;
+            }
+            const std::string raw = percentDecoded(j["file_bytes"].get<std::string>());
+            odd.push_back(raw);
+            // The readable member has U+FFFD where the stray byte was.
+            std::string shown = raw;
+            shown.replace(shown.find('\xE9'), 1, "\xEF\xBF\xBD");
+            EXPECT_EQ(j["file"], shown);
+            if (j.contains("error")) {
+                ASSERT_TRUE(j.contains("error_bytes")) << line;
+                EXPECT_NE(percentDecoded(j["error_bytes"].get<std::string>()).find(raw), std::string::npos) << line;
+            }
+        }
+        EXPECT_EQ(odd, c.oddNames);
+    }
+}
+
+TEST(JsonOutput, OnlyNamesThatAreNotWellFormedUtf8GetTheirBytes) {
+    ScratchDir dir;
+    struct Case {
+        const char* name;
+        bool bytes;
+    };
+    const Case cases[] = {
+        {"plain.txt", false},
+        {"caf\xC3\xA9.txt", false},          // é
+        {"\xE2\x82\xAC.txt", false},         // the euro sign
+        {"\xF0\x9F\x98\x80.txt", false},     // a code point beyond the first plane
+        {"\xC3", true},                       // cut short at the end
+        {"\xE2\x82.txt", true},               // cut short before a dot
+        {"\xC0\xAF.txt", true},               // an overlong '/'
+        {"\xED\xA0\x80.txt", true},           // a surrogate
+        {"\xF4\x90\x80\x80.txt", true},       // above U+10FFFF
+        {"\xFF.txt", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CliResult r = runIneq(std::string("verify --json '") + c.name + "'");
+        EXPECT_EQ(r.status, 1);
+        nlohmann::json j;
+        ASSERT_NO_THROW(j = nlohmann::json::parse(r.out)) << r.out;
+        EXPECT_EQ(j.contains("file_bytes"), c.bytes) << r.out;
+        EXPECT_EQ(c.bytes ? percentDecoded(j.value("file_bytes", "")) : j["file"].get<std::string>(), c.name) << r.out;
+    }
+}
+
+// Runs ineq with standard output on a full device; returns the status, with standard error in err.
+int runIntoFullDevice(const std::string& args, std::string& err) {
+    const int raw = std::system(("'" INEQ_CLI "' " + args + " >/dev/full 2>err.txt").c_str());
+    std::ifstream in("err.txt");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    err = ss.str();
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+TEST(WriteFailures, AFullStandardOutputIsReportedInEveryCommand) {
+    ScratchDir dir;
+    dir.write("ok.txt", kSolvable);
+    // Enough lines to fill the output buffer, so that a write fails before the end.
+    std::string many;
+    for (int i = 0; i < 600; ++i) many += " ok.txt";
+    const char* kId = "5:0,0L,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
+    const std::string cases[] = {
+        "check ok.txt",
+        "check --json" + many,
+        "rate ok.txt",
+        "verify" + many,
+        "export --json ok.txt",
+        "solve --trace ok.txt",
+        "generate -n 2 --seed 3",
+        std::string("import --out id.txt ") + kId,
+        "show ok.txt --png -",
+        "--version",
+        "check --help",
+    };
+    for (const std::string& args : cases) {
+        SCOPED_TRACE(args);
+        std::string err;
+        EXPECT_EQ(runIntoFullDevice(args, err), 1);
+        EXPECT_NE(err.find("ineq: cannot write to standard output: No space left on device"), std::string::npos) << err;
+    }
+}
+
+TEST(UsageErrors, CarryTheToolsPrefixAndExitTwo) {
+    ScratchDir dir;
+    dir.write("ok.txt", kSolvable);
+    const char* cases[] = {
+        "",
+        "paint ok.txt",
+        "check",
+        "check --bogus ok.txt",
+        "show ok.txt",
+        "verify --limit x ok.txt",
+        "solve --techniques zz ok.txt",
+    };
+    for (const char* args : cases) {
+        SCOPED_TRACE(args);
+        CliResult r = runIneq(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        ASSERT_FALSE(r.err.empty());
+        for (const std::string& line : lines(r.err)) EXPECT_EQ(line.rfind("ineq: ", 0), 0u) << line;
+    }
+}
+
+// The lines of a help text split into blank-separated words.
+std::vector<std::vector<std::string>> words(const std::string& text) {
+    std::vector<std::vector<std::string>> out;
+    for (const std::string& line : lines(text)) {
+        std::istringstream in(line);
+        std::vector<std::string> w;
+        for (std::string s; in >> s;) w.push_back(s);
+        out.push_back(w);
+    }
+    return out;
+}
+
+TEST(Help, TechniqueCommandsListEveryCodeWithItsSolverKeyAndName) {
+    ScratchDir dir;
+    for (const char* command : {"check", "solve", "generate", "rate"}) {
+        SCOPED_TRACE(command);
+        CliResult r = runIneq(std::string(command) + " --help");
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto help = words(r.out);
+        for (const Technique& t : kTechniques) {
+            const std::string key = t.solverRow != 0 ? std::string(1, t.key) : "-";
+            bool found = false;
+            for (const auto& w : help) {
+                std::string rest;
+                for (std::size_t i = 2; i < w.size(); ++i) rest += (i > 2 ? " " : "") + w[i];
+                found = found || (w.size() > 2 && w[0] == t.code && w[1] == key && rest.rfind(t.name, 0) == 0);
+            }
+            EXPECT_TRUE(found) << "no line for " << t.code << "\n" << r.out;
+        }
+    }
+}
+
+TEST(Help, SaysEachDefault) {
+    ScratchDir dir;
+    const std::string cores = std::to_string(std::max(1u, std::thread::hardware_concurrency()));
+    struct Case {
+        const char* command;
+        std::vector<std::string> mentions;
+    };
+    const Case cases[] = {
+        {"check", {"--techniques TEXT=all", "all eleven (the default)", "-j,--jobs INT:INT in [1 - 256]=" + cores}},
+        {"solve", {"--techniques TEXT=solver", "solver (the default)", "no forcing extension"}},
+        {"verify", {"-j,--jobs INT:INT in [1 - 256]=" + cores, "--limit INT:INT in [1 - 2147483647]=2"}},
+        {"generate", {"-j defaults to the number of cores (" + cores + " here)"}},
+        {"show", {"--scale INT:INT in [1 - 16]=3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        CliResult r = runIneq(std::string(c.command) + " --help");
+        ASSERT_EQ(r.status, 0) << r.err;
+        for (const std::string& m : c.mentions) EXPECT_NE(r.out.find(m), std::string::npos) << m << "\n" << r.out;
+    }
+}
+
+TEST(Counts, OneClueReadsInTheSingular) {
+    ScratchDir dir;
+    fs::create_directory(dir.path() / "json");
+    CliResult plain = runIneq("generate -n 3 --seed 1");
+    CliResult json = runIneq("generate -n 3 --seed 1 --json --out json");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(json.status, 0) << json.err;
+    const auto p = lines(plain.out), j = lines(json.out);
+    ASSERT_EQ(p.size(), 3u);
+    ASSERT_EQ(j.size(), 3u);
+    auto counted = [](int n, const std::string& noun) { return std::to_string(n) + " " + noun + (n == 1 ? "" : "s"); };
+    bool single = false;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const auto line = nlohmann::json::parse(j[i]);
+        const int givens = line["givens"], signs = line["signs"];
+        single = single || givens == 1 || signs == 1;
+        const std::string tail = "(" + counted(givens, "given") + ", " + counted(signs, "sign") + ")";
+        EXPECT_EQ(p[i].substr(p[i].size() - std::min(p[i].size(), tail.size())), tail) << p[i];
+    }
+    // This seed's first puzzle has a single given.
+    EXPECT_TRUE(single);
+}
+
+}  // namespace
+}  // namespace ineq::test
