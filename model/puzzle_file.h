@@ -50,8 +50,10 @@ std::string fileNameFor(std::string_view item);
 std::string fileNameDialogue(LineConsole& console);
 
 // Fills the givens and both relation layers from the file at path; the board is unchanged on failure.
-// Throws FileNotFound when the file cannot be opened, NotPuzzleFile when it has fewer than 15 items,
-// a given outside 0..5, or its 15 items do not end within kMaxPuzzleFileBytes.
+// Lines end with CR (LF dropped), or with LF in a file that holds no CR. Throws FileNotFound when the
+// file cannot be opened, NotPuzzleFile when it is a directory or cannot be read, has fewer than 15
+// items, an item with anything but digits (naming its line), a given above 5, or its 15 items (or,
+// without a CR, the whole file) do not end within kMaxPuzzleFileBytes.
 void readPuzzle(const std::string& path, Board& board);
 // Fills the givens and relations from the text of a puzzle file, by the same rules; name labels failures.
 void parsePuzzle(std::string_view text, const std::string& name, Board& board);

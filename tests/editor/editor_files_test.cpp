@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -212,17 +213,20 @@ TEST(EditorLoad, TheFirstCheckIsDrawnBeforeAnyKeyAndTheFileSavesBackUnchanged) {
     struct Case {
         const char* what;
         std::string text;
+        std::string crlf;  // the same puzzle with CR LF line ends, which the save writes; "" when the text has them
     };
     const Case cases[] = {
-        {"a puzzle singles solve", kSingles},
-        {"entries without a neighbour and a code 7", kOddEntries},
+        {"a puzzle singles solve", kSingles, ""},
+        {"entries without a neighbour and a code 7", kOddEntries, ""},
+        {"LF line ends, saved back with CR LF", std::regex_replace(kSingles, std::regex("\r\n"), "\n"), kSingles},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const std::string& crlf = c.crlf.empty() ? c.text : c.crlf;
         Solution sol;
-        ASSERT_EQ(countSolutions(puzzleBoard(c.text), 2, &sol), 1);
+        ASSERT_EQ(countSolutions(puzzleBoard(crlf), 2, &sol), 1);
         // Every cell down to its digit of the one solution, entered in the lower grid.
-        Board solved = puzzleBoard(c.text);
+        Board solved = puzzleBoard(crlf);
         for (int col = 0; col < 5; ++col)
             for (int row = 0; row < 5; ++row) {
                 for (int k = 1; k <= 5; ++k) solved.cand[col][row][k] = k == sol.digit[col][row];
@@ -243,7 +247,7 @@ TEST(EditorLoad, TheFirstCheckIsDrawnBeforeAnyKeyAndTheFileSavesBackUnchanged) {
         EXPECT_EQ(rightText(first, 21), "");
         EXPECT_EQ(boardDifference(first, solved), "");
         EXPECT_TRUE(cursorAtTopLeft(first));
-        EXPECT_EQ(dir.read("two.txt"), c.text);
+        EXPECT_EQ(dir.read("two.txt"), crlf);
     }
 }
 
@@ -306,6 +310,7 @@ TEST(EditorLoad, FailuresShowAMessageBeepOnceAndWaitForE) {
         const char* fileName;  // written in the directory when set
         std::string content;
         std::vector<std::pair<int, std::string>> rows;  // text rows expected
+        bool directory = false;                          // fileName is made a directory
     };
     const Case cases[] = {
         {"missing file", "gone", nullptr, "",
@@ -318,6 +323,11 @@ TEST(EditorLoad, FailuresShowAMessageBeepOnceAndWaitForE) {
          {{5, "not a puzzle file: six.txt"}, {6, "press e to finish"}}},
         {"a given 9 in the last line of givens", "nine", "nine.txt", withGiven("00009", 4),
          {{5, "not a puzzle file: nine.txt"}, {6, "press e to finish"}}},
+        {"a picture", "pic", "pic.txt", std::string("\x89PNG\r\n\x1a\n", 8) + repeated("00000\r\n", 15),
+         {{5, "not a puzzle file: pic.txt"}, {6, "press e to finish"}}},
+        {"a text with words", "words", "words.txt", "# notes\r\n" + repeated("12345\r\n", 15),
+         {{5, "not a puzzle file: words.txt"}, {6, "press e to finish"}}},
+        {"a directory", "sub", "sub.txt", "", {{5, "not a puzzle file: sub.txt"}, {6, "press e to finish"}}, true},
         {"a name leaving the directory", "../x", nullptr, "",
          {{1, "bad filename. press e to finish"}, {2, "enter filename (max 8 characters):"}, {3, "? ../x"},
           {4, ""}, {5, ""}}},
@@ -327,7 +337,10 @@ TEST(EditorLoad, FailuresShowAMessageBeepOnceAndWaitForE) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScratchDir dir;
-        if (c.fileName) dir.write(c.fileName, c.content);
+        if (c.directory)
+            fs::create_directory(dir.path() / c.fileName);
+        else if (c.fileName)
+            dir.write(c.fileName, c.content);
         EditorRun e;
         e.script().keys("y").line(c.typed).keys("q w").keys("e");
         e.run();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "model/puzzle_file.h"
@@ -103,8 +104,8 @@ TEST(PuzzleReader, ItemRules) {
         {"six digits keep the last five", "123450\r\n", {2, 3, 4, 5, 0}},
         {"leading blank skipped", " 12345\r\n", {1, 2, 3, 4, 5}},
         {"tab dropped inside", "12\t345\r\n", {1, 2, 3, 4, 5}},
-        {"non-digit gives 0", "1x3y5\r\n", {1, 0, 3, 0, 5}},
         {"quoted item", "\"54321\"\r\n", {5, 4, 3, 2, 1}},
+        {"blanks after the closing quote", "\"54321\"  \r\n", {5, 4, 3, 2, 1}},
         {"long item keeps its tail", std::string(100000, '9') + "12345\r\n", {1, 2, 3, 4, 5}},
     };
     for (const Case& c : cases) {
@@ -135,7 +136,7 @@ TEST(PuzzleReader, RejectsWhatIsNotAPuzzle) {
     const Case cases[] = {
         {"14 lines", fourteen},
         {"empty file", ""},
-        {"unix line ends run together", std::string("00000\n").append(std::string(14 * 6, '0'))},
+        {"one LF line end, then digits run together", std::string("00000\n").append(std::string(14 * 6, '0'))},
         {"given 6", "60000\r\n" + fourteen},
         {"given 9", "00009\r\n" + fourteen},
         {"items running past the size bound", std::string(kMaxPuzzleFileBytes + 10, '0')},
@@ -147,6 +148,66 @@ TEST(PuzzleReader, RejectsWhatIsNotAPuzzle) {
         EXPECT_THROW(parsePuzzle(c.text, "bad.txt", b), NotPuzzleFile) << c.name;
         EXPECT_EQ(b.givens[2][2], 3) << c.name << ": the board must be untouched";
     }
+}
+
+// Anything but a digit in one of the 15 items refuses the file, naming the line it stands on.
+TEST(PuzzleReader, RefusesItemsThatHoldMoreThanDigits) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message;
+    };
+    auto withLine = [](int at, const std::string& line, const char* end = "\r\n") {
+        std::string text;
+        for (int i = 1; i <= 15; ++i) text += (i == at ? line : std::string("00000")) + end;
+        return text;
+    };
+    const Case cases[] = {
+        {"letters among digits", withLine(1, "1x3y5"), "line 1 holds \"x\", not a digit"},
+        {"a letter on line 12", withLine(12, "0000a"), "line 12 holds \"a\", not a digit"},
+        {"a blank inside", withLine(3, "12 45"), "line 3 holds a blank, not a digit"},
+        {"a trailing blank", withLine(5, "12345 "), "line 5 holds a blank, not a digit"},
+        {"a NUL byte", withLine(2, std::string("12\0" "45", 5)), "line 2 holds byte 0x00, not a digit"},
+        {"a picture's header", "\x89PNG\r\n\x1a\n" + withLine(0, ""), "line 1 holds byte 0x89, not a digit"},
+        {"a text with a heading", "# ineq\r\n\r\nsome words\r\n", "line 1 holds \"#\", not a digit"},
+        {"the item after a comma", withLine(4, "00000,1-2"), "line 4 holds \"-\", not a digit"},
+        {"a line end inside quotes", withLine(6, "\"12\r\n34\""), "line 6: a quote runs past the line end"},
+        {"text after a closing quote", withLine(7, "\"12345\"x"), "line 7 holds \"x\", not a digit"},
+        {"a letter in a file of LF line ends", withLine(9, "0z000", "\n"), "line 9 holds \"z\", not a digit"},
+    };
+    for (const Case& c : cases) {
+        Board b;
+        b.givens[2][2] = 3;
+        try {
+            parsePuzzle(c.text, "bad.txt", b);
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const NotPuzzleFile& e) {
+            EXPECT_EQ(std::string(e.what()), "bad.txt: " + c.message) << c.name;
+        }
+        EXPECT_EQ(b.givens[2][2], 3) << c.name << ": the board must be untouched";
+    }
+}
+
+// A file without any CR is read with LF as the line end and gives what the same file with CR LF
+// gives; one CR anywhere makes the whole file a CR LF file.
+TEST(PuzzleReader, LineFeedOnlyFilesReadAsTheirCrLfTwin) {
+    const std::string lfPuzzle = std::regex_replace(std::string(kPuzzle), std::regex("\r\n"), "\n");
+    const std::string cases[] = {
+        lfPuzzle,
+        " 12345\n\t02000\n" + lfPuzzle.substr(12),  // a leading blank, a tab
+        "1,2\n\n" + lfPuzzle.substr(18),             // two items on a line, an empty line
+        lfPuzzle + "more lines\nthat are never read\n",
+        lfPuzzle.substr(0, lfPuzzle.size() - 1),  // no line end after the last line
+    };
+    for (const std::string& lf : cases) {
+        const std::string crlf = std::regex_replace(lf, std::regex("\n"), "\r\n");
+        EXPECT_EQ(puzzleText(test::puzzleBoard(lf)), puzzleText(test::puzzleBoard(crlf))) << lf;
+    }
+    EXPECT_EQ(puzzleText(test::puzzleBoard(lfPuzzle)), kPuzzle);
+    Board b;
+    EXPECT_THROW(parsePuzzle(lfPuzzle.substr(0, 14 * 6), "short.txt", b), NotPuzzleFile);
+    // The CR at the end joins the 15 lines into one item, as it always has.
+    EXPECT_THROW(parsePuzzle(lfPuzzle + "\r", "mixed.txt", b), NotPuzzleFile);
 }
 
 TEST(PuzzleReader, ReadsOnlyWhatTheBoardNeeds) {
@@ -217,6 +278,17 @@ TEST_F(PuzzleFiles, WriterLineLayout) {
 TEST_F(PuzzleFiles, MissingFileIsNotFound) {
     Board b;
     EXPECT_THROW(readPuzzle(path("none.txt"), b), FileNotFound);
+}
+
+TEST_F(PuzzleFiles, ADirectoryIsSaidToBeOne) {
+    fs::create_directories(dir_ / "sub.txt");
+    Board b;
+    try {
+        readPuzzle(path("sub.txt"), b);
+        ADD_FAILURE() << "a directory was read";
+    } catch (const NotPuzzleFile& e) {
+        EXPECT_EQ(std::string(e.what()), path("sub.txt") + ": is a directory");
+    }
 }
 
 TEST_F(PuzzleFiles, EndlessOrSilentSourcesAreRefusedNotWaitedFor) {
