@@ -27,6 +27,8 @@ std::string fileNameFor(std::string_view item) {
     if (name.size() < 4 || name.compare(name.size() - 4, 4, ".txt") != 0) name += ".txt";
     for (unsigned char ch : name)
         if (ch == '/' || ch == '\\' || ch < 0x20 || ch == 0x7F) throw BadFileName(name);
+    // Nothing but blanks before ".txt" would name a hidden file that nobody meant.
+    if (name.find_first_not_of(' ') == name.size() - 4) throw BadFileName(name);
     return name;
 }
 

@@ -44,7 +44,8 @@ constexpr std::size_t kMaxPuzzleFileBytes = 1024 * 1024;
 // The input item of a typed line: leading blanks dropped, up to the first comma, or a quoted string.
 std::string dialogueItem(std::string_view typed);
 // The file name for an item of at most 8 characters: ".txt" appended unless it ends so.
-// Throws BadFileName for a name that could leave the current directory or holds a control character.
+// Throws BadFileName for a name that could leave the current directory, holds a control character or
+// has nothing but blanks before ".txt".
 std::string fileNameFor(std::string_view item);
 // Asks until an item of at most 8 characters is typed and returns its file name.
 std::string fileNameDialogue(LineConsole& console);

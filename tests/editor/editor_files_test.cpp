@@ -144,6 +144,8 @@ TEST(EditorSave, ABadNameOrAFailedWriteAsksTheQuestionAgain) {
         {"a slash", "a/b", "? a/b", true},
         {"a backslash", "a\\b", "? a\\b", true},
         {"a control character", "a\tb", nullptr, true},
+        {"nothing typed", "", "?", true},
+        {"only blanks", "   ", "?", true},
         {"a directory of that name", "dir", "? dir", false},
     };
     // A given and a sign, with the cursor left on the gap, so that the redraw has something to show.

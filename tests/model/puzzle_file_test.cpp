@@ -31,7 +31,6 @@ TEST(FileNameDialogue, ItemsAndNames) {
         {"abcdefghi", nullptr},
         {"abcdefgh.txt", nullptr},
         {"G1.TXT", "G1.TXT.txt"},
-        {"", ".txt"},
         {"   lead", "lead.txt"},
         {"ab,cdefghijk", "ab.txt"},
         {"\"a,b\"", "a,b.txt"},
@@ -49,9 +48,10 @@ TEST(FileNameDialogue, ItemsAndNames) {
     }
 }
 
-TEST(FileNameDialogue, NamesThatCouldLeaveTheDirectoryAreBad) {
-    for (const char* item : {"../x", "a/b", "/etc", "a\\b", "tab\there", "nl\x01"}) {
-        EXPECT_THROW(fileNameFor(item), BadFileName) << item;
+// Names that could leave the directory, hold a control character, or are empty before ".txt".
+TEST(FileNameDialogue, BadNames) {
+    for (const char* item : {"../x", "a/b", "/etc", "a\\b", "tab\there", "nl\x01", "", "   ", ".txt", "  .txt"}) {
+        EXPECT_THROW(fileNameFor(item), BadFileName) << '"' << item << '"';
     }
 }
 
