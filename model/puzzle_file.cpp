@@ -230,6 +230,16 @@ std::string puzzleText(const Board& board) {
     return text;
 }
 
+int FileOps::inspect(const char* path, FileFacts& facts) {
+    struct stat st {};
+    if (::stat(path, &st) != 0) return -1;
+    facts.regular = S_ISREG(st.st_mode);
+    facts.mode = unsigned(st.st_mode & 07777);
+    facts.owner = unsigned(st.st_uid);
+    facts.group = unsigned(st.st_gid);
+    return 0;
+}
+int FileOps::setOwner(int fd, unsigned owner, unsigned group) { return fchown(fd, uid_t(owner), gid_t(group)); }
 int FileOps::create(char* pattern) { return mkstemp(pattern); }
 int FileOps::setMode(int fd, unsigned mode) { return fchmod(fd, mode_t(mode)); }
 long FileOps::write(int fd, const char* data, unsigned long size) { return long(::write(fd, data, size)); }
@@ -256,13 +266,9 @@ mode_t creationMask() {
     return mask;
 }
 
-}  // namespace
-
-void writePuzzle(const std::string& path, const Board& board, FileOps& ops) {
-    commitPuzzle(stagePuzzle(path, board, ops), path, ops);
-}
-
-std::string stagePuzzle(const std::string& path, const Board& board, FileOps& ops) {
+// Writes and syncs the temporary file; it takes the mode and owner of keep when given, else the
+// mode a plainly created file would have.
+std::string stageFile(const std::string& path, const Board& board, FileOps& ops, const FileFacts* keep) {
     std::string dir = ".";
     std::string base = path;
     if (auto slash = path.rfind('/'); slash != std::string::npos) {
@@ -277,8 +283,11 @@ std::string stagePuzzle(const std::string& path, const Board& board, FileOps& op
         ops.remove(temp.c_str());
         throw SaveFailed(path, std::strerror(err));
     };
-    // mkstemp makes the file private; give it the mode a plainly created file would have.
-    if (ops.setMode(fd, 0666 & ~creationMask()) != 0) fail(errno);
+    // The owner first, since a change of owner may clear bits of the mode. Only root, or a user
+    // keeping a group it belongs to, may set it: otherwise the file is the saver's, as any new one.
+    if (keep) ops.setOwner(fd, keep->owner, keep->group);
+    // mkstemp makes the file private.
+    if (ops.setMode(fd, keep ? keep->mode : 0666 & ~creationMask()) != 0) fail(errno);
     std::string text = puzzleText(board);
     std::size_t done = 0;
     while (done < text.size()) {
@@ -294,6 +303,24 @@ std::string stagePuzzle(const std::string& path, const Board& board, FileOps& op
     fd = -1;
     if (closed != 0) fail(errno);
     return temp;
+}
+
+}  // namespace
+
+void writePuzzle(const std::string& path, const Board& board, FileOps& ops) {
+    FileFacts old;
+    if (ops.inspect(path.c_str(), old) != 0 && errno != ENOENT) throw SaveFailed(path, std::strerror(errno));
+    if (old.regular) {
+        // Root may write any file, so a file without a write bit is what read-only means for root;
+        // for any other user the file's permissions decide.
+        if ((old.mode & 0222) == 0) throw SaveFailed(path, std::strerror(EACCES));
+        if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) throw SaveFailed(path, std::strerror(errno));
+    }
+    commitPuzzle(stageFile(path, board, ops, old.regular ? &old : nullptr), path, ops);
+}
+
+std::string stagePuzzle(const std::string& path, const Board& board, FileOps& ops) {
+    return stageFile(path, board, ops, nullptr);
 }
 
 void commitPuzzle(const std::string& temp, const std::string& path, FileOps& ops) {

@@ -60,8 +60,16 @@ void readPuzzle(const std::string& path, Board& board);
 void parsePuzzle(std::string_view text, const std::string& name, Board& board);
 // The 15 lines of the file for the board, CR LF after each.
 std::string puzzleText(const Board& board);
+// What the writer keeps of a file it replaces.
+struct FileFacts {
+    bool regular = false;
+    unsigned mode = 0;  // the permission bits
+    unsigned owner = 0, group = 0;
+};
 // The file operations of the writer, each as its POSIX call; tests replace them to inject failures.
 struct FileOps {
+    virtual int inspect(const char* path, FileFacts& facts);  // stat
+    virtual int setOwner(int fd, unsigned owner, unsigned group);  // fchown
     virtual int create(char* pattern);  // mkstemp
     virtual int setMode(int fd, unsigned mode);
     virtual long write(int fd, const char* data, unsigned long size);
@@ -73,7 +81,9 @@ struct FileOps {
 };
 
 // Writes the board to path through a temporary file renamed over it; the old file survives a failure
-// and no temporary file is left. Throws SaveFailed.
+// and no temporary file is left. A file replaced keeps its mode and, where the system allows, its
+// owner; one the user may not write (any user, root included, a file without a write bit) is not
+// replaced. Throws SaveFailed.
 void writePuzzle(const std::string& path, const Board& board);
 void writePuzzle(const std::string& path, const Board& board, FileOps& ops);
 // The writer in two halves, so that files can be written and synced at once and named in order:

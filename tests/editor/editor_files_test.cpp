@@ -99,7 +99,7 @@ TEST(EditorStart, NoToTheSaveQuestionWritesNothing) {
 }
 
 // A puzzle whose solution is the Latin square (2c + r) % 5 + 1, typed in with a few changes on the
-// way, saved over an older file of the same name.
+// way, saved over an older file of the same name, which keeps its mode.
 TEST(EditorSave, ATypedPuzzleIsSavedByteForByte) {
     struct Edit {
         int x, y;  // lattice position
@@ -121,6 +121,7 @@ TEST(EditorSave, ATypedPuzzleIsSavedByteForByte) {
 
     ScratchDir dir;
     dir.write("typed.txt", "an older file\r\n");
+    fs::permissions(dir.path() / "typed.txt", fs::perms::owner_read | fs::perms::owner_write);
     EditorRun e;
     e.script().keys("n").keys(keys).keys("e").keys("y").line("typed");
     e.run();
@@ -129,6 +130,8 @@ TEST(EditorSave, ATypedPuzzleIsSavedByteForByte) {
     EXPECT_EQ(e.beeps(), 0);
     EXPECT_TRUE(e.script().scriptDone());
     EXPECT_EQ(dir.read("typed.txt"), expected);
+    EXPECT_EQ(fs::status(dir.path() / "typed.txt").permissions(), fs::perms::owner_read | fs::perms::owner_write)
+        << "the replaced file lost its mode";
     EXPECT_EQ(entriesOf(dir.path()), std::set<std::string>{"typed.txt"});
 }
 
@@ -147,6 +150,7 @@ TEST(EditorSave, ABadNameOrAFailedWriteAsksTheQuestionAgain) {
         {"nothing typed", "", "?", true},
         {"only blanks", "   ", "?", true},
         {"a directory of that name", "dir", "? dir", false},
+        {"a file without any write bit", "ro", "? ro", false},
     };
     // A given and a sign, with the cursor left on the gap, so that the redraw has something to show.
     const std::string edits = "3k1";
@@ -158,6 +162,8 @@ TEST(EditorSave, ABadNameOrAFailedWriteAsksTheQuestionAgain) {
         ScratchDir dir;
         fs::create_directory(dir.path() / "dir.txt");
         dir.write("dir.txt/keep", "kept");
+        dir.write("ro.txt", "read only");
+        fs::permissions(dir.path() / "ro.txt", fs::perms::owner_read | fs::perms::group_read);
         const bool outsideBefore = fs::exists(dir.path().parent_path() / "x.txt");
         EditorRun e;
         e.script().keys("n").keys(edits).keys("e").keys("y").line(c.typed).keys("q e").keys("y").line("good");
@@ -175,7 +181,8 @@ TEST(EditorSave, ABadNameOrAFailedWriteAsksTheQuestionAgain) {
             EXPECT_EQ(textRow(m, 1), "bad filename. press e to finish");
         } else {
             EXPECT_EQ(textRow(m, 1), "do you want to save this?");
-            EXPECT_EQ(textRow(m, 5).substr(0, 34), "I can't save a file called dir.txt");
+            const std::string message = std::string("I can't save a file called ") + c.typed + ".txt";
+            EXPECT_EQ(textRow(m, 5).substr(0, message.size()), message);
             EXPECT_EQ(textRow(m, 6).substr(0, 17), "press e to finish");
         }
         EXPECT_EQ(textRow(m, 2), "enter filename (max 8 characters):");
@@ -192,7 +199,8 @@ TEST(EditorSave, ABadNameOrAFailedWriteAsksTheQuestionAgain) {
 
         EXPECT_EQ(dir.read("good.txt"), expectedFile);
         // Nothing else was written, and the directory in the way is untouched.
-        EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"dir.txt", "good.txt"}));
+        EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"dir.txt", "good.txt", "ro.txt"}));
+        EXPECT_EQ(dir.read("ro.txt"), "read only");
         EXPECT_TRUE(fs::is_directory(dir.path() / "dir.txt"));
         EXPECT_EQ(entriesOf(dir.path() / "dir.txt"), std::set<std::string>{"keep"});
         EXPECT_EQ(dir.read("dir.txt/keep"), "kept");

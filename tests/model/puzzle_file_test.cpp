@@ -309,38 +309,87 @@ TEST_F(PuzzleFiles, FailedRenameLeavesNoTemporary) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
+// Saves an empty board to p as an unprivileged user, in a child process; that user is told apart
+// from root by what it may not do. Run as root only.
+void expectRefusedToNobody(const std::string& p) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+        try {
+            writePuzzle(p, Board{});
+        } catch (const SaveFailed&) {
+            _exit(0);
+        } catch (...) {
+            _exit(2);
+        }
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save went through, 2: another failure, 3: could not drop root";
+}
+
 TEST_F(PuzzleFiles, UnwritableDirectoryKeepsTheOldFile) {
     Board old = test::puzzleBoard(kPuzzle);
     writePuzzle(path("keep.txt"), old);
     const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
     fs::permissions(dir_, readOnly);
-    Board other;
     if (geteuid() == 0) {
         // Root writes anywhere, so the save is tried by a child that has dropped to an unprivileged user.
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
-            try {
-                writePuzzle(path("keep.txt"), other);
-            } catch (const SaveFailed&) {
-                _exit(0);
-            } catch (...) {
-                _exit(2);
-            }
-            _exit(1);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save went through, 2: another failure, 3: could not drop root";
+        expectRefusedToNobody(path("keep.txt"));
     } else {
-        EXPECT_THROW(writePuzzle(path("keep.txt"), other), SaveFailed);
+        EXPECT_THROW(writePuzzle(path("keep.txt"), Board{}), SaveFailed);
     }
     fs::permissions(dir_, fs::perms::owner_all);
     EXPECT_EQ(contents(path("keep.txt")), kPuzzle);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+// A file without any write bit is not replaced, not even by root; nor is a file another user may
+// only read, though the directory would let that user replace it.
+TEST_F(PuzzleFiles, AFileTheUserMayNotWriteIsNotReplaced) {
+    writePuzzle(path("keep.txt"), test::puzzleBoard(kPuzzle));
+    ASSERT_EQ(chmod(path("keep.txt").c_str(), 0444), 0);
+    EXPECT_THROW(writePuzzle(path("keep.txt"), Board{}), SaveFailed);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chmod(path("keep.txt").c_str(), 0644), 0);
+        ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+        expectRefusedToNobody(path("keep.txt"));
+    }
+    struct stat st {};
+    ASSERT_EQ(stat(path("keep.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, geteuid() == 0 ? 0644u : 0444u);
+    EXPECT_EQ(contents(path("keep.txt")), kPuzzle);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+// A replaced file keeps its permission bits, and (for root, who may give files away) its owner.
+TEST_F(PuzzleFiles, AReplacedFileKeepsItsModeAndOwner) {
+    const unsigned modes[] = {0600, 0640, 0664, 0604, 0200};
+    for (unsigned mode : modes) {
+        SCOPED_TRACE(mode);
+        writePuzzle(path("x.txt"), Board{});
+        ASSERT_EQ(chmod(path("x.txt").c_str(), mode_t(mode)), 0);
+        const bool giveAway = geteuid() == 0;
+        if (giveAway) {
+            ASSERT_EQ(chown(path("x.txt").c_str(), 65534, 65534), 0);
+        }
+        Board next;
+        next.givens[0][0] = 4;
+        writePuzzle(path("x.txt"), next);
+        EXPECT_EQ(contents(path("x.txt")), puzzleText(next));
+        struct stat st {};
+        ASSERT_EQ(stat(path("x.txt").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        if (giveAway) {
+            EXPECT_EQ(st.st_uid, 65534u);
+            EXPECT_EQ(st.st_gid, 65534u);
+        }
+        fs::remove(path("x.txt"));
+    }
 }
 
 TEST_F(PuzzleFiles, WriteReplacesAnExistingFile) {
