@@ -1,5 +1,5 @@
-// The name dialogue on any typed lines: a file name it gives never leaves the current directory or
-// holds a control character, and a name it refuses really holds one of those.
+// The name dialogue on any typed lines: a file name it gives never leaves the current directory,
+// holds a control character or is blank before ".txt", and a name it refuses really is one of those.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,14 +35,19 @@ bool forbidden(unsigned char ch) { return ch == '/' || ch == '\\' || ch < 0x20 |
 
 bool endsInTxt(const std::string& name) { return name.size() >= 4 && name.compare(name.size() - 4, 4, ".txt") == 0; }
 
+// Nothing, or only blanks, before the ".txt" of a name that ends so.
+bool blankStem(const std::string& name) {
+    return name.substr(0, name.size() - 4).find_first_not_of(' ') == std::string::npos;
+}
+
 // The file name for item, or "" when it is refused; checks what each outcome promises.
 std::string checkedName(const std::string& item) {
     const std::string expected = endsInTxt(item) ? item : item + ".txt";
-    bool bad = false;
+    bool bad = blankStem(expected);
     for (unsigned char ch : expected) bad = bad || forbidden(ch);
     try {
         std::string name = fileNameFor(item);
-        require(!bad, "a name with a slash, backslash or control character was accepted");
+        require(!bad, "a blank name or one with a slash, backslash or control character was accepted");
         require(name == expected, "the file name is not the item with .txt appended");
         return name;
     } catch (const BadFileName& e) {
@@ -81,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(name == checkedName(dialogueItem(console.lines[taken])), "the dialogue gave another name");
         require(name.size() <= kMaxNameLength + 4, "the dialogue gave a name longer than 8 characters and .txt");
         for (unsigned char ch : name) require(!forbidden(ch), "the dialogue gave a forbidden character");
+        require(!blankStem(name), "the dialogue gave a name blank before .txt");
     } catch (const BadFileName&) {
         require(taken < console.lines.size() && console.next == taken + 1, "the dialogue refused the wrong line");
         require(checkedName(dialogueItem(console.lines[taken])).empty(), "the dialogue refused a harmless name");

@@ -1,5 +1,7 @@
 // The puzzle file reader on any bytes, from memory and from a real file: it either fills a board
 // that is in range and writes back to itself, or refuses with NotPuzzleFile and leaves the board alone.
+// Both readers give the same answer; a text without CR reads as the same text with CR LF; a character
+// that is not a digit put into a line of an accepted file refuses it, naming that line.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -43,8 +45,9 @@ void writeScratch(std::string_view text) {
     close(fd);
 }
 
-// Parses text into a sentinel board; true when it was accepted. A refusal must leave the board as it was.
-bool parse(std::string_view text, Board& b) {
+// Parses text into a sentinel board; true when it was accepted, else why is the refusal without the
+// name. A refusal must leave the board as it was.
+bool parse(std::string_view text, Board& b, std::string* why = nullptr) {
     b = fuzz::sentinelBoard();
     const Board before = b;
     try {
@@ -53,16 +56,20 @@ bool parse(std::string_view text, Board& b) {
     } catch (const NotPuzzleFile& e) {
         require(e.name == "fuzz.txt", "the refusal names another file");
         require(std::memcmp(&b, &before, sizeof b) == 0, "a refused text changed the board");
+        if (why) *why = std::string(e.what()).substr(std::string("fuzz.txt: ").size());
         return false;
     }
 }
+
+bool isDigit(unsigned char ch) { return ch >= '0' && ch <= '9'; }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     Board b;
-    const bool accepted = parse(text, b);
+    std::string why;
+    const bool accepted = parse(text, b, &why);
 
     if (accepted) {
         const Board sentinel = fuzz::sentinelBoard();
@@ -80,6 +87,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(parse(written, again), "the written file is refused");
         require(fuzz::sameTables(b, again), "the written file reads back to another board");
         require(puzzleText(again) == written, "writing is not stable");
+
+        // One character that is neither a digit nor one the rules give a meaning (blank, TAB, line
+        // end, comma, quote) in a line of the written file refuses it, naming that line.
+        const unsigned char odd = size > 0 ? data[0] : 'x';
+        if (!isDigit(odd) && std::string_view(" \t\r\n,\"").find(char(odd)) == std::string_view::npos) {
+            const std::size_t line = size % 15, column = size / 15 % 5;
+            std::string spoiled = written;
+            spoiled[line * 7 + column] = char(odd);
+            std::string refusal;
+            require(!parse(spoiled, again, &refusal), "a line with a character other than a digit was accepted");
+            require(refusal.rfind("line " + std::to_string(line + 1) + " holds ", 0) == 0,
+                    "the refusal names another line");
+        }
+    }
+
+    // Without any CR, LF ends the lines: the same text with CR LF reads the same.
+    if (text.find('\r') == std::string_view::npos && 2 * size < kMaxPuzzleFileBytes) {
+        std::string crlf;
+        for (char ch : text) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+        Board twin;
+        std::string twinWhy;
+        const bool twinAccepted = parse(crlf, twin, &twinWhy);
+        require(twinAccepted == accepted, "LF and CR LF line ends disagree on accepting");
+        if (accepted) require(fuzz::sameTables(twin, b), "LF and CR LF line ends read different boards");
+        else require(twinWhy == why, "LF and CR LF line ends are refused for different reasons");
     }
 
     // The file reader follows the same rules as the text reader.
@@ -88,8 +120,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool fileAccepted = true;
     try {
         readPuzzle(scratchPath(), fromFile);
-    } catch (const NotPuzzleFile&) {
+    } catch (const NotPuzzleFile& e) {
         fileAccepted = false;
+        require(std::string(e.what()) == scratchPath() + ": " + why,
+                "the file and the text readers refuse differently");
     }
     require(fileAccepted == accepted, "the file and the text readers disagree on accepting");
     if (accepted) require(fuzz::sameTables(fromFile, b), "the file and the text readers read different boards");

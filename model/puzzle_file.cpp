@@ -27,6 +27,8 @@ std::string fileNameFor(std::string_view item) {
     if (name.size() < 4 || name.compare(name.size() - 4, 4, ".txt") != 0) name += ".txt";
     for (unsigned char ch : name)
         if (ch == '/' || ch == '\\' || ch < 0x20 || ch == 0x7F) throw BadFileName(name);
+    // Nothing but blanks before ".txt" would name a hidden file that nobody meant.
+    if (name.find_first_not_of(' ') == name.size() - 4) throw BadFileName(name);
     return name;
 }
 
@@ -41,12 +43,19 @@ std::string fileNameDialogue(LineConsole& console) {
 
 namespace {
 
-// The last five characters of one item and its length: all the reader ever needs of it.
+// The last five characters of one item and its length: all the reader ever needs of it, with the
+// first character that is not a digit and the line it stands on.
 struct ItemTail {
     char last[5]{};
     std::size_t length = 0;
+    int badLine = 0;  // 0 while every character is a digit
+    unsigned char bad = 0;
 
-    void push(char ch) {
+    void push(char ch, int line) {
+        if ((ch < '0' || ch > '9') && badLine == 0) {
+            badLine = line;
+            bad = static_cast<unsigned char>(ch);
+        }
         if (length < 5) {
             last[length] = ch;
         } else {
@@ -60,28 +69,53 @@ struct ItemTail {
         if (length == 0) return 0;
         std::size_t need = std::size_t(5 - n);
         std::size_t kept = length < 5 ? length : 5;
-        char ch = length >= need ? last[kept - need] : last[0];
-        return ch >= '0' && ch <= '9' ? ch - '0' : 0;
+        return last[length >= need ? kept - need : 0] - '0';
     }
 };
 
-// Reads one item from next(); false when the input ends before an item begins.
+// How a refusal names a character that is not a digit.
+std::string describe(unsigned char ch) {
+    if (ch == ' ') return "a blank";
+    if (ch > 0x20 && ch < 0x7F) return std::string("\"") + char(ch) + "\"";
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "byte 0x%02x", ch);
+    return hex;
+}
+
+// The characters of a source with the line each stands on. The line end is CR, and LF is dropped
+// as TAB is, unless the source holds no CR at all: then LF is the line end.
 template <typename Next>
-bool readItem(Next& next, ItemTail& item) {
+struct Lines {
+    Next& next;
+    int lineEnd;
+    int line = 1;
+
+    int get() {
+        int ch = next();
+        if (ch == lineEnd) ++line;
+        return ch;
+    }
+    bool dropped(int ch) const { return ch == '\t' || (ch == '\n' && lineEnd == '\r'); }
+};
+
+// Reads one item; false when the input ends before an item begins. Whatever follows a closing
+// quote up to the delimiter belongs to no item and may only be blanks.
+template <typename Source>
+bool readItem(Source& in, ItemTail& item) {
     int ch;
-    do ch = next();
-    while (ch == ' ' || ch == '\n' || ch == '\t');
+    do ch = in.get();
+    while (ch == ' ' || in.dropped(ch));
     if (ch == EOF) return false;
     if (ch == '"') {
-        while ((ch = next()) != EOF && ch != '"')
-            if (ch != '\n' && ch != '\t') item.push(char(ch));
-        // Whatever follows the closing quote up to the delimiter belongs to no item.
+        for (int at = in.line; (ch = in.get()) != EOF && ch != '"'; at = in.line)
+            if (!in.dropped(ch)) item.push(char(ch), at);
         if (ch == '"')
-            while ((ch = next()) != EOF && ch != '\r' && ch != ',') {}
+            for (int at = in.line; (ch = in.get()) != EOF && ch != in.lineEnd && ch != ','; at = in.line)
+                if (ch != ' ' && !in.dropped(ch)) item.push(char(ch), at);
         return true;
     }
-    for (; ch != EOF && ch != '\r' && ch != ','; ch = next())
-        if (ch != '\n' && ch != '\t') item.push(char(ch));
+    for (int at = in.line; ch != EOF && ch != in.lineEnd && ch != ','; at = in.line, ch = in.get())
+        if (!in.dropped(ch)) item.push(char(ch), at);
     return true;
 }
 
@@ -91,7 +125,7 @@ void readBoard(Next& source, const std::string& name, Board& board) {
     // delimiters) is refused once its first 15 items pass the bound, instead of being read forever.
     std::size_t taken = 0;
     bool tooLong = false;
-    auto next = [&]() -> int {
+    auto bounded = [&]() -> int {
         if (taken == kMaxPuzzleFileBytes) {
             tooLong = true;
             return EOF;
@@ -99,17 +133,39 @@ void readBoard(Next& source, const std::string& name, Board& board) {
         ++taken;
         return source();
     };
+    auto longer = [&] { return NotPuzzleFile(name, "longer than " + std::to_string(kMaxPuzzleFileBytes) + " bytes"); };
+    // Which character ends a line is known once a CR is seen or the source has ended without one;
+    // what was read to find out is read again.
+    std::string ahead;
+    int ch;
+    while ((ch = bounded()) != EOF && ch != '\r') ahead += char(ch);
+    if (tooLong) throw longer();
+    if (ch == '\r') ahead += '\r';
+    std::size_t replayed = 0;
+    auto next = [&]() -> int {
+        if (replayed < ahead.size()) return static_cast<unsigned char>(ahead[replayed++]);
+        return ch == EOF ? EOF : bounded();
+    };
+    Lines<decltype(next)> in{next, ch == '\r' ? '\r' : '\n'};
+
     Board loaded = board;
     for (int line = 0; line < 15; ++line) {
         ItemTail item;
-        bool found = readItem(next, item);
-        if (tooLong) throw NotPuzzleFile(name, "longer than " + std::to_string(kMaxPuzzleFileBytes) + " bytes");
+        const int itemLine = in.line;
+        bool found = readItem(in, item);
+        if (tooLong) throw longer();
         if (!found) throw NotPuzzleFile(name, "fewer than 15 lines");
+        // Only a quoted item can hold a line end.
+        if (item.badLine != 0 && item.bad == in.lineEnd)
+            throw NotPuzzleFile(name, "line " + std::to_string(item.badLine) + ": a quote runs past the line end");
+        if (item.badLine != 0)
+            throw NotPuzzleFile(name, "line " + std::to_string(item.badLine) + " holds " + describe(item.bad) +
+                                          ", not a digit");
         int r = line % 5;
         for (int c = 0; c < kSize; ++c) {
             Int v = Int(item.value(c));
             if (line < 5) {
-                if (v > 5) throw NotPuzzleFile(name, "a given digit above 5");
+                if (v > 5) throw NotPuzzleFile(name, "line " + std::to_string(itemLine) + ": a given digit above 5");
                 loaded.givens[c][r] = v;
             } else {
                 loaded.relation[c][r][line < 10 ? kAcross : kDown] = v;
@@ -134,6 +190,11 @@ void readPuzzle(const std::string& path, Board& board) {
     // Opened without blocking, so that a FIFO with no writer cannot hang the program; reads block again.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) throw FileNotFound(path, std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        throw NotPuzzleFile(path, "is a directory");
+    }
     int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     std::unique_ptr<std::FILE, FileCloser> file(::fdopen(fd, "rb"));
@@ -142,7 +203,12 @@ void readPuzzle(const std::string& path, Board& board) {
         ::close(fd);
         throw FileNotFound(path, std::strerror(error));
     }
-    auto next = [f = file.get()] { return std::getc(f); };
+    // A read that fails is told as such, not taken for the end of the file.
+    auto next = [&path, f = file.get()] {
+        int ch = std::getc(f);
+        if (ch == EOF && std::ferror(f)) throw NotPuzzleFile(path, std::strerror(errno));
+        return ch;
+    };
     readBoard(next, path, board);
 }
 
@@ -164,6 +230,16 @@ std::string puzzleText(const Board& board) {
     return text;
 }
 
+int FileOps::inspect(const char* path, FileFacts& facts) {
+    struct stat st {};
+    if (::stat(path, &st) != 0) return -1;
+    facts.regular = S_ISREG(st.st_mode);
+    facts.mode = unsigned(st.st_mode & 07777);
+    facts.owner = unsigned(st.st_uid);
+    facts.group = unsigned(st.st_gid);
+    return 0;
+}
+int FileOps::setOwner(int fd, unsigned owner, unsigned group) { return fchown(fd, uid_t(owner), gid_t(group)); }
 int FileOps::create(char* pattern) { return mkstemp(pattern); }
 int FileOps::setMode(int fd, unsigned mode) { return fchmod(fd, mode_t(mode)); }
 long FileOps::write(int fd, const char* data, unsigned long size) { return long(::write(fd, data, size)); }
@@ -190,17 +266,9 @@ mode_t creationMask() {
     return mask;
 }
 
-}  // namespace
-
-void writePuzzle(const std::string& path, const Board& board, FileOps& ops) {
-    commitPuzzle(stagePuzzle(path, board, ops), path, ops);
-}
-
-std::string stagePuzzle(const std::string& path, const Board& board, FileOps& ops) {
-    return stageFile(path, puzzleText(board), ops);
-}
-
-std::string stageFile(const std::string& path, std::string_view text, FileOps& ops) {
+// Writes and syncs the temporary file; it takes the mode and owner of keep when given, else the
+// mode a plainly created file would have.
+std::string stageText(const std::string& path, std::string_view text, FileOps& ops, const FileFacts* keep) {
     std::string dir = ".";
     std::string base = path;
     if (auto slash = path.rfind('/'); slash != std::string::npos) {
@@ -215,8 +283,11 @@ std::string stageFile(const std::string& path, std::string_view text, FileOps& o
         ops.remove(temp.c_str());
         throw SaveFailed(path, std::strerror(err));
     };
-    // mkstemp makes the file private; give it the mode a plainly created file would have.
-    if (ops.setMode(fd, 0666 & ~creationMask()) != 0) fail(errno);
+    // The owner first, since a change of owner may clear bits of the mode. Only root, or a user
+    // keeping a group it belongs to, may set it: otherwise the file is the saver's, as any new one.
+    if (keep) ops.setOwner(fd, keep->owner, keep->group);
+    // mkstemp makes the file private.
+    if (ops.setMode(fd, keep ? keep->mode : 0666 & ~creationMask()) != 0) fail(errno);
     std::size_t done = 0;
     while (done < text.size()) {
         long n = ops.write(fd, text.data() + done, text.size() - done);
@@ -231,6 +302,28 @@ std::string stageFile(const std::string& path, std::string_view text, FileOps& o
     fd = -1;
     if (closed != 0) fail(errno);
     return temp;
+}
+
+}  // namespace
+
+void writePuzzle(const std::string& path, const Board& board, FileOps& ops) {
+    FileFacts old;
+    if (ops.inspect(path.c_str(), old) != 0 && errno != ENOENT) throw SaveFailed(path, std::strerror(errno));
+    if (old.regular) {
+        // Root may write any file, so a file without a write bit is what read-only means for root;
+        // for any other user the file's permissions decide.
+        if ((old.mode & 0222) == 0) throw SaveFailed(path, std::strerror(EACCES));
+        if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) throw SaveFailed(path, std::strerror(errno));
+    }
+    commitPuzzle(stageText(path, puzzleText(board), ops, old.regular ? &old : nullptr), path, ops);
+}
+
+std::string stagePuzzle(const std::string& path, const Board& board, FileOps& ops) {
+    return stageText(path, puzzleText(board), ops, nullptr);
+}
+
+std::string stageFile(const std::string& path, std::string_view data, FileOps& ops) {
+    return stageText(path, data, ops, nullptr);
 }
 
 void commitPuzzle(const std::string& temp, const std::string& path, FileOps& ops) {

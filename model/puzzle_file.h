@@ -44,21 +44,32 @@ constexpr std::size_t kMaxPuzzleFileBytes = 1024 * 1024;
 // The input item of a typed line: leading blanks dropped, up to the first comma, or a quoted string.
 std::string dialogueItem(std::string_view typed);
 // The file name for an item of at most 8 characters: ".txt" appended unless it ends so.
-// Throws BadFileName for a name that could leave the current directory or holds a control character.
+// Throws BadFileName for a name that could leave the current directory, holds a control character or
+// has nothing but blanks before ".txt".
 std::string fileNameFor(std::string_view item);
 // Asks until an item of at most 8 characters is typed and returns its file name.
 std::string fileNameDialogue(LineConsole& console);
 
 // Fills the givens and both relation layers from the file at path; the board is unchanged on failure.
-// Throws FileNotFound when the file cannot be opened, NotPuzzleFile when it has fewer than 15 items,
-// a given outside 0..5, or its 15 items do not end within kMaxPuzzleFileBytes.
+// Lines end with CR (LF dropped), or with LF in a file that holds no CR. Throws FileNotFound when the
+// file cannot be opened, NotPuzzleFile when it is a directory or cannot be read, has fewer than 15
+// items, an item with anything but digits (naming its line), a given above 5, or its 15 items (or,
+// without a CR, the whole file) do not end within kMaxPuzzleFileBytes.
 void readPuzzle(const std::string& path, Board& board);
 // Fills the givens and relations from the text of a puzzle file, by the same rules; name labels failures.
 void parsePuzzle(std::string_view text, const std::string& name, Board& board);
 // The 15 lines of the file for the board, CR LF after each.
 std::string puzzleText(const Board& board);
+// What the writer keeps of a file it replaces.
+struct FileFacts {
+    bool regular = false;
+    unsigned mode = 0;  // the permission bits
+    unsigned owner = 0, group = 0;
+};
 // The file operations of the writer, each as its POSIX call; tests replace them to inject failures.
 struct FileOps {
+    virtual int inspect(const char* path, FileFacts& facts);  // stat
+    virtual int setOwner(int fd, unsigned owner, unsigned group);  // fchown
     virtual int create(char* pattern);  // mkstemp
     virtual int setMode(int fd, unsigned mode);
     virtual long write(int fd, const char* data, unsigned long size);
@@ -70,7 +81,9 @@ struct FileOps {
 };
 
 // Writes the board to path through a temporary file renamed over it; the old file survives a failure
-// and no temporary file is left. Throws SaveFailed.
+// and no temporary file is left. A file replaced keeps its mode and, where the system allows, its
+// owner; one the user may not write (any user, root included, a file without a write bit) is not
+// replaced. Throws SaveFailed.
 void writePuzzle(const std::string& path, const Board& board);
 void writePuzzle(const std::string& path, const Board& board, FileOps& ops);
 // The writer in two halves, so that files can be written and synced at once and named in order:

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -98,7 +99,7 @@ TEST(EditorStart, NoToTheSaveQuestionWritesNothing) {
 }
 
 // A puzzle whose solution is the Latin square (2c + r) % 5 + 1, typed in with a few changes on the
-// way, saved over an older file of the same name.
+// way, saved over an older file of the same name, which keeps its mode.
 TEST(EditorSave, ATypedPuzzleIsSavedByteForByte) {
     struct Edit {
         int x, y;  // lattice position
@@ -120,6 +121,7 @@ TEST(EditorSave, ATypedPuzzleIsSavedByteForByte) {
 
     ScratchDir dir;
     dir.write("typed.txt", "an older file\r\n");
+    fs::permissions(dir.path() / "typed.txt", fs::perms::owner_read | fs::perms::owner_write);
     EditorRun e;
     e.script().keys("n").keys(keys).keys("e").keys("y").line("typed");
     e.run();
@@ -128,6 +130,8 @@ TEST(EditorSave, ATypedPuzzleIsSavedByteForByte) {
     EXPECT_EQ(e.beeps(), 0);
     EXPECT_TRUE(e.script().scriptDone());
     EXPECT_EQ(dir.read("typed.txt"), expected);
+    EXPECT_EQ(fs::status(dir.path() / "typed.txt").permissions(), fs::perms::owner_read | fs::perms::owner_write)
+        << "the replaced file lost its mode";
     EXPECT_EQ(entriesOf(dir.path()), std::set<std::string>{"typed.txt"});
 }
 
@@ -143,7 +147,10 @@ TEST(EditorSave, ABadNameOrAFailedWriteAsksTheQuestionAgain) {
         {"a slash", "a/b", "? a/b", true},
         {"a backslash", "a\\b", "? a\\b", true},
         {"a control character", "a\tb", nullptr, true},
+        {"nothing typed", "", "?", true},
+        {"only blanks", "   ", "?", true},
         {"a directory of that name", "dir", "? dir", false},
+        {"a file without any write bit", "ro", "? ro", false},
     };
     // A given and a sign, with the cursor left on the gap, so that the redraw has something to show.
     const std::string edits = "3k1";
@@ -155,6 +162,8 @@ TEST(EditorSave, ABadNameOrAFailedWriteAsksTheQuestionAgain) {
         ScratchDir dir;
         fs::create_directory(dir.path() / "dir.txt");
         dir.write("dir.txt/keep", "kept");
+        dir.write("ro.txt", "read only");
+        fs::permissions(dir.path() / "ro.txt", fs::perms::owner_read | fs::perms::group_read);
         const bool outsideBefore = fs::exists(dir.path().parent_path() / "x.txt");
         EditorRun e;
         e.script().keys("n").keys(edits).keys("e").keys("y").line(c.typed).keys("q e").keys("y").line("good");
@@ -172,7 +181,8 @@ TEST(EditorSave, ABadNameOrAFailedWriteAsksTheQuestionAgain) {
             EXPECT_EQ(textRow(m, 1), "bad filename. press e to finish");
         } else {
             EXPECT_EQ(textRow(m, 1), "do you want to save this?");
-            EXPECT_EQ(textRow(m, 5).substr(0, 34), "I can't save a file called dir.txt");
+            const std::string message = std::string("I can't save a file called ") + c.typed + ".txt";
+            EXPECT_EQ(textRow(m, 5).substr(0, message.size()), message);
             EXPECT_EQ(textRow(m, 6).substr(0, 17), "press e to finish");
         }
         EXPECT_EQ(textRow(m, 2), "enter filename (max 8 characters):");
@@ -189,7 +199,8 @@ TEST(EditorSave, ABadNameOrAFailedWriteAsksTheQuestionAgain) {
 
         EXPECT_EQ(dir.read("good.txt"), expectedFile);
         // Nothing else was written, and the directory in the way is untouched.
-        EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"dir.txt", "good.txt"}));
+        EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"dir.txt", "good.txt", "ro.txt"}));
+        EXPECT_EQ(dir.read("ro.txt"), "read only");
         EXPECT_TRUE(fs::is_directory(dir.path() / "dir.txt"));
         EXPECT_EQ(entriesOf(dir.path() / "dir.txt"), std::set<std::string>{"keep"});
         EXPECT_EQ(dir.read("dir.txt/keep"), "kept");
@@ -212,17 +223,20 @@ TEST(EditorLoad, TheFirstCheckIsDrawnBeforeAnyKeyAndTheFileSavesBackUnchanged) {
     struct Case {
         const char* what;
         std::string text;
+        std::string crlf;  // the same puzzle with CR LF line ends, which the save writes; "" when the text has them
     };
     const Case cases[] = {
-        {"a puzzle singles solve", kSingles},
-        {"entries without a neighbour and a code 7", kOddEntries},
+        {"a puzzle singles solve", kSingles, ""},
+        {"entries without a neighbour and a code 7", kOddEntries, ""},
+        {"LF line ends, saved back with CR LF", std::regex_replace(kSingles, std::regex("\r\n"), "\n"), kSingles},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const std::string& crlf = c.crlf.empty() ? c.text : c.crlf;
         Solution sol;
-        ASSERT_EQ(countSolutions(puzzleBoard(c.text), 2, &sol), 1);
+        ASSERT_EQ(countSolutions(puzzleBoard(crlf), 2, &sol), 1);
         // Every cell down to its digit of the one solution, entered in the lower grid.
-        Board solved = puzzleBoard(c.text);
+        Board solved = puzzleBoard(crlf);
         for (int col = 0; col < 5; ++col)
             for (int row = 0; row < 5; ++row) {
                 for (int k = 1; k <= 5; ++k) solved.cand[col][row][k] = k == sol.digit[col][row];
@@ -243,7 +257,7 @@ TEST(EditorLoad, TheFirstCheckIsDrawnBeforeAnyKeyAndTheFileSavesBackUnchanged) {
         EXPECT_EQ(rightText(first, 21), "");
         EXPECT_EQ(boardDifference(first, solved), "");
         EXPECT_TRUE(cursorAtTopLeft(first));
-        EXPECT_EQ(dir.read("two.txt"), c.text);
+        EXPECT_EQ(dir.read("two.txt"), crlf);
     }
 }
 
@@ -306,6 +320,7 @@ TEST(EditorLoad, FailuresShowAMessageBeepOnceAndWaitForE) {
         const char* fileName;  // written in the directory when set
         std::string content;
         std::vector<std::pair<int, std::string>> rows;  // text rows expected
+        bool directory = false;                          // fileName is made a directory
     };
     const Case cases[] = {
         {"missing file", "gone", nullptr, "",
@@ -318,6 +333,11 @@ TEST(EditorLoad, FailuresShowAMessageBeepOnceAndWaitForE) {
          {{5, "not a puzzle file: six.txt"}, {6, "press e to finish"}}},
         {"a given 9 in the last line of givens", "nine", "nine.txt", withGiven("00009", 4),
          {{5, "not a puzzle file: nine.txt"}, {6, "press e to finish"}}},
+        {"a picture", "pic", "pic.txt", std::string("\x89PNG\r\n\x1a\n", 8) + repeated("00000\r\n", 15),
+         {{5, "not a puzzle file: pic.txt"}, {6, "press e to finish"}}},
+        {"a text with words", "words", "words.txt", "# notes\r\n" + repeated("12345\r\n", 15),
+         {{5, "not a puzzle file: words.txt"}, {6, "press e to finish"}}},
+        {"a directory", "sub", "sub.txt", "", {{5, "not a puzzle file: sub.txt"}, {6, "press e to finish"}}, true},
         {"a name leaving the directory", "../x", nullptr, "",
          {{1, "bad filename. press e to finish"}, {2, "enter filename (max 8 characters):"}, {3, "? ../x"},
           {4, ""}, {5, ""}}},
@@ -327,7 +347,10 @@ TEST(EditorLoad, FailuresShowAMessageBeepOnceAndWaitForE) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScratchDir dir;
-        if (c.fileName) dir.write(c.fileName, c.content);
+        if (c.directory)
+            fs::create_directory(dir.path() / c.fileName);
+        else if (c.fileName)
+            dir.write(c.fileName, c.content);
         EditorRun e;
         e.script().keys("y").line(c.typed).keys("q w").keys("e");
         e.run();

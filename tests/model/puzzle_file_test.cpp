@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "model/puzzle_file.h"
@@ -30,7 +31,6 @@ TEST(FileNameDialogue, ItemsAndNames) {
         {"abcdefghi", nullptr},
         {"abcdefgh.txt", nullptr},
         {"G1.TXT", "G1.TXT.txt"},
-        {"", ".txt"},
         {"   lead", "lead.txt"},
         {"ab,cdefghijk", "ab.txt"},
         {"\"a,b\"", "a,b.txt"},
@@ -48,9 +48,10 @@ TEST(FileNameDialogue, ItemsAndNames) {
     }
 }
 
-TEST(FileNameDialogue, NamesThatCouldLeaveTheDirectoryAreBad) {
-    for (const char* item : {"../x", "a/b", "/etc", "a\\b", "tab\there", "nl\x01"}) {
-        EXPECT_THROW(fileNameFor(item), BadFileName) << item;
+// Names that could leave the directory, hold a control character, or are empty before ".txt".
+TEST(FileNameDialogue, BadNames) {
+    for (const char* item : {"../x", "a/b", "/etc", "a\\b", "tab\there", "nl\x01", "", "   ", ".txt", "  .txt"}) {
+        EXPECT_THROW(fileNameFor(item), BadFileName) << '"' << item << '"';
     }
 }
 
@@ -103,8 +104,8 @@ TEST(PuzzleReader, ItemRules) {
         {"six digits keep the last five", "123450\r\n", {2, 3, 4, 5, 0}},
         {"leading blank skipped", " 12345\r\n", {1, 2, 3, 4, 5}},
         {"tab dropped inside", "12\t345\r\n", {1, 2, 3, 4, 5}},
-        {"non-digit gives 0", "1x3y5\r\n", {1, 0, 3, 0, 5}},
         {"quoted item", "\"54321\"\r\n", {5, 4, 3, 2, 1}},
+        {"blanks after the closing quote", "\"54321\"  \r\n", {5, 4, 3, 2, 1}},
         {"long item keeps its tail", std::string(100000, '9') + "12345\r\n", {1, 2, 3, 4, 5}},
     };
     for (const Case& c : cases) {
@@ -135,7 +136,7 @@ TEST(PuzzleReader, RejectsWhatIsNotAPuzzle) {
     const Case cases[] = {
         {"14 lines", fourteen},
         {"empty file", ""},
-        {"unix line ends run together", std::string("00000\n").append(std::string(14 * 6, '0'))},
+        {"one LF line end, then digits run together", std::string("00000\n").append(std::string(14 * 6, '0'))},
         {"given 6", "60000\r\n" + fourteen},
         {"given 9", "00009\r\n" + fourteen},
         {"items running past the size bound", std::string(kMaxPuzzleFileBytes + 10, '0')},
@@ -147,6 +148,66 @@ TEST(PuzzleReader, RejectsWhatIsNotAPuzzle) {
         EXPECT_THROW(parsePuzzle(c.text, "bad.txt", b), NotPuzzleFile) << c.name;
         EXPECT_EQ(b.givens[2][2], 3) << c.name << ": the board must be untouched";
     }
+}
+
+// Anything but a digit in one of the 15 items refuses the file, naming the line it stands on.
+TEST(PuzzleReader, RefusesItemsThatHoldMoreThanDigits) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message;
+    };
+    auto withLine = [](int at, const std::string& line, const char* end = "\r\n") {
+        std::string text;
+        for (int i = 1; i <= 15; ++i) text += (i == at ? line : std::string("00000")) + end;
+        return text;
+    };
+    const Case cases[] = {
+        {"letters among digits", withLine(1, "1x3y5"), "line 1 holds \"x\", not a digit"},
+        {"a letter on line 12", withLine(12, "0000a"), "line 12 holds \"a\", not a digit"},
+        {"a blank inside", withLine(3, "12 45"), "line 3 holds a blank, not a digit"},
+        {"a trailing blank", withLine(5, "12345 "), "line 5 holds a blank, not a digit"},
+        {"a NUL byte", withLine(2, std::string("12\0" "45", 5)), "line 2 holds byte 0x00, not a digit"},
+        {"a picture's header", "\x89PNG\r\n\x1a\n" + withLine(0, ""), "line 1 holds byte 0x89, not a digit"},
+        {"a text with a heading", "# ineq\r\n\r\nsome words\r\n", "line 1 holds \"#\", not a digit"},
+        {"the item after a comma", withLine(4, "00000,1-2"), "line 4 holds \"-\", not a digit"},
+        {"a line end inside quotes", withLine(6, "\"12\r\n34\""), "line 6: a quote runs past the line end"},
+        {"text after a closing quote", withLine(7, "\"12345\"x"), "line 7 holds \"x\", not a digit"},
+        {"a letter in a file of LF line ends", withLine(9, "0z000", "\n"), "line 9 holds \"z\", not a digit"},
+    };
+    for (const Case& c : cases) {
+        Board b;
+        b.givens[2][2] = 3;
+        try {
+            parsePuzzle(c.text, "bad.txt", b);
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const NotPuzzleFile& e) {
+            EXPECT_EQ(std::string(e.what()), "bad.txt: " + c.message) << c.name;
+        }
+        EXPECT_EQ(b.givens[2][2], 3) << c.name << ": the board must be untouched";
+    }
+}
+
+// A file without any CR is read with LF as the line end and gives what the same file with CR LF
+// gives; one CR anywhere makes the whole file a CR LF file.
+TEST(PuzzleReader, LineFeedOnlyFilesReadAsTheirCrLfTwin) {
+    const std::string lfPuzzle = std::regex_replace(std::string(kPuzzle), std::regex("\r\n"), "\n");
+    const std::string cases[] = {
+        lfPuzzle,
+        " 12345\n\t02000\n" + lfPuzzle.substr(12),  // a leading blank, a tab
+        "1,2\n\n" + lfPuzzle.substr(18),             // two items on a line, an empty line
+        lfPuzzle + "more lines\nthat are never read\n",
+        lfPuzzle.substr(0, lfPuzzle.size() - 1),  // no line end after the last line
+    };
+    for (const std::string& lf : cases) {
+        const std::string crlf = std::regex_replace(lf, std::regex("\n"), "\r\n");
+        EXPECT_EQ(puzzleText(test::puzzleBoard(lf)), puzzleText(test::puzzleBoard(crlf))) << lf;
+    }
+    EXPECT_EQ(puzzleText(test::puzzleBoard(lfPuzzle)), kPuzzle);
+    Board b;
+    EXPECT_THROW(parsePuzzle(lfPuzzle.substr(0, 14 * 6), "short.txt", b), NotPuzzleFile);
+    // The CR at the end joins the 15 lines into one item, as it always has.
+    EXPECT_THROW(parsePuzzle(lfPuzzle + "\r", "mixed.txt", b), NotPuzzleFile);
 }
 
 TEST(PuzzleReader, ReadsOnlyWhatTheBoardNeeds) {
@@ -219,6 +280,17 @@ TEST_F(PuzzleFiles, MissingFileIsNotFound) {
     EXPECT_THROW(readPuzzle(path("none.txt"), b), FileNotFound);
 }
 
+TEST_F(PuzzleFiles, ADirectoryIsSaidToBeOne) {
+    fs::create_directories(dir_ / "sub.txt");
+    Board b;
+    try {
+        readPuzzle(path("sub.txt"), b);
+        ADD_FAILURE() << "a directory was read";
+    } catch (const NotPuzzleFile& e) {
+        EXPECT_EQ(std::string(e.what()), path("sub.txt") + ": is a directory");
+    }
+}
+
 TEST_F(PuzzleFiles, EndlessOrSilentSourcesAreRefusedNotWaitedFor) {
     // A device that never ends, and a FIFO that nobody writes to: both give an answer at once.
     ASSERT_EQ(mkfifo(path("fifo.txt").c_str(), 0600), 0);
@@ -237,38 +309,87 @@ TEST_F(PuzzleFiles, FailedRenameLeavesNoTemporary) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
+// Saves an empty board to p as an unprivileged user, in a child process; that user is told apart
+// from root by what it may not do. Run as root only.
+void expectRefusedToNobody(const std::string& p) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+        try {
+            writePuzzle(p, Board{});
+        } catch (const SaveFailed&) {
+            _exit(0);
+        } catch (...) {
+            _exit(2);
+        }
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save went through, 2: another failure, 3: could not drop root";
+}
+
 TEST_F(PuzzleFiles, UnwritableDirectoryKeepsTheOldFile) {
     Board old = test::puzzleBoard(kPuzzle);
     writePuzzle(path("keep.txt"), old);
     const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
     fs::permissions(dir_, readOnly);
-    Board other;
     if (geteuid() == 0) {
         // Root writes anywhere, so the save is tried by a child that has dropped to an unprivileged user.
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
-            try {
-                writePuzzle(path("keep.txt"), other);
-            } catch (const SaveFailed&) {
-                _exit(0);
-            } catch (...) {
-                _exit(2);
-            }
-            _exit(1);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save went through, 2: another failure, 3: could not drop root";
+        expectRefusedToNobody(path("keep.txt"));
     } else {
-        EXPECT_THROW(writePuzzle(path("keep.txt"), other), SaveFailed);
+        EXPECT_THROW(writePuzzle(path("keep.txt"), Board{}), SaveFailed);
     }
     fs::permissions(dir_, fs::perms::owner_all);
     EXPECT_EQ(contents(path("keep.txt")), kPuzzle);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+// A file without any write bit is not replaced, not even by root; nor is a file another user may
+// only read, though the directory would let that user replace it.
+TEST_F(PuzzleFiles, AFileTheUserMayNotWriteIsNotReplaced) {
+    writePuzzle(path("keep.txt"), test::puzzleBoard(kPuzzle));
+    ASSERT_EQ(chmod(path("keep.txt").c_str(), 0444), 0);
+    EXPECT_THROW(writePuzzle(path("keep.txt"), Board{}), SaveFailed);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chmod(path("keep.txt").c_str(), 0644), 0);
+        ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+        expectRefusedToNobody(path("keep.txt"));
+    }
+    struct stat st {};
+    ASSERT_EQ(stat(path("keep.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, geteuid() == 0 ? 0644u : 0444u);
+    EXPECT_EQ(contents(path("keep.txt")), kPuzzle);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+// A replaced file keeps its permission bits, and (for root, who may give files away) its owner.
+TEST_F(PuzzleFiles, AReplacedFileKeepsItsModeAndOwner) {
+    const unsigned modes[] = {0600, 0640, 0664, 0604, 0200};
+    for (unsigned mode : modes) {
+        SCOPED_TRACE(mode);
+        writePuzzle(path("x.txt"), Board{});
+        ASSERT_EQ(chmod(path("x.txt").c_str(), mode_t(mode)), 0);
+        const bool giveAway = geteuid() == 0;
+        if (giveAway) {
+            ASSERT_EQ(chown(path("x.txt").c_str(), 65534, 65534), 0);
+        }
+        Board next;
+        next.givens[0][0] = 4;
+        writePuzzle(path("x.txt"), next);
+        EXPECT_EQ(contents(path("x.txt")), puzzleText(next));
+        struct stat st {};
+        ASSERT_EQ(stat(path("x.txt").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        if (giveAway) {
+            EXPECT_EQ(st.st_uid, 65534u);
+            EXPECT_EQ(st.st_gid, 65534u);
+        }
+        fs::remove(path("x.txt"));
+    }
 }
 
 TEST_F(PuzzleFiles, WriteReplacesAnExistingFile) {

@@ -1,6 +1,7 @@
 // Saving with a failure injected at every step of the writer: the old file stays byte for byte, no
 // temporary file is left, and the failure is reported.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -13,7 +14,7 @@
 namespace ineq {
 namespace {
 
-enum class Step { Create, SetMode, Write, Sync, Close, Rename };
+enum class Step { Inspect, Create, SetOwner, SetMode, Write, Sync, Close, Rename };
 
 // The real operations, but the chosen step fails with errno on its n-th call; writes may also be
 // cut short to show that a short write is carried on.
@@ -24,6 +25,14 @@ struct FailingOps final : FileOps {
     bool shortWrites = false;
 
     bool failsNow(Step s) { return s == failing && ++calls == onCall; }
+    int inspect(const char* p, FileFacts& f) override {
+        if (failsNow(Step::Inspect)) return errno = EIO, -1;
+        return FileOps::inspect(p, f);
+    }
+    int setOwner(int fd, unsigned owner, unsigned group) override {
+        if (failsNow(Step::SetOwner)) return errno = EPERM, -1;
+        return FileOps::setOwner(fd, owner, group);
+    }
     int create(char* p) override {
         if (failsNow(Step::Create)) return errno = EACCES, -1;
         return FileOps::create(p);
@@ -66,6 +75,7 @@ TEST(SaveFaults, EveryStepFailingKeepsTheOldFile) {
         int onCall;
     };
     const Case cases[] = {
+        {"looking at the old file", Step::Inspect, 1},
         {"create", Step::Create, 1}, {"mode", Step::SetMode, 1},   {"first write", Step::Write, 1},
         {"third write", Step::Write, 3}, {"sync", Step::Sync, 1}, {"close", Step::Close, 1},
         {"rename", Step::Rename, 1},
@@ -85,6 +95,26 @@ TEST(SaveFaults, EveryStepFailingKeepsTheOldFile) {
         EXPECT_EQ(dir.read("keep.txt"), kOld);
         EXPECT_EQ(filesIn(dir.path()), 1u) << "a temporary file was left";
     }
+}
+
+// The owner is kept where the system allows it; a user who may not give the file away still saves,
+// and the file keeps its mode.
+TEST(SaveFaults, AnOwnerThatCannotBeKeptDoesNotStopTheSave) {
+    test::ScratchDir dir;
+    dir.write("keep.txt", kOld);
+    ASSERT_EQ(chmod("keep.txt", 0640), 0);
+    Board next;
+    next.givens[4][4] = 3;
+    FailingOps ops;
+    ops.failing = Step::SetOwner;
+    ops.onCall = 1;
+    writePuzzle("keep.txt", next, ops);
+    EXPECT_EQ(ops.calls, 1) << "the owner was not set";
+    EXPECT_EQ(dir.read("keep.txt"), puzzleText(next));
+    struct stat st {};
+    ASSERT_EQ(stat("keep.txt", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(filesIn(dir.path()), 1u);
 }
 
 TEST(SaveFaults, ShortWritesAreCarriedOn) {
