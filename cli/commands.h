@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
+#include "model/puzzle_file.h"
 
 namespace ineq::cli {
 
@@ -39,6 +41,10 @@ int verify(const std::vector<std::string>& files, int limit, bool json, int jobs
 // is an existing directory, to 0001.txt and on there (here when out is empty). Existing files are kept
 // unless force.
 int importIds(const std::vector<std::string>& ids, const std::string& out, bool force);
+// Tells that a file is not written because its name is taken; --force replaces all but a directory.
+inline void reportTaken(const NameTaken& e) {
+    std::fprintf(stderr, "ineq: %s%s\n", e.what(), e.kind == "a directory" ? "" : " (use --force to replace it)");
+}
 // The game ID of each file, one line each; with json an object with the file and the ID.
 int exportIds(const std::vector<std::string>& files, bool json);
 
