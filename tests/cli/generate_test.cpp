@@ -1,5 +1,6 @@
-// `ineq generate` and `ineq rate`: reproducible files whatever the jobs, JSON Lines, the filter, and
-// the rating read back from the files.
+// `ineq generate` and `ineq rate`: reproducible files whatever the jobs, JSON Lines, the filter, the
+// rating read back from the files; runs stopped by a signal, concurrent runs, their temporary files,
+// and the progress bar on a terminal.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <fcntl.h>
