@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/engine.h"
+#include "model/puzzle_file.h"
 
 namespace ineq::cli {
 
@@ -44,6 +46,10 @@ int verify(const std::vector<std::string>& files, int limit, bool json, int jobs
 // is an existing directory, to 0001.txt and on there (here when out is empty). Existing files are kept
 // unless force. No ID, or "-", reads up to maxIds IDs from standard input, one a line (2 for more).
 int importIds(const std::vector<std::string>& ids, const std::string& out, bool force, std::size_t maxIds);
+// Tells that a file is not written because its name is taken; --force replaces all but a directory.
+inline void reportTaken(const NameTaken& e) {
+    std::fprintf(stderr, "ineq: %s%s\n", e.what(), e.kind == "a directory" ? "" : " (use --force to replace it)");
+}
 // The game ID of each file, one line each; with json an object with the file and the ID.
 int exportIds(const std::vector<std::string>& files, bool json);
 

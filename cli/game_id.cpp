@@ -69,13 +69,19 @@ int importIds(const std::vector<std::string>& args, const std::string& out, bool
         }
         // Each ID keeps the file of its place in the list, so a bad ID leaves a gap, not a shift.
         const std::string path = pathOf(i);
-        if (!force && fs::exists(path, ec)) {
-            std::fprintf(stderr, "ineq: %s exists (use --force to replace it)\n", path.c_str());
+        // Without force the name is taken in the same step as the file gets it, so nothing that
+        // appears there meanwhile (a file, a directory, a link, dangling or not) is replaced.
+        try {
+            if (force) {
+                writePuzzle(path, board);
+            } else {
+                FileOps ops;
+                claimPuzzle(stagePuzzle(path, board, ops), path, ops);
+            }
+        } catch (const NameTaken& e) {
+            reportTaken(e);
             status = 1;
             continue;
-        }
-        try {
-            writePuzzle(path, board);
         } catch (const SaveFailed& e) {
             std::fprintf(stderr, "ineq: %s\n", e.what());
             status = 1;

@@ -1,8 +1,10 @@
 #include <nlohmann/json.hpp>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -26,9 +29,49 @@ namespace ineq::cli {
 
 namespace {
 
-std::atomic<bool> interrupted{false};
+namespace fs = std::filesystem;
 
-extern "C" void onInterrupt(int) { interrupted = true; }
+// The signal that stops the run, or 0: Ctrl-C, a termination, or the reader of the listing gone.
+std::atomic<int> stopSignal{0};
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGPIPE};
+
+extern "C" void onStopSignal(int sig) { stopSignal = sig; }
+
+// A run's temporary files are named ".ineq-generate-PID-" and mkstemp's six letters and digits. The
+// dash before those six sets them apart from every other save's temporary (".NAME.XXXXXX"), and the
+// process number tells whether the run that made one still goes on.
+constexpr std::string_view kTempPrefix = ".ineq-generate-";
+
+bool isAlnum(char ch) { return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
+
+// The process that made the temporary file of this name, or 0 when the name is no such file's.
+pid_t tempOwner(std::string_view name) {
+    if (name.substr(0, kTempPrefix.size()) != kTempPrefix) return 0;
+    name.remove_prefix(kTempPrefix.size());
+    const std::size_t dash = name.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash > 9 || name[0] == '0' || name.size() != dash + 7) return 0;
+    pid_t pid = 0;
+    for (char ch : name.substr(0, dash)) {
+        if (ch < '0' || ch > '9') return 0;
+        pid = pid * 10 + (ch - '0');
+    }
+    for (char ch : name.substr(dash + 1))
+        if (!isAlnum(ch)) return 0;
+    return pid;
+}
+
+// Removes the temporary files that runs no longer going (killed outright) left in dir. A live run's
+// stay, and so do entries that are no plain files.
+void removeStaleTemporaries(const std::string& dir) {
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const pid_t owner = tempOwner(it->path().filename().string());
+        if (owner == 0 || it->symlink_status(ec).type() != fs::file_type::regular) continue;
+        // This run has made none yet, so one with its own number is from an earlier process.
+        const bool gone = owner == getpid() || (kill(owner, 0) != 0 && errno == ESRCH);
+        if (gone) unlink(it->path().c_str());
+    }
+}
 
 // A well-mixed 64-bit value from the run's seed and the candidate's index.
 std::uint64_t candidateSeed(std::uint64_t seed, std::uint64_t index) {
@@ -72,41 +115,85 @@ int clues(const Board& b, bool signs) {
     return n;
 }
 
-void progress(int done, int total, std::chrono::steady_clock::time_point start) {
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double rate = seconds > 0 ? done / seconds : 0;
-    const double left = rate > 0 ? (total - done) / rate : 0;
-    const int width = 30, filled = total > 0 ? width * done / total : width;
-    std::fprintf(stderr, "\r[%.*s%*s] %d/%d  %.0f/s  %.0fs left ", filled, "##############################",
-                 width - filled, "", done, total, rate, left);
-    std::fflush(stderr);
+// The progress line on a terminal's standard error, which the listing may share: it is erased
+// before any other line is printed and drawn again at most ten times a second.
+class ProgressBar {
+public:
+    ProgressBar(bool on, int total) : on_(on), total_(total), start_(Clock::now()) {}
+
+    void erase() {
+        if (!shown_) return;
+        std::fputs("\r\033[K", stderr);
+        shown_ = false;
+    }
+    // Draws the bar for done puzzles unless it was drawn less than a tenth of a second ago.
+    void update(int done) {
+        if (on_ && (!drawn_ || Clock::now() - last_ >= std::chrono::milliseconds(100))) draw(done);
+    }
+    // The last state stays on the screen.
+    void finish(int done) {
+        if (!on_) return;
+        draw(done);
+        std::fputc('\n', stderr);
+        shown_ = false;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void draw(int done) {
+        last_ = Clock::now();
+        const double seconds = std::chrono::duration<double>(last_ - start_).count();
+        const double rate = seconds > 0 ? done / seconds : 0;
+        const double left = rate > 0 ? (total_ - done) / rate : 0;
+        const int width = 30, filled = total_ > 0 ? width * done / total_ : width;
+        std::fprintf(stderr, "\r[%.*s%*s] %d/%d  %.0f/s  %.0fs left ", filled, "##############################",
+                     width - filled, "", done, total_, rate, left);
+        std::fflush(stderr);
+        drawn_ = shown_ = true;
+    }
+
+    bool on_;
+    int total_;
+    Clock::time_point start_, last_;
+    bool drawn_ = false, shown_ = false;
+};
+
+// Makes dir and its parents where missing; false, with the reason told, when it is no directory.
+bool makeDirectory(const std::string& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    std::error_code unused;
+    if (fs::is_directory(dir, unused)) return true;
+    std::fprintf(stderr, "ineq: %s: %s\n", dir.c_str(), ec ? ec.message().c_str() : "not a directory");
+    return false;
 }
 
 }  // namespace
 
 int generate(const GenerateOptions& o) {
-    namespace fs = std::filesystem;
     const int width = std::max<int>(4, int(std::to_string(o.count).size()));
+    // Only kept puzzles are named, at most count of them, so the width fits; padding never goes below none.
     auto nameOf = [&](int i) {
         std::string digits = std::to_string(i);
-        return std::string(std::size_t(width) - digits.size(), '0') + digits + ".txt";
+        return std::string(std::size_t(width) - std::min(std::size_t(width), digits.size()), '0') + digits + ".txt";
     };
     auto pathOf = [&](const std::string& name) { return o.out == "." ? name : (fs::path(o.out) / name).string(); };
-    std::error_code ec;
-    if (!fs::is_directory(o.out, ec)) {
-        std::fprintf(stderr, "ineq: %s: not a directory\n", o.out.c_str());
-        return 1;
-    }
+    if (!makeDirectory(o.out)) return 1;
+    removeStaleTemporaries(o.out);
     if (!o.force)
         for (int i = 1; i <= o.count; ++i)
-            if (fs::exists(pathOf(nameOf(i)), ec)) {
-                std::fprintf(stderr, "ineq: %s exists (use --force to replace it)\n", pathOf(nameOf(i)).c_str());
+            if (std::string kind = entryKind(pathOf(nameOf(i))); !kind.empty()) {
+                reportTaken(NameTaken(pathOf(nameOf(i)), kind));
                 return 1;
             }
-    interrupted = false;
-    auto previous = std::signal(SIGINT, onInterrupt);
-    const bool showProgress = isatty(STDERR_FILENO) == 1;
-    const auto start = std::chrono::steady_clock::now();
+    const std::string tempPattern = pathOf(std::string(kTempPrefix) + std::to_string(getpid()) + "-XXXXXX");
+    stopSignal = 0;
+    using Handler = void (*)(int);
+    Handler previous[std::size(kStopSignals)];
+    for (std::size_t s = 0; s < std::size(kStopSignals); ++s) previous[s] = std::signal(kStopSignals[s], onStopSignal);
+    ProgressBar bar(isatty(STDERR_FILENO) == 1, o.count);
+    bar.update(0);
     // Without a filter every candidate is kept, so exactly count are made.
     const std::uint64_t maxTries = o.filter ? std::uint64_t(o.count) * 1000 : std::uint64_t(o.count);
     const int jobs = std::max(1, o.jobs);
@@ -125,8 +212,8 @@ int generate(const GenerateOptions& o) {
             std::uint64_t i;
             {
                 std::unique_lock<std::mutex> lock(mutex);
-                changed.wait(lock, [&] { return stop || interrupted || claimed < consumed + window; });
-                if (stop || interrupted || claimed >= maxTries) return;
+                changed.wait(lock, [&] { return stop || stopSignal || claimed < consumed + window; });
+                if (stop || stopSignal || claimed >= maxTries) return;
                 i = claimed++;
             }
             Candidate& c = slots[i % window];
@@ -137,10 +224,11 @@ int generate(const GenerateOptions& o) {
             c.staged.clear();
             c.failure.clear();
             if (c.kept) {
-                // Named by its index until its place in the kept ones is known.
+                // Staged under a temporary name until its place among the kept ones is known; a
+                // failure is told with the name it would have had.
                 try {
                     FileOps ops;
-                    c.staged = stagePuzzle(pathOf(nameOf(int(i + 1))), c.board, ops);
+                    c.staged = stagePuzzle(tempPattern, c.board, ops, tempPattern);
                 } catch (const SaveFailed& e) {
                     c.failure = e.reason;
                 }
@@ -165,27 +253,42 @@ int generate(const GenerateOptions& o) {
     int kept = 0, status = 0;
     while (kept < o.count) {
         if (consumed >= maxTries) {
-            std::fprintf(stderr, "%sineq: only %d of %s after %llu tries\n", showProgress ? "\n" : "", kept,
-                         counted(o.count, "puzzle").c_str(), static_cast<unsigned long long>(consumed));
+            bar.erase();
+            std::fprintf(stderr, "ineq: only %d of %s after %llu tries\n", kept, counted(o.count, "puzzle").c_str(),
+                         static_cast<unsigned long long>(consumed));
             status = 1;
             break;
         }
-        {
-            std::unique_lock<std::mutex> lock(mutex);
-            // Wakes now and then to notice an interruption.
-            while (!ready[consumed % window] && !interrupted) changed.wait_for(lock, std::chrono::milliseconds(50));
-            if (interrupted) break;
+        // Wakes now and then to notice a stop and to keep the bar going.
+        for (bool waiting = true; waiting;) {
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait_for(lock, std::chrono::milliseconds(50), [&] { return ready[consumed % window] || stopSignal; });
+                waiting = !ready[consumed % window] && !stopSignal;
+            }
+            if (waiting) bar.update(kept);
         }
+        if (stopSignal) break;
         Candidate& c = slots[consumed % window];
         if (c.kept) {
             const std::string name = pathOf(nameOf(kept + 1));
+            bar.erase();
             try {
                 if (!c.failure.empty()) throw SaveFailed(name, c.failure);
                 FileOps ops;
                 const std::string staged = std::exchange(c.staged, std::string());
-                commitPuzzle(staged, name, ops);
+                if (o.force)
+                    commitPuzzle(staged, name, ops);
+                else
+                    claimPuzzle(staged, name, ops);
+            } catch (const NameTaken& e) {
+                // Another run, or someone else, took the name during this run: the rest would not
+                // follow on from the files written, so the run ends here.
+                reportTaken(e);
+                status = 1;
+                break;
             } catch (const SaveFailed& e) {
-                std::fprintf(stderr, "%sineq: %s\n", showProgress ? "\n" : "", e.what());
+                std::fprintf(stderr, "ineq: %s\n", e.what());
                 status = 1;
                 break;
             }
@@ -205,7 +308,7 @@ int generate(const GenerateOptions& o) {
                 outf("%s: %s (%s, %s)\n", name.c_str(), codes.empty() ? "no technique" : codes.c_str(),
                      counted(clues(c.board, false), "given").c_str(), counted(clues(c.board, true), "sign").c_str());
             }
-            if (showProgress) progress(kept, o.count, start);
+            bar.update(kept);
         }
         {
             std::lock_guard<std::mutex> lock(mutex);
@@ -215,18 +318,22 @@ int generate(const GenerateOptions& o) {
         changed.notify_all();
     }
     finish();
-    // Written puzzles that were never named, after an interruption or a failure, go again.
+    // Written puzzles that were never named, after a stop or a failure, go again.
     for (Candidate& c : slots)
         if (!c.staged.empty()) {
             FileOps ops;
             ops.remove(c.staged.c_str());
         }
     flushOutput();
-    if (showProgress) std::fprintf(stderr, "\n");
-    std::signal(SIGINT, previous);
-    if (interrupted) {
-        std::fprintf(stderr, "ineq: interrupted after %s\n", counted(kept, "puzzle").c_str());
-        return 130;
+    bar.finish(kept);
+    // After the reader of stdout has gone, what is left in its buffer fails again at exit; that
+    // must not end the process by the signal.
+    for (std::size_t s = 0; s < std::size(kStopSignals); ++s)
+        std::signal(kStopSignals[s], stopSignal == SIGPIPE && kStopSignals[s] == SIGPIPE ? SIG_IGN : previous[s]);
+    if (const int sig = stopSignal) {
+        const char* what = sig == SIGINT ? "interrupted" : sig == SIGTERM ? "terminated" : "output closed";
+        std::fprintf(stderr, "ineq: %s after %s\n", what, counted(kept, "puzzle").c_str());
+        return 128 + sig;
     }
     return status;
 }

@@ -1,6 +1,7 @@
 // ineq: the batch tool for puzzle setters and scripts.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cstdio>
 #include <limits>
 #include <sstream>
@@ -83,14 +84,19 @@ int run(int argc, char** argv) {
     CLI::App* generate = app.add_subcommand("generate", "Make rated puzzles at random, DIR/0001.txt and on");
     generate->footer(techniqueTable() +
                      "\n-j defaults to the number of cores (" + std::to_string(ineq::cli::defaultJobs()) +
-                     " here).\nExample: ineq generate -n 100 --seed 7 -j 4 --out batch --needs mc");
+                     " here).\nExisting names are never replaced without --force: the run tells what is there and stops\n"
+                     "(status 1), keeping the files written before. Ctrl-C, SIGTERM or a closed output stop it\n"
+                     "with 128 + the signal, leaving whole numbered files and no temporary file.\n"
+                     "Example: ineq generate -n 100 --seed 7 -j 4 --out batch --needs mc");
     generate->add_option("-n,--count", generateOptions.count, "How many puzzles")->required()->check(CLI::Range(1, int(kMaxInputs)));
-    generate->add_option("--seed", generateOptions.seed, "Seed; the same seed gives the same puzzles");
+    std::string seedText;
+    generate->add_option("--seed", seedText, "Seed, a whole number from 0 to 2^64-1; the same seed gives the same puzzles")
+        ->type_name("UINT64");
     generate->add_option("-j,--jobs", generateOptions.jobs, "Puzzles made at once")->check(CLI::Range(1, 256));
-    generate->add_option("--out", generateOptions.out, "Directory for the files (default: here)");
+    generate->add_option("--out", generateOptions.out, "Directory for the files, made where missing (default: here)");
     generate->add_option("--needs", needs, "Keep only puzzles whose rating has every technique of this list");
     generate->add_flag("--json", generateOptions.json, "One JSON object per puzzle and line");
-    generate->add_flag("--force", generateOptions.force, "Replace existing files");
+    generate->add_flag("--force", generateOptions.force, "Replace existing files and links");
 
     std::vector<std::string> rateFiles;
     bool rateJson = false;
@@ -140,7 +146,8 @@ int run(int argc, char** argv) {
     importCmd->add_option("--out", importOut,
                           "File for a single ID (default: puzzle.txt), or an existing directory for 0001.txt and on "
                           "(default for several IDs: here)");
-    importCmd->add_flag("--force", importForce, "Replace existing files");
+    importCmd->add_flag("--force", importForce,
+                        "Replace existing files and links; without it an ID whose name is taken is skipped (status 1)");
 
     std::vector<std::string> exportFiles;
     bool exportJson = false;
@@ -174,6 +181,15 @@ int run(int argc, char** argv) {
         return ineq::cli::check(checkFiles, checkOptions);
     }
     if (generate->parsed()) {
+        // Decimal digits within 64 bits only: a sign or a larger value would otherwise wrap to another seed.
+        if (generate->count("--seed") != 0) {
+            const char* end = seedText.data() + seedText.size();
+            auto [at, error] = std::from_chars(seedText.data(), end, generateOptions.seed);
+            if (seedText.empty() || error != std::errc() || at != end) {
+                std::fprintf(stderr, "ineq: --seed %s: not a whole number from 0 to 18446744073709551615\n", seedText.c_str());
+                return 2;
+            }
+        }
         if (!needs.empty()) {
             if (!readTechniques(needs, generateOptions.needs)) return 2;
             generateOptions.filter = true;

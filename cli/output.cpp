@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -105,7 +106,8 @@ std::string counted(long long n, std::string_view noun) {
 
 int finishOutput(int status) {
     flushOutput();
-    if (writeError == 0) return status;
+    // A run stopped because its reader went away has said so already.
+    if (writeError == 0 || (writeError == EPIPE && status == 128 + SIGPIPE)) return status;
     std::fprintf(stderr, "ineq: cannot write to standard output: %s\n", std::strerror(writeError));
     return status == 0 ? 1 : status;
 }

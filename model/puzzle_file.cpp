@@ -247,6 +247,10 @@ int FileOps::sync(int fd) { return fsync(fd); }
 int FileOps::close(int fd) { return ::close(fd); }
 int FileOps::rename(const char* from, const char* to) { return std::rename(from, to); }
 int FileOps::remove(const char* path) { return unlink(path); }
+int FileOps::renameNoReplace(const char* from, const char* to) {
+    return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+int FileOps::link(const char* from, const char* to) { return ::link(from, to); }
 
 void writePuzzle(const std::string& path, const Board& board) {
     FileOps ops;
@@ -266,16 +270,17 @@ mode_t creationMask() {
     return mask;
 }
 
-// Writes and syncs the temporary file; it takes the mode and owner of keep when given, else the
-// mode a plainly created file would have.
-std::string stageText(const std::string& path, std::string_view text, FileOps& ops, const FileFacts* keep) {
+// Writes and syncs the temporary file (named by the mkstemp template pattern when given, else beside
+// path); it takes the mode and owner of keep when given, else the mode a plainly created file would have.
+std::string stageText(const std::string& path, std::string_view text, FileOps& ops, const FileFacts* keep,
+                      const std::string& pattern) {
     std::string dir = ".";
     std::string base = path;
     if (auto slash = path.rfind('/'); slash != std::string::npos) {
         dir = slash == 0 ? "/" : path.substr(0, slash);
         base = path.substr(slash + 1);
     }
-    std::string temp = dir + "/." + base + ".XXXXXX";
+    std::string temp = pattern.empty() ? dir + "/." + base + ".XXXXXX" : pattern;
     int fd = ops.create(temp.data());
     if (fd < 0) throw SaveFailed(path, std::strerror(errno));
     auto fail = [&](int err) {
@@ -315,21 +320,54 @@ void writePuzzle(const std::string& path, const Board& board, FileOps& ops) {
         if ((old.mode & 0222) == 0) throw SaveFailed(path, std::strerror(EACCES));
         if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) throw SaveFailed(path, std::strerror(errno));
     }
-    commitPuzzle(stageText(path, puzzleText(board), ops, old.regular ? &old : nullptr), path, ops);
+    commitPuzzle(stageText(path, puzzleText(board), ops, old.regular ? &old : nullptr, ""), path, ops);
 }
 
-std::string stagePuzzle(const std::string& path, const Board& board, FileOps& ops) {
-    return stageText(path, puzzleText(board), ops, nullptr);
+std::string stagePuzzle(const std::string& path, const Board& board, FileOps& ops, const std::string& pattern) {
+    return stageText(path, puzzleText(board), ops, nullptr, pattern);
 }
 
 std::string stageFile(const std::string& path, std::string_view data, FileOps& ops) {
-    return stageText(path, data, ops, nullptr);
+    return stageText(path, data, ops, nullptr, "");
 }
 
 void commitPuzzle(const std::string& temp, const std::string& path, FileOps& ops) {
     if (ops.rename(temp.c_str(), path.c_str()) == 0) return;
     const int err = errno;
     ops.remove(temp.c_str());
+    throw SaveFailed(path, std::strerror(err));
+}
+
+std::string entryKind(const std::string& path) {
+    struct stat entry;
+    if (lstat(path.c_str(), &entry) != 0) return "";
+    if (S_ISREG(entry.st_mode)) return "a file";
+    if (S_ISDIR(entry.st_mode)) return "a directory";
+    if (S_ISLNK(entry.st_mode)) {
+        struct stat target;
+        return stat(path.c_str(), &target) == 0 ? "a symbolic link" : "a dangling symbolic link";
+    }
+    return "a special file";
+}
+
+void claimPuzzle(const std::string& temp, const std::string& path, FileOps& ops) {
+    if (ops.renameNoReplace(temp.c_str(), path.c_str()) == 0) return;
+    int err = errno;
+    // EINVAL: the file system has no such rename; ENOSYS: the kernel has none. A hard link too is
+    // made only where no entry of the name exists; the puzzle is named even if the temporary name
+    // then cannot be removed.
+    if (err == EINVAL || err == ENOSYS) {
+        if (ops.link(temp.c_str(), path.c_str()) == 0) {
+            ops.remove(temp.c_str());
+            return;
+        }
+        err = errno;
+    }
+    ops.remove(temp.c_str());
+    if (err == EEXIST) {
+        const std::string kind = entryKind(path);
+        throw NameTaken(path, kind.empty() ? "an entry" : kind);
+    }
     throw SaveFailed(path, std::strerror(err));
 }
 

@@ -27,6 +27,15 @@ struct NotPuzzleFile : PuzzleFileError {
 struct SaveFailed : PuzzleFileError {
     SaveFailed(std::string n, const std::string& why) : PuzzleFileError(n, n + ": " + why), reason(why) {}
     std::string reason;  // what went wrong, without the name
+
+protected:
+    SaveFailed(std::string n, const std::string& why, const std::string& what) : PuzzleFileError(n, what), reason(why) {}
+};
+// A save that would replace something already at the name; kind says what is there.
+struct NameTaken : SaveFailed {
+    NameTaken(std::string n, const std::string& what)
+        : SaveFailed(n, "exists as " + what, n + " exists as " + what), kind(what) {}
+    std::string kind;
 };
 
 // What the name dialogue needs of the screen.
@@ -76,6 +85,8 @@ struct FileOps {
     virtual int sync(int fd);
     virtual int close(int fd);
     virtual int rename(const char* from, const char* to);
+    virtual int renameNoReplace(const char* from, const char* to);  // renameat2 with RENAME_NOREPLACE
+    virtual int link(const char* from, const char* to);             // where the file system lacks that
     virtual int remove(const char* path);
     virtual ~FileOps() = default;
 };
@@ -90,9 +101,18 @@ void writePuzzle(const std::string& path, const Board& board, FileOps& ops);
 // stagePuzzle writes the board to a new temporary file beside path, syncs it and returns its name
 // (on a failure it leaves nothing and throws SaveFailed for path); commitPuzzle renames it to path,
 // over an old file (on a failure it removes the temporary file and throws SaveFailed).
-std::string stagePuzzle(const std::string& path, const Board& board, FileOps& ops);
+// pattern, when given, is the mkstemp template of the temporary file instead (beside path).
+std::string stagePuzzle(const std::string& path, const Board& board, FileOps& ops, const std::string& pattern = "");
 // stagePuzzle for any bytes, for the other files the programs write (a PNG).
 std::string stageFile(const std::string& path, std::string_view data, FileOps& ops);
 void commitPuzzle(const std::string& temp, const std::string& path, FileOps& ops);
+// What is at path, not following a symbolic link: "a file", "a directory", "a symbolic link",
+// "a dangling symbolic link" or "a special file"; "" when nothing is.
+std::string entryKind(const std::string& path);
+// Like commitPuzzle, but only where nothing of that name exists, checked and named in one step:
+// an entry of any kind there (a dangling symbolic link too) stays, the temporary file is removed
+// and NameTaken is thrown. Where the file system cannot rename so, the file is linked to path and
+// its temporary name removed.
+void claimPuzzle(const std::string& temp, const std::string& path, FileOps& ops);
 
 }  // namespace ineq

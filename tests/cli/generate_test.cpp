@@ -1,14 +1,18 @@
-// `ineq generate` and `ineq rate`: reproducible files whatever the jobs, JSON Lines, the filter, and
-// the rating read back from the files.
+// `ineq generate` and `ineq rate`: reproducible files whatever the jobs, JSON Lines, the filter, the
+// rating read back from the files; runs stopped by a signal, concurrent runs, their temporary files,
+// and the progress bar on a terminal.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -122,7 +126,10 @@ TEST_F(GenerateCommand, SameSeedSameFilesWhateverTheJobsAndRateAgrees) {
     for (int i = 0; i < 15; ++i) empty += "00000\r\n";
     dir.write("empty.txt", empty);
     std::string files;
-    for (int i = 1; i <= n; ++i) files += " " + numbered(i) + (i == 20 ? " missing.txt" : "");
+    for (int i = 1; i <= n; ++i) {
+        files += ' ' + numbered(i);
+        if (i == 20) files += " missing.txt";
+    }
     CliResult r = runIneq("rate --json" + files + " empty.txt");
     EXPECT_EQ(r.status, 1);
     const auto rates = jsonLines(r.out);
@@ -179,32 +186,28 @@ TEST_F(GenerateCommand, NeedsKeepsOnlyPuzzlesRatedWithEveryListedTechnique) {
     EXPECT_EQ(hiddenIn(dir.path()), std::vector<std::string>{});
 }
 
-// Ctrl-C part-way: the program ends with 130, the files written are whole puzzles numbered from 1
-// without a gap, and no temporary file stays behind.
-TEST_F(GenerateCommand, InterruptedRunLeavesWholeNumberedFilesOnly) {
-    fs::create_directory(dir.path() / "many");
+// Starts ineq with these arguments in the current directory, its stdout to out (stderr to /dev/null).
+pid_t startIneq(const std::vector<std::string>& args, int out) {
     const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        execl(INEQ_CLI, INEQ_CLI, "generate", "-n", "20000", "-j", "4", "--seed", "3", "--out", "many",
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    auto count = [&] {
-        return std::distance(fs::directory_iterator(dir.path() / "many"), fs::directory_iterator());
-    };
-    for (int i = 0; i < 600 && count() < 30; ++i) usleep(50 * 1000);
-    kill(pid, SIGINT);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 130);
-    EXPECT_EQ(hiddenIn(dir.path() / "many"), std::vector<std::string>{});
+    if (pid != 0) return pid;
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(out < 0 ? null : out, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    std::vector<char*> argv{const_cast<char*>(INEQ_CLI)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(INEQ_CLI, argv.data());
+    _exit(127);
+}
+
+std::size_t entriesIn(const fs::path& dir) {
+    return std::size_t(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+}
+
+// The files of a stopped run: whole puzzles numbered from 1 without a gap, five digits wide.
+void expectWholeNumberedFiles(const fs::path& dir) {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir.path() / "many")) names.insert(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
     ASSERT_GE(names.size(), 1u);
     int i = 0;
     for (const std::string& name : names) {
@@ -212,8 +215,215 @@ TEST_F(GenerateCommand, InterruptedRunLeavesWholeNumberedFilesOnly) {
         std::snprintf(expected, sizeof expected, "%05d.txt", ++i);
         ASSERT_EQ(name, expected);
         Board b;
-        EXPECT_NO_THROW(readPuzzle((dir.path() / "many" / name).string(), b)) << name;
+        EXPECT_NO_THROW(readPuzzle((dir / name).string(), b)) << name;
     }
+}
+
+// Ctrl-C or a termination part-way: the program ends with 128 + the signal, the files written are
+// whole puzzles numbered from 1 without a gap, and no temporary file stays behind.
+TEST_F(GenerateCommand, StoppedRunLeavesWholeNumberedFilesOnly) {
+    for (const int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(strsignal(sig));
+        const fs::path many = dir.path() / ("many" + std::to_string(sig));
+        fs::create_directory(many);
+        const pid_t pid = startIneq({"generate", "-n", "20000", "-j", "4", "--seed", "3", "--out", many.string()}, -1);
+        ASSERT_GT(pid, 0);
+        for (int i = 0; i < 600 && entriesIn(many) < 30; ++i) usleep(50 * 1000);
+        kill(pid, sig);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+        EXPECT_EQ(hiddenIn(many), std::vector<std::string>{});
+        expectWholeNumberedFiles(many);
+    }
+}
+
+// The reader of the listing goes away (`| head -2`): the run stops as after Ctrl-C.
+TEST_F(GenerateCommand, ClosedOutputStopsTheRunCleanly) {
+    fs::create_directory(dir.path() / "many");
+    int fds[2];
+    ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+    const pid_t pid = startIneq({"generate", "-n", "20000", "-j", "4", "--seed", "3", "--out", "many"}, fds[1]);
+    ASSERT_GT(pid, 0);
+    close(fds[1]);
+    std::string got;
+    char buf[256];
+    for (long n; std::count(got.begin(), got.end(), '\n') < 2 && (n = read(fds[0], buf, sizeof buf)) > 0;)
+        got.append(buf, std::size_t(n));
+    close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGPIPE);
+    EXPECT_EQ(hiddenIn(dir.path() / "many"), std::vector<std::string>{});
+    expectWholeNumberedFiles(dir.path() / "many");
+}
+
+// A run killed outright leaves its temporaries; the next run into the folder removes them, and only
+// them: a live run's, and names that merely look alike, stay.
+TEST_F(GenerateCommand, NextRunRemovesTheTemporariesOfAKilledOne) {
+    const fs::path many = dir.path() / "many";
+    fs::create_directory(many);
+    const pid_t pid = startIneq({"generate", "-n", "20000", "-j", "4", "--seed", "3", "--out", "many"}, -1);
+    ASSERT_GT(pid, 0);
+    for (int i = 0; i < 600 && entriesIn(many) < 30; ++i) usleep(50 * 1000);
+    // Held still until some temporary file is there to be left behind.
+    std::vector<std::string> left;
+    for (int i = 0; i < 500; ++i) {
+        kill(pid, SIGSTOP);
+        usleep(2000);
+        if (!(left = hiddenIn(many)).empty()) break;
+        kill(pid, SIGCONT);
+        usleep(3000);
+    }
+    kill(pid, SIGKILL);
+    ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
+    left = hiddenIn(many);
+    ASSERT_FALSE(left.empty());
+    const std::string dead = ".ineq-generate-" + std::to_string(pid) + "-";
+    for (const std::string& name : left) {
+        ASSERT_EQ(name.size(), dead.size() + 6) << name;
+        ASSERT_EQ(name.compare(0, dead.size(), dead), 0) << name;
+    }
+    const std::vector<std::string> alike = {
+        ".ineq-generate-" + std::to_string(getpid()) + "-abcdef",  // a live process's
+        dead + "abcde", dead + "abcdef.txt", dead + "abc-ef", ".ineq-generate--abcdef", ".0001.txt.abcdef",
+    };
+    for (const std::string& name : alike) dir.write("many/" + name, "x");
+    fs::create_directory(many / (dead + "ghijkl"));
+
+    CliResult r = runIneq("generate -n 2 --force --out many");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> expected = alike;
+    expected.push_back(dead + "ghijkl");
+    std::vector<std::string> after = hiddenIn(many);
+    std::sort(expected.begin(), expected.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, expected);
+}
+
+// A filter that keeps about one candidate in sixty: the 200 puzzles take more than 10,000 tries,
+// more than the four digits of the names can number.
+TEST_F(GenerateCommand, TriesPastTheNameWidthStillFinishTheRun) {
+    fs::create_directory(dir.path() / "x");
+    CliResult r = runIneq("generate -n 200 --needs fc -j 4 --seed 1 --out x");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lines(r.out).size(), 200u);
+    EXPECT_EQ(entriesIn(dir.path() / "x"), 200u);
+    EXPECT_TRUE(fs::exists(dir.path() / "x" / numbered(200)));
+}
+
+// Two runs into one folder: each name goes to one run, which lists it and wrote what it holds; the
+// later run to reach a taken name stops with status 1.
+TEST_F(GenerateCommand, TwoRunsIntoOneFolderNeverOverwriteEachOther) {
+    for (const char* d : {"shared", "ref1", "ref2"}) fs::create_directory(dir.path() / d);
+    const int n = 300;
+    const int outA = open("a.jsonl", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int outB = open("b.jsonl", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const pid_t a = startIneq({"generate", "-n", std::to_string(n), "-j", "2", "--seed", "1", "--json", "--out", "shared"}, outA);
+    const pid_t b = startIneq({"generate", "-n", std::to_string(n), "-j", "2", "--seed", "2", "--json", "--out", "shared"}, outB);
+    close(outA);
+    close(outB);
+    int statusA = 0, statusB = 0;
+    ASSERT_EQ(waitpid(a, &statusA, 0), a);
+    ASSERT_EQ(waitpid(b, &statusB, 0), b);
+    ASSERT_TRUE(WIFEXITED(statusA) && WIFEXITED(statusB));
+    EXPECT_LE(WEXITSTATUS(statusA), 1);
+    EXPECT_LE(WEXITSTATUS(statusB), 1);
+    EXPECT_NE(WEXITSTATUS(statusA) + WEXITSTATUS(statusB), 0) << "both runs claim to have written every name";
+
+    ASSERT_EQ(runIneq("generate -n " + std::to_string(n) + " --seed 1 --out ref1").status, 0);
+    ASSERT_EQ(runIneq("generate -n " + std::to_string(n) + " --seed 2 --out ref2").status, 0);
+    std::set<std::string> listed;
+    for (const auto& [jsonl, ref] : {std::pair{"a.jsonl", "ref1/"}, std::pair{"b.jsonl", "ref2/"}})
+        for (const auto& line : jsonLines(dir.read(jsonl))) {
+            const std::string file = line["file"];
+            const std::string name = fs::path(file).filename().string();
+            EXPECT_TRUE(listed.insert(name).second) << name << " listed by both runs";
+            EXPECT_TRUE(dir.read(file) == dir.read(ref + name)) << jsonl << ": " << file << " holds another run's puzzle";
+        }
+    EXPECT_EQ(listed.size(), entriesIn(dir.path() / "shared"));
+    EXPECT_EQ(hiddenIn(dir.path() / "shared"), std::vector<std::string>{});
+}
+
+TEST_F(GenerateCommand, OutDirectoryIsCreatedWithItsParents) {
+    CliResult r = runIneq("generate -n 2 --seed 5 --out a/b/c");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lines(r.out).size(), 2u);
+    EXPECT_TRUE(fs::is_regular_file(dir.path() / "a/b/c/0002.txt"));
+
+    dir.write("plain", "not a folder");
+    for (const char* out : {"plain", "plain/sub"}) {
+        CliResult bad = runIneq(std::string("generate -n 1 --out ") + out);
+        EXPECT_EQ(bad.status, 1) << out;
+        EXPECT_NE(bad.err.find(out), std::string::npos) << bad.err;
+        EXPECT_EQ(dir.read("plain"), "not a folder");
+    }
+}
+
+// What a terminal shows of raw output, line by line: CR returns to the start of the line, ESC [ K
+// clears from there to its end, and every other character overwrites the one under the cursor.
+std::vector<std::string> screenLines(const std::string& raw) {
+    std::vector<std::string> shown(1);
+    std::size_t column = 0;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        std::string& line = shown.back();
+        if (raw[i] == '\n') {
+            shown.emplace_back();
+            column = 0;
+        } else if (raw[i] == '\r') {
+            column = 0;
+        } else if (raw.compare(i, 3, "\033[K") == 0) {
+            line.resize(std::min(line.size(), column));
+            i += 2;
+        } else {
+            if (line.size() <= column) line.resize(column + 1, ' ');
+            line[column++] = raw[i];
+        }
+    }
+    return shown;
+}
+
+// On a terminal the progress bar and the listing share the screen: each listing line stands alone
+// on its line, and the bar is drawn at most ten times a second (the first and last draws besides).
+TEST_F(GenerateCommand, ProgressBarLeavesTheListingReadableOnATerminal) {
+    fs::create_directory(dir.path() / "bar");
+    int master = -1;
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        execl(INEQ_CLI, INEQ_CLI, "generate", "-n", "300", "-j", "4", "--seed", "4", "--out", "bar",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::string raw;
+    char buf[4096];
+    for (long n; (n = read(master, buf, sizeof buf)) > 0;) raw.append(buf, std::size_t(n));
+    close(master);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << raw;
+
+    int listed = 0, garbled = 0;
+    std::string last, firstGarbled;
+    for (const std::string& line : screenLines(raw)) {
+        if (line.find(".txt:") != std::string::npos) {
+            ++listed;
+            if (line.compare(0, 4, "bar/") != 0 && garbled++ == 0) firstGarbled = line;
+        }
+        if (!line.empty()) last = line;
+    }
+    EXPECT_EQ(listed, 300);
+    EXPECT_EQ(garbled, 0) << "listing lines drawn over, the first: " << firstGarbled;
+    EXPECT_NE(last.find("300/300"), std::string::npos) << "the bar does not end full: " << last;
+    std::size_t draws = 0;
+    for (std::size_t at = 0; (at = raw.find("\r[", at)) != std::string::npos; ++at) ++draws;
+    EXPECT_GE(draws, 1u);
+    EXPECT_LE(double(draws), 10 * seconds + 3) << seconds << " s";
 }
 
 }  // namespace

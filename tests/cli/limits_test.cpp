@@ -15,6 +15,7 @@ TEST(Limits, OutOfRangeValuesAreUsageErrors) {
     struct Case {
         const char* args;
         const char* mentions;  // what the message must name
+        bool ours = false;     // checked by the tool itself, so the message begins "ineq: "
     };
     const Case cases[] = {
         {"generate -n 0", "count"},
@@ -29,13 +30,24 @@ TEST(Limits, OutOfRangeValuesAreUsageErrors) {
         {"show p.txt --png x.png --scale 0", "scale"},
         {"show p.txt --png x.png --scale 17", "scale"},
         {"check --techniques np,zz p.txt", "zz"},
+        {"generate -n 1 --seed -1", "--seed", true},
+        {"generate -n 1 --seed 18446744073709551616", "--seed", true},
+        {"generate -n 1 --seed 99999999999999999999999", "--seed", true},
+        {"generate -n 1 --seed 12x", "--seed", true},
+        {"generate -n 1 --seed ''", "--seed", true},
     };
     for (const Case& c : cases) {
         CliResult r = runIneq(c.args);
         EXPECT_EQ(r.status, 2) << c.args;
         EXPECT_NE(r.err.find(c.mentions), std::string::npos) << c.args << ": " << r.err;
         EXPECT_TRUE(r.out.empty()) << c.args << ": " << r.out;
+        if (c.ours) {
+            EXPECT_EQ(r.err.rfind("ineq: ", 0), 0u) << c.args << ": " << r.err;
+        }
     }
+    // The largest seed is still a seed.
+    CliResult top = runIneq("generate -n 1 --seed 18446744073709551615");
+    EXPECT_EQ(top.status, 0) << top.err;
 }
 
 TEST(Limits, EndlessFilesAreRefusedNotRead) {

@@ -1,9 +1,10 @@
 // Saving with a failure injected at every step of the writer: the old file stays byte for byte, no
-// temporary file is left, and the failure is reported.
+// temporary file is left, and the failure is reported. A save to a new name never replaces anything.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <fstream>
 #include <filesystem>
 #include <string>
 
@@ -14,7 +15,7 @@
 namespace ineq {
 namespace {
 
-enum class Step { Inspect, Create, SetOwner, SetMode, Write, Sync, Close, Rename };
+enum class Step { Inspect, Create, SetOwner, SetMode, Write, Sync, Close, Rename, Claim, Link };
 
 // The real operations, but the chosen step fails with errno on its n-th call; writes may also be
 // cut short to show that a short write is carried on.
@@ -23,6 +24,7 @@ struct FailingOps final : FileOps {
     int onCall;
     int calls = 0;
     bool shortWrites = false;
+    bool noReplaceUnsupported = false;  // renames without replacing fail as on a file system without them
 
     bool failsNow(Step s) { return s == failing && ++calls == onCall; }
     int inspect(const char* p, FileFacts& f) override {
@@ -57,6 +59,15 @@ struct FailingOps final : FileOps {
     int rename(const char* a, const char* b) override {
         if (failsNow(Step::Rename)) return errno = EXDEV, -1;
         return FileOps::rename(a, b);
+    }
+    int renameNoReplace(const char* a, const char* b) override {
+        if (noReplaceUnsupported) return errno = EINVAL, -1;
+        if (failsNow(Step::Claim)) return errno = EACCES, -1;
+        return FileOps::renameNoReplace(a, b);
+    }
+    int link(const char* a, const char* b) override {
+        if (failsNow(Step::Link)) return errno = EMLINK, -1;
+        return FileOps::link(a, b);
     }
 };
 
@@ -129,6 +140,92 @@ TEST(SaveFaults, ShortWritesAreCarriedOn) {
     writePuzzle("keep.txt", next, ops);
     EXPECT_EQ(dir.read("keep.txt"), puzzleText(next));
     EXPECT_EQ(filesIn(dir.path()), 1u);
+}
+
+void saveNew(const std::string& path, const Board& board, FileOps& ops) {
+    claimPuzzle(stagePuzzle(path, board, ops), path, ops);
+}
+
+TEST(SaveFaults, EveryStepOfASaveToANewNameFailingLeavesNothing) {
+    struct Case {
+        const char* name;
+        Step step;
+        bool fallback;  // the file system cannot rename without replacing
+    };
+    const Case cases[] = {
+        {"create", Step::Create, false}, {"mode", Step::SetMode, false}, {"write", Step::Write, false},
+        {"sync", Step::Sync, false},     {"close", Step::Close, false},  {"claim", Step::Claim, false},
+        {"link", Step::Link, true},
+    };
+    Board next;
+    next.givens[4][4] = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScratchDir dir;
+        FailingOps ops;
+        ops.failing = c.step;
+        ops.onCall = 1;
+        ops.noReplaceUnsupported = c.fallback;
+        EXPECT_THROW(saveNew("new.txt", next, ops), SaveFailed);
+        EXPECT_EQ(ops.calls, 1) << "the failure was not reached";
+        EXPECT_EQ(filesIn(dir.path()), 0u) << "a file was left";
+    }
+}
+
+TEST(SaveFaults, ASaveToANewNameKeepsWhateverHasTheName) {
+    struct Kind {
+        const char* words;
+        void (*make)();
+    };
+    const Kind kinds[] = {
+        {"a file", [] { std::ofstream("taken.txt") << kOld; }},
+        {"a directory", [] { std::filesystem::create_directory("taken.txt"); }},
+        {"a symbolic link",
+         [] {
+             std::ofstream("target.txt") << kOld;
+             std::filesystem::create_symlink("target.txt", "taken.txt");
+         }},
+        {"a dangling symbolic link", [] { std::filesystem::create_symlink("nowhere.txt", "taken.txt"); }},
+    };
+    Board next;
+    next.givens[4][4] = 3;
+    for (const Kind& k : kinds)
+        for (const bool fallback : {false, true}) {
+            SCOPED_TRACE(std::string(k.words) + (fallback ? ", linked" : ", renamed"));
+            test::ScratchDir dir;
+            k.make();
+            const auto before = std::filesystem::symlink_status("taken.txt").type();
+            const std::size_t entries = filesIn(dir.path());
+            FailingOps ops;
+            ops.failing = Step::Create;
+            ops.onCall = 0;
+            ops.noReplaceUnsupported = fallback;
+            try {
+                saveNew("taken.txt", next, ops);
+                ADD_FAILURE() << "saved over " << k.words;
+            } catch (const NameTaken& e) {
+                EXPECT_EQ(e.kind, k.words);
+                EXPECT_EQ(std::string(e.what()), std::string("taken.txt exists as ") + k.words);
+            }
+            EXPECT_EQ(std::filesystem::symlink_status("taken.txt").type(), before);
+            EXPECT_EQ(filesIn(dir.path()), entries) << "a temporary file was left";
+            if (before == std::filesystem::file_type::regular) {
+                EXPECT_EQ(dir.read("taken.txt"), kOld);
+            }
+        }
+}
+
+TEST(SaveFaults, WithoutTheNoReplaceRenameTheFileIsLinkedToItsName) {
+    test::ScratchDir dir;
+    Board next;
+    next.givens[4][4] = 3;
+    FailingOps ops;
+    ops.failing = Step::Create;
+    ops.onCall = 0;
+    ops.noReplaceUnsupported = true;
+    saveNew("new.txt", next, ops);
+    EXPECT_EQ(dir.read("new.txt"), puzzleText(next));
+    EXPECT_EQ(filesIn(dir.path()), 1u) << "the temporary name was left";
 }
 
 }  // namespace
