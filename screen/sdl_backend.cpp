@@ -25,6 +25,8 @@ std::runtime_error sdlFailure(const char* what) {
 }  // namespace
 
 SdlBackend::SdlBackend(const char* title, int scale) : argb_(std::size_t(kScreenWidth) * kScreenHeight, 0xFF000000u) {
+    // A closed window is reported as such and not also as a quit, which SDL keeps for signals.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw sdlFailure("cannot start SDL video");
     // Only whole-number scale factors are used, so nearest-neighbour keeps every pixel sharp.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
@@ -103,12 +105,12 @@ void SdlBackend::pushKey(Key key) {
 void SdlBackend::handle(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
-        closed_ = true;
+        quit_ = true;
         break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-            closed_ = true;
+            keys_.push_back(std::nullopt);  // never dropped, however full the buffer
             break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -170,8 +172,8 @@ void SdlBackend::pumpPending() {
     while (SDL_PollEvent(&event)) handle(event);
 }
 
-void SdlBackend::throwIfClosed() const {
-    if (closed_) throw SessionEnded{0};
+bool SdlBackend::endPending() const {
+    return quit_ || std::find(keys_.begin(), keys_.end(), std::nullopt) != keys_.end();
 }
 
 std::optional<Key> SdlBackend::pollKey() {
@@ -186,16 +188,17 @@ std::optional<Key> SdlBackend::pollKey() {
             pumpPending();
         }
     }
-    throwIfClosed();
+    if (quit_) throw SessionEnded{0};
     if (keys_.empty()) return std::nullopt;
-    const Key key = keys_.front();
+    const std::optional<Key> key = keys_.front();
     keys_.pop_front();
+    if (!key) throw SessionEnded{0};
     return key;
 }
 
 void SdlBackend::waitPumping(std::uint64_t milliseconds) {
     const std::uint64_t deadline = SDL_GetTicks64() + milliseconds;
-    while (!closed_) {
+    while (!endPending()) {
         const std::uint64_t now = SDL_GetTicks64();
         if (now >= deadline) break;
         SDL_Event event;
@@ -239,7 +242,6 @@ void SdlBackend::beep(int hertz, int milliseconds) {
     if (hertz <= 0 || !openAudio()) {
         // No sound to make, but the pause the program expects still happens.
         waitPumping(std::uint64_t(milliseconds));
-        throwIfClosed();
         return;
     }
     const std::int64_t rate = audioRate_;
@@ -255,7 +257,7 @@ void SdlBackend::beep(int hertz, int milliseconds) {
     SDL_PauseAudioDevice(audio_, 0);
     std::vector<Sint16> chunk;
     std::int64_t made = 0;
-    while (audio_ != 0 && !closed_ && SDL_GetTicks64() < giveUpAt) {
+    while (audio_ != 0 && !endPending() && SDL_GetTicks64() < giveUpAt) {
         // The tone is made a chunk at a time, about a tenth of a second ahead of the device.
         while (made < totalFrames && SDL_GetQueuedAudioSize(audio_) < queueAhead) {
             const std::int64_t frames = std::min(chunkFrames, totalFrames - made);
@@ -284,7 +286,6 @@ void SdlBackend::beep(int hertz, int milliseconds) {
         SDL_ClearQueuedAudio(audio_);
         SDL_PauseAudioDevice(audio_, 1);  // a paused device leaves the sound server idle between beeps
     }
-    throwIfClosed();
 }
 
 }  // namespace ineq

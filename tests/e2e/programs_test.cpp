@@ -349,6 +349,80 @@ TEST_F(ProgramWindow, EditorSavesATypedPuzzleAsTheScriptedEditorDoes) {
     EXPECT_EQ(readFile(dir.path() / "typed.txt"), expected);
 }
 
+struct CloseCase {
+    const char* name;
+    const char* afterClose;  // keys typed at the save question; none: the window is closed again
+    const char* saved;       // the file then written, if any
+};
+
+void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
+
+class EditorClosed : public ProgramWindow, public ::testing::WithParamInterface<CloseCase> {};
+
+// The close button while a puzzle is being edited brings the save question, as "e" does; the
+// window closed again at the question ends the editor.
+TEST_P(EditorClosed, AsksWhetherToSaveAndEndsOnASecondClose) {
+    const CloseCase& c = GetParam();
+    const std::string editing = "nkk3";  // not loading, a 3 in the second cell of the top row
+    const std::string answer = c.afterClose;
+
+    test::EditorRun beforeClose;
+    test::EditorRun scripted;
+    {
+        test::ScratchDir scratch;
+        beforeClose.script().keys(editing);
+        beforeClose.run();
+        ASSERT_TRUE(beforeClose.pollsAfterScript);
+        scripted.script().keys(editing).close();
+        if (answer.empty()) {
+            scripted.script().close();
+        } else {
+            scripted.script().keys(answer);
+        }
+        scripted.run();
+        ASSERT_FALSE(scripted.pollsAfterScript);
+        ASSERT_EQ(scripted.endedByClose, answer.empty());
+    }
+    const Framebuffer& edited = beforeClose.backend.script.lastFrame();
+    const Framebuffer& question = answer.empty() ? scripted.frame() : scripted.key(editing.size()).frame;
+    ASSERT_EQ(test::textRow(question, 1), "do you want to save this?");
+
+    TempDir dir("editor");
+    ASSERT_TRUE(start(INEQ_EDITOR, dir.path()));
+    ASSERT_TRUE(typeAsScripted(editing, beforeClose.backend.seen, "editing"));
+    ASSERT_TRUE(shows(edited, "edited"));
+    std::optional<XWindow> w = window();
+    ASSERT_TRUE(w) << "the window has gone";
+    x_->requestClose(*w);
+    ASSERT_TRUE(shows(question, "save-question"));
+    if (answer.empty()) {
+        ASSERT_TRUE(w = window()) << "the window has gone";
+        x_->requestClose(*w);
+    } else {
+        const std::vector<test::Seen> answering(scripted.backend.seen.begin() + std::ptrdiff_t(editing.size()),
+                                                scripted.backend.seen.end());
+        ASSERT_TRUE(typeAsScripted(answer, answering, "answer"));
+    }
+    ASSERT_TRUE(endsWithStatus(0));
+
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir.path())) files.push_back(entry.path().filename().string());
+    if (c.saved) {
+        EXPECT_EQ(files, std::vector<std::string>{c.saved});
+        EXPECT_EQ(readFile(dir.path() / c.saved),
+                  test::puzzleFile({"03000", "00000", "00000", "00000", "00000", "00000", "00000", "00000", "00000",
+                                    "00000", "00000", "00000", "00000", "00000", "00000"}));
+    } else {
+        EXPECT_TRUE(files.empty()) << files.front();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EditorClosed,
+                         ::testing::Values(CloseCase{"saved", "yclosed\n", "closed.txt"},
+                                           CloseCase{"not_saved", "n", nullptr},
+                                           CloseCase{"closed_twice", "", nullptr}),
+                         [](const ::testing::TestParamInfo<CloseCase>& p) { return std::string(p.param.name); });
+
 TEST_F(ProgramWindow, GeneratorSavesAPuzzleWithExactlyOneSolution) {
     TempDir dir("generator");
     ASSERT_TRUE(start(INEQ_GENERATOR, dir.path()));
