@@ -1,10 +1,12 @@
 #include "screen/sdl_backend.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "screen/palette.h"
 
@@ -20,6 +22,64 @@ constexpr int kBeepAmplitude = 6000;        // of 32767: audible without being h
 
 std::runtime_error sdlFailure(const char* what) {
     return std::runtime_error(std::string(what) + ": " + SDL_GetError());
+}
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+int xErrors = 0;
+int countXError(Display*, XErrorEvent*) {
+    ++xErrors;
+    return 0;
+}
+
+// The 32-bit items of a window property; empty when it is missing or the window has gone.
+std::vector<unsigned long> xProperty(Display* display, Window window, const char* name, Atom type) {
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> items;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 4096, False, type, &actualType,
+                           &format, &count, &after, &data) == Success &&
+        data && format == 32) {
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        items.assign(values, values + count);
+    }
+    if (data) XFree(data);
+    return items;
+}
+
+// Whether a running window manager of the freedesktop kind offers the full-screen state: it names a
+// window of its own on the root window, which names itself back while the manager runs.
+bool x11ManagerDoesFullscreen(Display* display) {
+    XSync(display, False);
+    xErrors = 0;
+    auto* const previous = XSetErrorHandler(countXError);  // a stale check window must not end the program
+    const Window root = DefaultRootWindow(display);
+    const auto check = xProperty(display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    bool offered = false;
+    if (!check.empty() && check[0] != 0 &&
+        xProperty(display, check[0], "_NET_SUPPORTING_WM_CHECK", XA_WINDOW) == check) {
+        const Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+        const auto supported = xProperty(display, root, "_NET_SUPPORTED", XA_ATOM);
+        offered = std::find(supported.begin(), supported.end(), fullscreen) != supported.end();
+    }
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return offered && xErrors == 0;
+}
+#endif
+
+// Whether the platform makes a window full screen when SDL asks. Only a bare X server, or a window
+// manager without that state, does not, and SDL then believes in a size the window never gets.
+bool platformDoesFullscreen(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+        return x11ManagerDoesFullscreen(info.info.x11.display);
+#endif
+    (void)window;
+    return true;
 }
 
 }  // namespace
@@ -93,8 +153,27 @@ void SdlBackend::redraw() {
 }
 
 void SdlBackend::toggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (coveringScreen_) {
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        coveringScreen_ = false;
+    } else if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) {
+        SDL_SetWindowFullscreen(window_, 0);
+    } else if (platformDoesFullscreen(window_)) {
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        // Nobody would honour the full-screen state: a borderless window the size of the display
+        // looks the same, and its size is real, so the picture is scaled to what is shown.
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) return;
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, display.x, display.y);
+        SDL_SetWindowSize(window_, display.w, display.h);
+        coveringScreen_ = true;
+    }
     redraw();
 }
 

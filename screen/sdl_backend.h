@@ -48,6 +48,10 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     std::vector<std::uint32_t> argb_;  // the last frame shown, for redraws and texture rebuilds
+    bool coveringScreen_ = false;  // full screen made by hand: the window covers the display
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowed_;  // where the window stood before it covered the display
     std::deque<std::optional<Key>> keys_;  // nullopt: the window was closed at this point
     bool quit_ = false;                     // the program was told to quit: every poll reports it
 

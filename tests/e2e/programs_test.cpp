@@ -201,9 +201,15 @@ protected:
         for (char ch : keys) {
             const std::optional<std::string> name = keyName(ch);
             if (!name) return ::testing::AssertionFailure() << "no key name for '" << ch << "'";
-            if (::testing::AssertionResult r = focused(); !r) return r;
-            if (const std::string error = x_->xdotool({"key", *name}); !error.empty()) return failure() << error;
+            if (::testing::AssertionResult r = press(*name); !r) return r;
         }
+        return ::testing::AssertionSuccess();
+    }
+
+    // Presses the key of this xdotool name, the window given the focus first.
+    ::testing::AssertionResult press(const std::string& name) {
+        if (::testing::AssertionResult r = focused(); !r) return r;
+        if (const std::string error = x_->xdotool({"key", name}); !error.empty()) return failure() << error;
         return ::testing::AssertionSuccess();
     }
 
@@ -304,6 +310,37 @@ TEST_F(ProgramWindow, SolverDrawsTheScriptedFramesAndKeepsTheirShapeWhenResized)
         EXPECT_EQ(x_->xdotool({"windowsize", std::to_string(*w), std::to_string(width), std::to_string(height)}), "");
         ASSERT_TRUE(shows(afterStep, step, std::pair{width, height}));
     }
+
+    ASSERT_TRUE(type("e"));
+    EXPECT_TRUE(endsWithStatus(0));
+}
+
+// F11 on a bare X server, where no window manager grants full screen: the window itself covers the
+// screen, the picture scaled by the largest whole factor that fits it; F11 again gives the old window.
+TEST_F(ProgramWindow, SolverFullScreenCoversTheScreenAndScalesTheFrameWhole) {
+    const std::string puzzle = readFile(fs::path(INEQ_SOURCE_DIR) / "puzzles" / "easy1.txt");
+    ASSERT_FALSE(puzzle.empty());
+    const std::string name = "easy1\n";
+    test::RecordingBackend recorded;
+    {
+        test::ScratchDir scratch;
+        scratch.write("easy1.txt", puzzle);
+        recorded.script.keys(name);
+        Screen screen(recorded);
+        EXPECT_THROW(runSolver(screen), ScriptExhausted);
+    }
+    const Framebuffer& board = recorded.script.lastFrame();
+
+    TempDir dir("solver");
+    std::ofstream(dir.path() / "easy1.txt", std::ios::binary) << puzzle;
+    ASSERT_TRUE(start(INEQ_SOLVER, dir.path()));
+    ASSERT_TRUE(typeAsScripted(name, recorded.seen, "dialogue"));
+    ASSERT_TRUE(shows(board, "windowed", std::pair{960, 600}));
+    const std::pair<int, int> screen = x_->screenSize();
+    ASSERT_TRUE(press("F11"));
+    ASSERT_TRUE(shows(board, "full-screen", screen));
+    ASSERT_TRUE(press("F11"));
+    ASSERT_TRUE(shows(board, "windowed-again", std::pair{960, 600}));
 
     ASSERT_TRUE(type("e"));
     EXPECT_TRUE(endsWithStatus(0));
