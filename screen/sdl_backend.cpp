@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,6 +24,28 @@ constexpr int kBeepAmplitude = 6000;        // of 32767: audible without being h
 
 std::runtime_error sdlFailure(const char* what) {
     return std::runtime_error(std::string(what) + ": " + SDL_GetError());
+}
+
+// ALSA's library prints every error to stderr unless it is given a handler, and SDL gives it none:
+// without a sound card a beep would fill the terminal. The library loaded here is the one SDL's
+// ALSA driver gets later (one copy per process), so its handler is set before SDL uses it; the
+// library stays loaded, since it keeps the handler. Where there is no ALSA, nothing happens.
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa() {
+    static const bool loaded = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!alsa) return false;
+        using SetHandler = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
+        SetHandler setHandler = nullptr;
+        // POSIX's way to take a function from dlsym; a cast between object and function pointers is not C++.
+        void* symbol = dlsym(alsa, "snd_lib_error_set_handler");
+        static_assert(sizeof symbol == sizeof setHandler);
+        std::memcpy(&setHandler, &symbol, sizeof symbol);
+        if (setHandler) setHandler(ignoreAlsaError);
+        return true;
+    }();
+    (void)loaded;
 }
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -288,6 +312,7 @@ void SdlBackend::waitPumping(std::uint64_t milliseconds) {
 bool SdlBackend::openAudio() {
     if (audio_) return true;
     if (audioFailed_) return false;
+    quietAlsa();
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         audioFailed_ = true;
         return false;

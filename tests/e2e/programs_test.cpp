@@ -115,13 +115,14 @@ protected:
     }
 
     // Starts the program in dir and waits for its window.
-    ::testing::AssertionResult start(const fs::path& binary, const fs::path& dir) {
+    // With realAudio the program finds for itself whatever sound there is, as it would for a user.
+    ::testing::AssertionResult start(const fs::path& binary, const fs::path& dir, bool realAudio = false) {
         Spawn launch;
         launch.argv = {binary.string()};
         launch.cwd = dir;
         // No sound card, no input method and no other display server may get in the way.
-        launch.env = {"DISPLAY=" + x_->name(), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11", "XMODIFIERS",
-                    "WAYLAND_DISPLAY"};
+        launch.env = {"DISPLAY=" + x_->name(), realAudio ? "SDL_AUDIODRIVER" : "SDL_AUDIODRIVER=dummy",
+                      "SDL_VIDEODRIVER=x11", "XMODIFIERS", "WAYLAND_DISPLAY"};
         if (kSanitized) {
             // Memory errors still end the program, but at exit LeakSanitizer reports what the system's
             // libraries (D-Bus, the GL driver) keep for good; the scripted tests check our own leaks.
@@ -344,6 +345,24 @@ TEST_F(ProgramWindow, SolverFullScreenCoversTheScreenAndScalesTheFrameWhole) {
 
     ASSERT_TRUE(type("e"));
     EXPECT_TRUE(endsWithStatus(0));
+}
+
+// A missing file beeps. This machine has no sound card, and the sound libraries' complaints about
+// that would reach the terminal: the beep is silent and so is the program.
+TEST_F(ProgramWindow, SolverBeepsWithoutASoundCardAndPrintsNothing) {
+    test::RecordingBackend recorded;
+    {
+        test::ScratchDir scratch;
+        recorded.script.keys("absent\ne");  // the name, then the key that ends the message
+        Screen screen(recorded);
+        ASSERT_EQ(runSolver(screen), 1);
+        ASSERT_EQ(recorded.script.beeps(), 1);
+    }
+    TempDir dir("solver");
+    ASSERT_TRUE(start(INEQ_SOLVER, dir.path(), true));
+    ASSERT_TRUE(typeAsScripted("absent\ne", recorded.seen, "dialogue"));
+    ASSERT_TRUE(endsWithStatus(1));
+    EXPECT_EQ(readFile(programLog_), "") << "the solver's output and errors, in " << programLog_;
 }
 
 // A puzzle whose solution is the Latin square (c + 2r) % 5 + 1: four givens, two signs across and
