@@ -150,6 +150,19 @@ struct Editor {
         printEndHint();
         resetCandidates(board);
         drawBoardBoxes(s);
+        try {
+            editLoop(loaded);
+        } catch (const SessionEnded&) {
+            // A closed window ends the editing as "e" does, so nothing is lost unasked; a second
+            // close, at the question or in the name dialogue, ends the program.
+        }
+        showResult('e');
+        saveQuestion();
+        return 0;
+    }
+
+    // The first drawing and the keys up to "e".
+    void editLoop(bool loaded) {
         if (loaded)
             checkAndShow(0);
         else
@@ -159,12 +172,9 @@ struct Editor {
             move(key);
             if (!edit(key)) continue;
             toggle(key);
-            if (key == 'e') break;
+            if (key == 'e') return;
             checkAndShow(key);
         }
-        showResult('e');
-        saveQuestion();
-        return 0;
     }
 };
 

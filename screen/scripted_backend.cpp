@@ -4,12 +4,12 @@ namespace ineq {
 
 void ScriptedBackend::push(std::string_view text, bool idleFirst) {
     for (char ch : text) {
-        if (idleFirst) script_.push_back(std::nullopt);
+        if (idleFirst) script_.push_back({});
         switch (ch) {
-            case '\n': script_.push_back(Key::enter()); break;
-            case '\b': script_.push_back(Key::backspace()); break;
-            case '\x1b': script_.push_back(Key::escape()); break;
-            default: script_.push_back(Key::character(ch)); break;
+            case '\n': script_.push_back({Step::Kind::Key, Key::enter()}); break;
+            case '\b': script_.push_back({Step::Kind::Key, Key::backspace()}); break;
+            case '\x1b': script_.push_back({Step::Kind::Key, Key::escape()}); break;
+            default: script_.push_back({Step::Kind::Key, Key::character(ch)}); break;
         }
     }
 }
@@ -26,7 +26,13 @@ ScriptedBackend& ScriptedBackend::typeAhead(std::string_view text) {
 
 ScriptedBackend& ScriptedBackend::line(std::string_view text) {
     push(text, false);
-    script_.push_back(Key::enter());
+    script_.push_back({Step::Kind::Key, Key::enter()});
+    return *this;
+}
+
+ScriptedBackend& ScriptedBackend::close() {
+    script_.push_back({});
+    script_.push_back({Step::Kind::Close, {}});
     return *this;
 }
 
@@ -37,9 +43,11 @@ void ScriptedBackend::present(const Framebuffer& frame) {
 
 std::optional<Key> ScriptedBackend::pollKey() {
     if (script_.empty()) throw ScriptExhausted{};
-    std::optional<Key> key = script_.front();
+    const Step step = script_.front();
     script_.pop_front();
-    return key;
+    if (step.kind == Step::Kind::Close) throw SessionEnded{0};
+    if (step.kind == Step::Kind::Idle) return std::nullopt;
+    return step.key;
 }
 
 void ScriptedBackend::beep(int, int) { ++beeps_; }

@@ -22,6 +22,9 @@ public:
     ScriptedBackend& typeAhead(std::string_view text);
     // A typed line ended by Enter (for the name dialogue).
     ScriptedBackend& line(std::string_view text);
+    // The user closes the window after an empty poll: the poll after it throws SessionEnded{0}, as
+    // the desktop backend does once for each close.
+    ScriptedBackend& close();
 
     void present(const Framebuffer& frame) override;
     std::optional<Key> pollKey() override;
@@ -33,9 +36,14 @@ public:
     const Framebuffer& lastFrame() const { return last_; }
 
 private:
+    struct Step {
+        enum class Kind { Idle, Key, Close };
+        Kind kind = Kind::Idle;
+        Key key{};
+    };
     void push(std::string_view text, bool idleFirst);
 
-    std::deque<std::optional<Key>> script_;  // nullopt = an empty poll
+    std::deque<Step> script_;
     Framebuffer last_;
     int beeps_ = 0;
     int presents_ = 0;

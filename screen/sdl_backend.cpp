@@ -1,10 +1,14 @@
 #include "screen/sdl_backend.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "screen/palette.h"
 
@@ -22,9 +26,91 @@ std::runtime_error sdlFailure(const char* what) {
     return std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
 
+// ALSA's library prints every error to stderr unless it is given a handler, and SDL gives it none:
+// without a sound card a beep would fill the terminal. The library loaded here is the one SDL's
+// ALSA driver gets later (one copy per process), so its handler is set before SDL uses it; the
+// library stays loaded, since it keeps the handler. Where there is no ALSA, nothing happens.
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa() {
+    static const bool loaded = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!alsa) return false;
+        using SetHandler = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
+        SetHandler setHandler = nullptr;
+        // POSIX's way to take a function from dlsym; a cast between object and function pointers is not C++.
+        void* symbol = dlsym(alsa, "snd_lib_error_set_handler");
+        static_assert(sizeof symbol == sizeof setHandler);
+        std::memcpy(&setHandler, &symbol, sizeof symbol);
+        if (setHandler) setHandler(ignoreAlsaError);
+        return true;
+    }();
+    (void)loaded;
+}
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+int xErrors = 0;
+int countXError(Display*, XErrorEvent*) {
+    ++xErrors;
+    return 0;
+}
+
+// The 32-bit items of a window property; empty when it is missing or the window has gone.
+std::vector<unsigned long> xProperty(Display* display, Window window, const char* name, Atom type) {
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> items;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 4096, False, type, &actualType,
+                           &format, &count, &after, &data) == Success &&
+        data && format == 32) {
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        items.assign(values, values + count);
+    }
+    if (data) XFree(data);
+    return items;
+}
+
+// Whether a running window manager of the freedesktop kind offers the full-screen state: it names a
+// window of its own on the root window, which names itself back while the manager runs.
+bool x11ManagerDoesFullscreen(Display* display) {
+    XSync(display, False);
+    xErrors = 0;
+    auto* const previous = XSetErrorHandler(countXError);  // a stale check window must not end the program
+    const Window root = DefaultRootWindow(display);
+    const auto check = xProperty(display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    bool offered = false;
+    if (!check.empty() && check[0] != 0 &&
+        xProperty(display, check[0], "_NET_SUPPORTING_WM_CHECK", XA_WINDOW) == check) {
+        const Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+        const auto supported = xProperty(display, root, "_NET_SUPPORTED", XA_ATOM);
+        offered = std::find(supported.begin(), supported.end(), fullscreen) != supported.end();
+    }
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return offered && xErrors == 0;
+}
+#endif
+
+// Whether the platform makes a window full screen when SDL asks. Only a bare X server, or a window
+// manager without that state, does not, and SDL then believes in a size the window never gets.
+bool platformDoesFullscreen(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+        return x11ManagerDoesFullscreen(info.info.x11.display);
+#endif
+    (void)window;
+    return true;
+}
+
 }  // namespace
 
 SdlBackend::SdlBackend(const char* title, int scale) : argb_(std::size_t(kScreenWidth) * kScreenHeight, 0xFF000000u) {
+    // A closed window is reported as such and not also as a quit, which SDL keeps for signals.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw sdlFailure("cannot start SDL video");
     // Only whole-number scale factors are used, so nearest-neighbour keeps every pixel sharp.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
@@ -91,8 +177,27 @@ void SdlBackend::redraw() {
 }
 
 void SdlBackend::toggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (coveringScreen_) {
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        coveringScreen_ = false;
+    } else if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) {
+        SDL_SetWindowFullscreen(window_, 0);
+    } else if (platformDoesFullscreen(window_)) {
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        // Nobody would honour the full-screen state: a borderless window the size of the display
+        // looks the same, and its size is real, so the picture is scaled to what is shown.
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) return;
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, display.x, display.y);
+        SDL_SetWindowSize(window_, display.w, display.h);
+        coveringScreen_ = true;
+    }
     redraw();
 }
 
@@ -103,12 +208,12 @@ void SdlBackend::pushKey(Key key) {
 void SdlBackend::handle(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
-        closed_ = true;
+        quit_ = true;
         break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-            closed_ = true;
+            keys_.push_back(std::nullopt);  // never dropped, however full the buffer
             break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -170,8 +275,8 @@ void SdlBackend::pumpPending() {
     while (SDL_PollEvent(&event)) handle(event);
 }
 
-void SdlBackend::throwIfClosed() const {
-    if (closed_) throw SessionEnded{0};
+bool SdlBackend::endPending() const {
+    return quit_ || std::find(keys_.begin(), keys_.end(), std::nullopt) != keys_.end();
 }
 
 std::optional<Key> SdlBackend::pollKey() {
@@ -186,16 +291,17 @@ std::optional<Key> SdlBackend::pollKey() {
             pumpPending();
         }
     }
-    throwIfClosed();
+    if (quit_) throw SessionEnded{0};
     if (keys_.empty()) return std::nullopt;
-    const Key key = keys_.front();
+    const std::optional<Key> key = keys_.front();
     keys_.pop_front();
+    if (!key) throw SessionEnded{0};
     return key;
 }
 
 void SdlBackend::waitPumping(std::uint64_t milliseconds) {
     const std::uint64_t deadline = SDL_GetTicks64() + milliseconds;
-    while (!closed_) {
+    while (!endPending()) {
         const std::uint64_t now = SDL_GetTicks64();
         if (now >= deadline) break;
         SDL_Event event;
@@ -206,6 +312,7 @@ void SdlBackend::waitPumping(std::uint64_t milliseconds) {
 bool SdlBackend::openAudio() {
     if (audio_) return true;
     if (audioFailed_) return false;
+    quietAlsa();
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         audioFailed_ = true;
         return false;
@@ -239,7 +346,6 @@ void SdlBackend::beep(int hertz, int milliseconds) {
     if (hertz <= 0 || !openAudio()) {
         // No sound to make, but the pause the program expects still happens.
         waitPumping(std::uint64_t(milliseconds));
-        throwIfClosed();
         return;
     }
     const std::int64_t rate = audioRate_;
@@ -255,7 +361,7 @@ void SdlBackend::beep(int hertz, int milliseconds) {
     SDL_PauseAudioDevice(audio_, 0);
     std::vector<Sint16> chunk;
     std::int64_t made = 0;
-    while (audio_ != 0 && !closed_ && SDL_GetTicks64() < giveUpAt) {
+    while (audio_ != 0 && !endPending() && SDL_GetTicks64() < giveUpAt) {
         // The tone is made a chunk at a time, about a tenth of a second ahead of the device.
         while (made < totalFrames && SDL_GetQueuedAudioSize(audio_) < queueAhead) {
             const std::int64_t frames = std::min(chunkFrames, totalFrames - made);
@@ -284,7 +390,6 @@ void SdlBackend::beep(int hertz, int milliseconds) {
         SDL_ClearQueuedAudio(audio_);
         SDL_PauseAudioDevice(audio_, 1);  // a paused device leaves the sound server idle between beeps
     }
-    throwIfClosed();
 }
 
 }  // namespace ineq

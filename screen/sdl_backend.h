@@ -24,9 +24,12 @@ public:
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     void present(const Framebuffer& frame) override;
-    // Throws SessionEnded{0} once the window has been closed.
+    // Throws SessionEnded{0} once for each time the window is closed, after the keys typed before
+    // the close, so a program may go on to ask a last question; after a quit request (SIGINT,
+    // SIGTERM) it throws on every call.
     std::optional<Key> pollKey() override;
-    // Silent, but still takes its time, when no audio device can be opened.
+    // Silent, but still takes its time, when no audio device can be opened; cut short by a close or
+    // a quit request, which the next poll reports.
     void beep(int hertz, int milliseconds) override;
 
 private:
@@ -39,14 +42,18 @@ private:
     void toggleFullscreen();
     bool openAudio();
     void waitPumping(std::uint64_t milliseconds);
-    void throwIfClosed() const;
+    bool endPending() const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     std::vector<std::uint32_t> argb_;  // the last frame shown, for redraws and texture rebuilds
-    std::deque<Key> keys_;
-    bool closed_ = false;
+    bool coveringScreen_ = false;  // full screen made by hand: the window covers the display
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowed_;  // where the window stood before it covered the display
+    std::deque<std::optional<Key>> keys_;  // nullopt: the window was closed at this point
+    bool quit_ = false;                     // the program was told to quit: every poll reports it
 
     std::uint32_t audio_ = 0;  // SDL audio device id, 0 while none is open
     bool audioFailed_ = false;  // no device could be opened: do not try again on every beep

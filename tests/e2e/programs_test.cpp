@@ -115,13 +115,14 @@ protected:
     }
 
     // Starts the program in dir and waits for its window.
-    ::testing::AssertionResult start(const fs::path& binary, const fs::path& dir) {
+    // With realAudio the program finds for itself whatever sound there is, as it would for a user.
+    ::testing::AssertionResult start(const fs::path& binary, const fs::path& dir, bool realAudio = false) {
         Spawn launch;
         launch.argv = {binary.string()};
         launch.cwd = dir;
         // No sound card, no input method and no other display server may get in the way.
-        launch.env = {"DISPLAY=" + x_->name(), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11", "XMODIFIERS",
-                    "WAYLAND_DISPLAY"};
+        launch.env = {"DISPLAY=" + x_->name(), realAudio ? "SDL_AUDIODRIVER" : "SDL_AUDIODRIVER=dummy",
+                      "SDL_VIDEODRIVER=x11", "XMODIFIERS", "WAYLAND_DISPLAY"};
         if (kSanitized) {
             // Memory errors still end the program, but at exit LeakSanitizer reports what the system's
             // libraries (D-Bus, the GL driver) keep for good; the scripted tests check our own leaks.
@@ -201,9 +202,15 @@ protected:
         for (char ch : keys) {
             const std::optional<std::string> name = keyName(ch);
             if (!name) return ::testing::AssertionFailure() << "no key name for '" << ch << "'";
-            if (::testing::AssertionResult r = focused(); !r) return r;
-            if (const std::string error = x_->xdotool({"key", *name}); !error.empty()) return failure() << error;
+            if (::testing::AssertionResult r = press(*name); !r) return r;
         }
+        return ::testing::AssertionSuccess();
+    }
+
+    // Presses the key of this xdotool name, the window given the focus first.
+    ::testing::AssertionResult press(const std::string& name) {
+        if (::testing::AssertionResult r = focused(); !r) return r;
+        if (const std::string error = x_->xdotool({"key", name}); !error.empty()) return failure() << error;
         return ::testing::AssertionSuccess();
     }
 
@@ -309,6 +316,55 @@ TEST_F(ProgramWindow, SolverDrawsTheScriptedFramesAndKeepsTheirShapeWhenResized)
     EXPECT_TRUE(endsWithStatus(0));
 }
 
+// F11 on a bare X server, where no window manager grants full screen: the window itself covers the
+// screen, the picture scaled by the largest whole factor that fits it; F11 again gives the old window.
+TEST_F(ProgramWindow, SolverFullScreenCoversTheScreenAndScalesTheFrameWhole) {
+    const std::string puzzle = readFile(fs::path(INEQ_SOURCE_DIR) / "puzzles" / "easy1.txt");
+    ASSERT_FALSE(puzzle.empty());
+    const std::string name = "easy1\n";
+    test::RecordingBackend recorded;
+    {
+        test::ScratchDir scratch;
+        scratch.write("easy1.txt", puzzle);
+        recorded.script.keys(name);
+        Screen screen(recorded);
+        EXPECT_THROW(runSolver(screen), ScriptExhausted);
+    }
+    const Framebuffer& board = recorded.script.lastFrame();
+
+    TempDir dir("solver");
+    std::ofstream(dir.path() / "easy1.txt", std::ios::binary) << puzzle;
+    ASSERT_TRUE(start(INEQ_SOLVER, dir.path()));
+    ASSERT_TRUE(typeAsScripted(name, recorded.seen, "dialogue"));
+    ASSERT_TRUE(shows(board, "windowed", std::pair{960, 600}));
+    const std::pair<int, int> screen = x_->screenSize();
+    ASSERT_TRUE(press("F11"));
+    ASSERT_TRUE(shows(board, "full-screen", screen));
+    ASSERT_TRUE(press("F11"));
+    ASSERT_TRUE(shows(board, "windowed-again", std::pair{960, 600}));
+
+    ASSERT_TRUE(type("e"));
+    EXPECT_TRUE(endsWithStatus(0));
+}
+
+// A missing file beeps. This machine has no sound card, and the sound libraries' complaints about
+// that would reach the terminal: the beep is silent and so is the program.
+TEST_F(ProgramWindow, SolverBeepsWithoutASoundCardAndPrintsNothing) {
+    test::RecordingBackend recorded;
+    {
+        test::ScratchDir scratch;
+        recorded.script.keys("absent\ne");  // the name, then the key that ends the message
+        Screen screen(recorded);
+        ASSERT_EQ(runSolver(screen), 1);
+        ASSERT_EQ(recorded.script.beeps(), 1);
+    }
+    TempDir dir("solver");
+    ASSERT_TRUE(start(INEQ_SOLVER, dir.path(), true));
+    ASSERT_TRUE(typeAsScripted("absent\ne", recorded.seen, "dialogue"));
+    ASSERT_TRUE(endsWithStatus(1));
+    EXPECT_EQ(readFile(programLog_), "") << "the solver's output and errors, in " << programLog_;
+}
+
 // A puzzle whose solution is the Latin square (c + 2r) % 5 + 1: four givens, two signs across and
 // two down, of both codes; a digit and a sign set and cleared again on the way.
 TEST_F(ProgramWindow, EditorSavesATypedPuzzleAsTheScriptedEditorDoes) {
@@ -348,6 +404,80 @@ TEST_F(ProgramWindow, EditorSavesATypedPuzzleAsTheScriptedEditorDoes) {
     ASSERT_TRUE(endsWithStatus(0));
     EXPECT_EQ(readFile(dir.path() / "typed.txt"), expected);
 }
+
+struct CloseCase {
+    const char* name;
+    const char* afterClose;  // keys typed at the save question; none: the window is closed again
+    const char* saved;       // the file then written, if any
+};
+
+void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
+
+class EditorClosed : public ProgramWindow, public ::testing::WithParamInterface<CloseCase> {};
+
+// The close button while a puzzle is being edited brings the save question, as "e" does; the
+// window closed again at the question ends the editor.
+TEST_P(EditorClosed, AsksWhetherToSaveAndEndsOnASecondClose) {
+    const CloseCase& c = GetParam();
+    const std::string editing = "nkk3";  // not loading, a 3 in the second cell of the top row
+    const std::string answer = c.afterClose;
+
+    test::EditorRun beforeClose;
+    test::EditorRun scripted;
+    {
+        test::ScratchDir scratch;
+        beforeClose.script().keys(editing);
+        beforeClose.run();
+        ASSERT_TRUE(beforeClose.pollsAfterScript);
+        scripted.script().keys(editing).close();
+        if (answer.empty()) {
+            scripted.script().close();
+        } else {
+            scripted.script().keys(answer);
+        }
+        scripted.run();
+        ASSERT_FALSE(scripted.pollsAfterScript);
+        ASSERT_EQ(scripted.endedByClose, answer.empty());
+    }
+    const Framebuffer& edited = beforeClose.backend.script.lastFrame();
+    const Framebuffer& question = answer.empty() ? scripted.frame() : scripted.key(editing.size()).frame;
+    ASSERT_EQ(test::textRow(question, 1), "do you want to save this?");
+
+    TempDir dir("editor");
+    ASSERT_TRUE(start(INEQ_EDITOR, dir.path()));
+    ASSERT_TRUE(typeAsScripted(editing, beforeClose.backend.seen, "editing"));
+    ASSERT_TRUE(shows(edited, "edited"));
+    std::optional<XWindow> w = window();
+    ASSERT_TRUE(w) << "the window has gone";
+    x_->requestClose(*w);
+    ASSERT_TRUE(shows(question, "save-question"));
+    if (answer.empty()) {
+        ASSERT_TRUE(w = window()) << "the window has gone";
+        x_->requestClose(*w);
+    } else {
+        const std::vector<test::Seen> answering(scripted.backend.seen.begin() + std::ptrdiff_t(editing.size()),
+                                                scripted.backend.seen.end());
+        ASSERT_TRUE(typeAsScripted(answer, answering, "answer"));
+    }
+    ASSERT_TRUE(endsWithStatus(0));
+
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir.path())) files.push_back(entry.path().filename().string());
+    if (c.saved) {
+        EXPECT_EQ(files, std::vector<std::string>{c.saved});
+        EXPECT_EQ(readFile(dir.path() / c.saved),
+                  test::puzzleFile({"03000", "00000", "00000", "00000", "00000", "00000", "00000", "00000", "00000",
+                                    "00000", "00000", "00000", "00000", "00000", "00000"}));
+    } else {
+        EXPECT_TRUE(files.empty()) << files.front();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EditorClosed,
+                         ::testing::Values(CloseCase{"saved", "yclosed\n", "closed.txt"},
+                                           CloseCase{"not_saved", "n", nullptr},
+                                           CloseCase{"closed_twice", "", nullptr}),
+                         [](const ::testing::TestParamInfo<CloseCase>& p) { return std::string(p.param.name); });
 
 TEST_F(ProgramWindow, GeneratorSavesAPuzzleWithExactlyOneSolution) {
     TempDir dir("generator");

@@ -108,6 +108,11 @@ VirtualDisplay::~VirtualDisplay() {
     server_.reset();
 }
 
+std::pair<int, int> VirtualDisplay::screenSize() {
+    const int screen = DefaultScreen(display_);
+    return {DisplayWidth(display_, screen), DisplayHeight(display_, screen)};
+}
+
 std::optional<XWindow> VirtualDisplay::windowOf(int pid) {
     const Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
     Window root = 0, parent = 0;

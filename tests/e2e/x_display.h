@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/child_process.h"
@@ -30,6 +31,7 @@ public:
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 
     const std::string& name() const { return name_; }  // ":N"
+    std::pair<int, int> screenSize();                   // width and height of the root window
 
     // The viewable top-level window of process pid, if it has one. Callers ask again each time
     // rather than keep the answer, so that they never act on a window that has since gone.

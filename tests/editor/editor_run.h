@@ -55,6 +55,7 @@ struct EditorRun {
     Screen screen{backend};
     int status = -1;
     bool pollsAfterScript = false;  // the program asked for a key the script did not have
+    bool endedByClose = false;      // a closed window ended the program, as main() ends it
 
     ScriptedBackend& script() { return backend.script; }
     EditorRun& run() {
@@ -62,6 +63,8 @@ struct EditorRun {
             status = runEditor(screen);
         } catch (const ScriptExhausted&) {
             pollsAfterScript = true;
+        } catch (const SessionEnded&) {
+            endedByClose = true;
         }
         return *this;
     }

@@ -169,22 +169,53 @@ TEST_F(SdlBackendTest, IdlePollingSleepsInsteadOfSpinning) {
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(50));
 }
 
-TEST_F(SdlBackendTest, ClosingTheWindowEndsTheSession) {
-    for (const Uint8 windowEvent : {Uint8(0), Uint8(SDL_WINDOWEVENT_CLOSE)}) {
-        SCOPED_TRACE(int(windowEvent));
-        SdlBackend backend("t");
-        SDL_Event event{};
-        event.type = windowEvent ? SDL_WINDOWEVENT : SDL_QUIT;
-        event.window.event = windowEvent;
-        pushText("x");
-        SDL_PushEvent(&event);
-        try {
-            backend.pollKey();
-            ADD_FAILURE() << "no SessionEnded";
-        } catch (const SessionEnded& ended) {
-            EXPECT_EQ(ended.status, 0);
-        }
+void pushClose() {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&event);
+}
+
+void pushQuit() {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+}
+
+// What the next poll gives: a character, "" for no key, "<end>" for SessionEnded.
+std::string nextPoll(SdlBackend& backend) {
+    try {
+        const std::optional<Key> key = backend.pollKey();
+        return key ? std::string(1, key->ch) : "";
+    } catch (const SessionEnded& ended) {
+        return ended.status == 0 ? "<end>" : "<end " + std::to_string(ended.status) + ">";
     }
+}
+
+// A close is reported once, after the keys typed before it, so that a program can still ask a
+// question; a quit request (a signal) is reported on every poll.
+TEST_F(SdlBackendTest, ACloseEndsTheSessionOnceAQuitForGood) {
+    SdlBackend backend("t");
+    pushText("x");
+    pushClose();
+    pushText("y");
+    EXPECT_EQ(nextPoll(backend), "x");
+    EXPECT_EQ(nextPoll(backend), "<end>");
+    EXPECT_EQ(nextPoll(backend), "y");
+    EXPECT_EQ(nextPoll(backend), "");
+    pushClose();
+    EXPECT_EQ(nextPoll(backend), "<end>");
+
+    // A close during a beep cuts it short; the poll after it reports the close.
+    pushClose();
+    const auto start = Clock::now();
+    backend.beep(800, 2000);
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_EQ(nextPoll(backend), "<end>");
+
+    pushQuit();
+    EXPECT_EQ(nextPoll(backend), "<end>");
+    EXPECT_EQ(nextPoll(backend), "<end>");
 }
 
 TEST_F(SdlBackendTest, BeepTakesItsTimeWithOrWithoutSound) {
