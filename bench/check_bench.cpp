@@ -36,8 +36,20 @@ std::vector<ineq::Board> openBoards() {
     return set;
 }
 
+// The puzzles of the set that singles and the sign pruning alone leave open: those that need a technique.
+std::vector<ineq::Board> hardPuzzles() {
+    std::vector<ineq::Board> hard;
+    for (const ineq::Board& p : puzzles()) {
+        ineq::Board b = p;
+        ineq::Engine none;
+        ineq::checkPuzzle(b, none);
+        if (ineq::checkStatus(none) != ineq::CheckStatus::Solved) hard.push_back(p);
+    }
+    return hard;
+}
+
 // Check calls per second with the techniques of a list switched on: checkPuzzle, or the plain
-// whole runs of checkPuzzleByRuns that it replaces.
+// whole runs of checkPuzzleByRuns whose end it must reach.
 template <int (*Check)(ineq::Board&, ineq::Engine&)>
 void Checks(benchmark::State& state, const char* list, const std::vector<ineq::Board>& set) {
     ineq::Engine switches;
@@ -55,6 +67,8 @@ void CheckPuzzle(benchmark::State& state, const char* list) { Checks<ineq::check
 void CheckPuzzleByRuns(benchmark::State& state, const char* list) {
     Checks<ineq::checkPuzzleByRuns>(state, list, puzzles());
 }
+void CheckHardPuzzle(benchmark::State& state) { Checks<ineq::checkPuzzle>(state, "all", hardPuzzles()); }
+void CheckHardPuzzleByRuns(benchmark::State& state) { Checks<ineq::checkPuzzleByRuns>(state, "all", hardPuzzles()); }
 void CheckOpenBoard(benchmark::State& state) { Checks<ineq::checkPuzzle>(state, "all", openBoards()); }
 void CheckOpenBoardByRuns(benchmark::State& state) { Checks<ineq::checkPuzzleByRuns>(state, "all", openBoards()); }
 // One apply run of solveStep on each puzzle as set up from its givens.
@@ -78,6 +92,8 @@ BENCHMARK(SolveStep);
 
 BENCHMARK_CAPTURE(CheckPuzzle, all, "all");
 BENCHMARK_CAPTURE(CheckPuzzleByRuns, all, "all");
+BENCHMARK(CheckHardPuzzle);
+BENCHMARK(CheckHardPuzzleByRuns);
 BENCHMARK(CheckOpenBoard);
 BENCHMARK(CheckOpenBoardByRuns);
 BENCHMARK_CAPTURE(CheckPuzzle, none, "none");

@@ -154,29 +154,35 @@ bool climbIsExact(const Engine& e) {
     return e.useCC != 1 && e.useCH != 1 && e.useLC != 1 && e.useMC != 1 && e.useNL != 1;
 }
 
-// True when the singles step of the next run leaves a solution: one candidate a cell, the lines and the
-// signs kept. Then no sound step of that run removes anything (every candidate left is a digit of a
-// solution), so the runs end with that solution, every digit of it entered.
-bool singlesLeaveSolution(const Board& b, CandidateMasks& m) {
+// True when singles and the sign pruning alone, repeated, bring the board to a solution (one candidate
+// a cell, the lines and the signs kept), which m then holds. The whole runs from this board then end
+// at that solution with every digit entered: no sound step removes a digit of a solution, so the
+// runs' end R keeps all of it and is a state no step changes without an empty cell or a lost digit;
+// and what singles and the pruning remove from a board is absent from every such state within it
+// (see climbIsExact), so R holds nothing else either.
+bool settlesToSolution(const Board& b, CandidateMasks& m) {
     m = CandidateMasks(b);
     Int entered[5][5];
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r) entered[c][r] = b.cand[c][r][0];
     Int placed[26][3];
-    int hidden = 0;
-    enterSingles(m, entered, placed, hidden);
+    for (;;) {
+        int hidden = 0;
+        const bool any = enterSingles(m, entered, placed, hidden) != 0;
+        if (!pruneMasks(b, m) && !any) break;
+    }
     return solvedBoard(b, m, false);
 }
 
-// Whole apply runs until one removes nothing, as checkPuzzleByRuns makes them, except that the run
-// whose singles leave a solution, and the one after it that only enters digits, are not made: the
-// solution is written at once.
+// Whole apply runs until one removes nothing, as checkPuzzleByRuns makes them, except that where
+// singles and the sign pruning alone would finish the board, the runs left are not made: the solution
+// they end at is written at once.
 int runToEnd(Board& b, Engine& e) {
     int total = 125;
     int previous;
     CandidateMasks m(b);
     do {
-        if (singlesLeaveSolution(b, m)) {
+        if (settlesToSolution(b, m)) {
             for (int c = 0; c < kSize; ++c)
                 for (int r = 0; r < kSize; ++r) {
                     Int* cell = b.cand[c][r];
