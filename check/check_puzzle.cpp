@@ -91,6 +91,14 @@ bool alongBoth(Board& b, Engine& e, CandidateMasks& m) {
 }
 
 // The techniques the climb takes, the cheapest first.
+// The chain count leaves a board with a contradiction alone, as in a run.
+bool chainCount(Board& b, Engine& e, CandidateMasks& m) {
+    evaluateBoard(m, e);
+    if (e.contradiction != 0) return false;
+    countChains(b, e, m);
+    return commitMarked(b, m);
+}
+
 struct Rung {
     Int Engine::*flag;
     Step step;
@@ -99,12 +107,14 @@ constexpr Rung kLadder[] = {
     {&Engine::useNP, alongBoth<findNakedPairs>},
     {&Engine::useHP, alongBoth<findHiddenPairs>},
     {&Engine::useXW, alongBoth<findXWings>},
+    {&Engine::useCC, chainCount},
 };
 
-// The climb: singles and the sign pruning settled on the masks, then each switched-on technique alone
-// on the settled board, cheapest first, and from the bottom again after any removal; it ends where
-// every rung in turn has found nothing on one and the same board. Returns the candidate count.
-int climb(Board& b, Engine& e) {
+// The climb: singles and the sign pruning settled on the masks, then each switched-on technique of the
+// ladder alone on the settled board, cheapest first, and from the bottom again after any removal; it
+// ends where every rung in turn has found nothing on one and the same board, or at a solution with
+// every digit entered, when it returns true.
+bool climbOn(Board& b, Engine& e) {
     clearMarksAndColours(b);
     CandidateMasks m(b);
     settle(b, m);
@@ -117,17 +127,23 @@ int climb(Board& b, Engine& e) {
         solved = solvedBoard(b, m, true);
         i = std::size_t(-1);  // from the bottom again
     }
+    return solved;
+}
+
+// The climb to its end, then the evaluation. Returns the candidate count.
+int climb(Board& b, Engine& e) {
+    climbOn(b, e);
     evaluateBoard(b, e);
     return candidateCount(b);
 }
 
 // True when the climb provably ends where the whole runs end, provided it ends without a
-// contradiction: when no switch is on but those of the naked pairs, the hidden pairs and the X-wings
-// (the implied inequalities, the colour test's extensions and the forcing extension do nothing
-// without the chain count, forced neighbours or the clusters).
+// contradiction: when no switch is on but those of the naked pairs, the hidden pairs, the X-wings and
+// the chain count with or without the implied inequalities (which do nothing else without forced
+// neighbours; the colour test's extensions and the forcing extension do nothing without the clusters).
 //
 // Why. Call a state a calm state when no cell is empty, every digit has a place in every line, and
-// no step of the run (singles, the three line techniques, the sign pruning) changes it. At a calm
+// no step of the run (singles, the line techniques, the chain count, the sign pruning) changes it. At a calm
 // state every cell with one candidate is entered with it (else the naked single would enter it), so
 // its digit is gone from the cell's lines; a digit with one place in a line has that cell to itself
 // (else the hidden single would take it). Each of these steps has this property: what it removes
@@ -144,58 +160,55 @@ int climb(Board& b, Engine& e) {
 // - An X-wing of k in lines L1, L2 across lines M1, M2: in P k keeps places in L1 and L2 within M1 and
 //   M2; either the X-wing is still there, or a single of k in L1 (or L2) leaves k the other place in the
 //   other line, and the two entries take k from M1 and M2.
+// - The chain count takes 1..n from an open cell X that n cells of its line must be below (the runs
+//   of signs towards X and, with the implied inequalities, the cells whose highest candidate is at
+//   most X's lowest), and 5 down to 6 - n where they must be above. In P the same cells qualify (the
+//   signs stay, the ranges only narrow). If X is open in P, the count there removes as much. If X is
+//   entered with j, those n cells are below j in P too (along the signs by the pruning, the others
+//   by their ranges, j itself gone from X's lines); n >= j cannot be calm: for j = 1 they are
+//   empty, for j = 2 two cells hold only 1, for j = 3 the three leave digits 4 and 5 at most one
+//   place, for j = 4 the four leave 5 none. The same holds above X.
 // Both the climb and the runs go from the same set-up through removals each made by such a step on a
 // board containing all later ones, and each ends at a state that no step changes. Let C be the climb's
 // end and R the runs' end. If C is calm, by induction over the runs' removals none of them touches C,
 // so C is within R; then R has no empty cell and no lost digit either, R is calm, and by induction
 // over the climb's removals R is within C. So C = R: the same candidates, and since at a calm state the
 // entered cells are exactly those with one candidate, the same entered digits.
-bool climbIsExact(const Engine& e) {
-    return e.useCC != 1 && e.useCH != 1 && e.useLC != 1 && e.useMC != 1 && e.useNL != 1;
+bool climbIsExact(const Engine& e) { return e.useCH != 1 && e.useLC != 1 && e.useMC != 1 && e.useNL != 1; }
+
+// True when the climb brings the board to a solution, which ahead then holds with every digit
+// entered. The whole runs from b then end at that solution too: no sound step removes a digit of a
+// solution, so the runs' end R keeps all of it and is a state that no step changes, without an empty
+// cell or a lost digit; and what the steps of the climb remove from a board is absent from every
+// such state within it (see climbIsExact: those steps are switched on in the runs as well), so R
+// holds nothing else either.
+bool climbsToSolution(const Board& b, Engine& e, Board& ahead) {
+    ahead = b;
+    return climbOn(ahead, e);
 }
 
-// True when singles and the sign pruning alone, repeated, bring the board to a solution (one candidate
-// a cell, the lines and the signs kept), which m then holds. The whole runs from this board then end
-// at that solution with every digit entered: no sound step removes a digit of a solution, so the
-// runs' end R keeps all of it and is a state no step changes without an empty cell or a lost digit;
-// and what singles and the pruning remove from a board is absent from every such state within it
-// (see climbIsExact), so R holds nothing else either.
-bool settlesToSolution(const Board& b, CandidateMasks& m) {
-    m = CandidateMasks(b);
-    Int entered[5][5];
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r) entered[c][r] = b.cand[c][r][0];
-    Int placed[26][3];
-    for (;;) {
-        int hidden = 0;
-        const bool any = enterSingles(m, entered, placed, hidden) != 0;
-        if (!pruneMasks(b, m) && !any) break;
-    }
-    return solvedBoard(b, m, false);
-}
-
-// Whole apply runs until one removes nothing, as checkPuzzleByRuns makes them, except that where
-// singles and the sign pruning alone would finish the board, the runs left are not made: the solution
-// they end at is written at once.
+// Whole apply runs until one removes nothing, as checkPuzzleByRuns makes them, except that where the
+// climb (singles, the sign pruning and the switched-on pair and X-wing techniques) would finish the
+// board, the runs left are not made: the solution they end at is written at once.
 int runToEnd(Board& b, Engine& e) {
     int total = 125;
     int previous;
-    CandidateMasks m(b);
-    do {
-        if (settlesToSolution(b, m)) {
-            for (int c = 0; c < kSize; ++c)
-                for (int r = 0; r < kSize; ++r) {
-                    Int* cell = b.cand[c][r];
-                    cell[0] = Int(__builtin_ctz(m.cell[c][r]));
-                    for (int k = 1; k <= 5; ++k) cell[k] = Int(k == cell[0]);
-                }
+    Board ahead;
+    for (int run = 0;; ++run) {
+        // A look ahead costs about a third of a run; it is made where it finishes often enough to pay:
+        // on the set-up board when some digit is given, and after a run where at most 75 candidates
+        // are left (measured on generated puzzles and on boards without givens).
+        const int left = candidateCount(b);
+        if (left <= (run == 0 ? 120 : 75) && climbsToSolution(b, e, ahead)) {
+            std::memcpy(b.cand, ahead.cand, sizeof b.cand);
             total = 25;
             break;
         }
         previous = total;
         solveStep(b, e);
         total = candidateCount(b);
-    } while (total != previous);
+        if (total == previous) break;
+    }
     evaluateBoard(b, e);
     return total;
 }

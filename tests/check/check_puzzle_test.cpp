@@ -109,7 +109,7 @@ TEST(CheckPuzzle, EndsWhereARunChangesNothing) {
 // verdict, on boards with and without a solution, for the sets it climbs (the first lists) and for
 // those it runs, with and without the shortcut at a solved board.
 TEST(CheckPuzzle, EndsAsTheRunsDo) {
-    const char* const lists[] = {"none", "np", "np,hp,xw", "hp,xw,ii,ac,fc", "solver", "all", "lc,ii", "mc,ac,fc"};
+    const char* const lists[] = {"none", "np,hp,xw", "cc,ii", "cc,np,hp,xw,ii,ac,fc", "solver", "all", "lc,ii", "mc,ac,fc"};
     std::mt19937 rng(99);
     for (int n = 0; n < 4000; ++n) {
         const bool solvable = n % 2 == 0;
