@@ -176,14 +176,20 @@ int climb(Board& b, Engine& e) {
 // entered cells are exactly those with one candidate, the same entered digits.
 bool climbIsExact(const Engine& e) { return e.useCH != 1 && e.useLC != 1 && e.useMC != 1 && e.useNL != 1; }
 
-// True when the climb brings the board to a solution, which ahead then holds with every digit
-// entered. The whole runs from b then end at that solution too: no sound step removes a digit of a
-// solution, so the runs' end R keeps all of it and is a state that no step changes, without an empty
-// cell or a lost digit; and what the steps of the climb remove from a board is absent from every
-// such state within it (see climbIsExact: those steps are switched on in the runs as well), so R
-// holds nothing else either.
-bool climbsToSolution(const Board& b, Engine& e, Board& ahead) {
+// True when the climb, or with full false singles and the sign pruning alone, bring the board to a
+// solution, which ahead then holds with every digit entered. The whole runs from b then end at that
+// solution too: no sound step removes a digit of a solution, so the runs' end R keeps all of it and
+// is a state that no step changes, without an empty cell or a lost digit; and what the steps of the
+// climb remove from a board is absent from every such state within it (see climbIsExact: those
+// steps are switched on in the runs as well), so R holds nothing else either.
+bool climbsToSolution(const Board& b, Engine& e, Board& ahead, bool full) {
     ahead = b;
+    clearMarksAndColours(ahead);
+    CandidateMasks m(ahead);
+    settle(ahead, m);
+    if (solvedBoard(ahead, m, true)) return true;
+    // The techniques cost more, and seldom finish a board that singles and the pruning leave wide open.
+    if (!full || candidateCount(ahead) > 80) return false;
     return climbOn(ahead, e);
 }
 
@@ -195,11 +201,12 @@ int runToEnd(Board& b, Engine& e) {
     int previous;
     Board ahead;
     for (int run = 0;; ++run) {
-        // A look ahead costs about a third of a run; it is made where it finishes often enough to pay:
-        // on the set-up board when some digit is given, and after a run where at most 75 candidates
-        // are left (measured on generated puzzles and on boards without givens).
+        // A look ahead is made where it finishes often enough to pay (measured on the generator's
+        // boards, generated puzzles and boards without givens): on the set-up board when some digit is
+        // given, with the techniques, and after a run where at most 75 candidates are left, by singles
+        // and the pruning alone.
         const int left = candidateCount(b);
-        if (left <= (run == 0 ? 120 : 75) && climbsToSolution(b, e, ahead)) {
+        if (left <= (run == 0 ? 120 : 75) && climbsToSolution(b, e, ahead, run == 0)) {
             std::memcpy(b.cand, ahead.cand, sizeof b.cand);
             total = 25;
             break;
