@@ -47,7 +47,7 @@ for pid in "${pids[@]}"; do wait "$pid" || fail "ineq rate failed"; done
 # Both sides as "file techniques", sorted by file. A rating line that is not a solved puzzle keeps
 # its whole text, so it cannot match the generator's line.
 sed -E 's/^\{"file":"([^"]*\/)?([^"/]*)",.*"techniques":\[([^]]*)\].*$/\2 \3/' "$dir/made.jsonl" | sort > "$dir/made.txt"
-cat "$dir"/part.*.rated | sed -E 's/^\{"file":"([^"]*)","solved":true,"techniques":\[([^]]*)\]\}$/\1 \2/' |
+cat "$dir"/part.*.rated | sed -E 's/^\{"file":"([^"]*)","solved":true,"status":"solved","techniques":\[([^]]*)\]\}$/\1 \2/' |
   sort > "$dir/rated.txt"
 rated=$(wc -l < "$dir/rated.txt")
 [ "$rated" -eq "$count" ] || fail "ineq rate gave $rated lines for $count puzzles"
