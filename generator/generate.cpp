@@ -11,8 +11,8 @@ namespace ineq {
 namespace {
 
 // The techniques in the order the rating switches them on.
-std::array<const Technique*, 11> ratingOrder() {
-    std::array<const Technique*, 11> order{};
+std::array<const Technique*, kTechniques.size()> ratingOrder() {
+    std::array<const Technique*, kTechniques.size()> order{};
     for (const Technique& t : kTechniques) order[std::size_t(t.ratingOrder - 1)] = &t;
     return order;
 }
@@ -102,7 +102,7 @@ bool ratePuzzle(Board& b, Engine& e) {
         ++level;
         // A board can end both contradictory and with one candidate a cell: solved means neither open nor
         // contradictory.
-    } while (checkStatus(e) != CheckStatus::Solved && level != 12);
+    } while (checkStatus(e) != CheckStatus::Solved && level != int(order.size()) + 1);
     const bool solved = checkStatus(e) == CheckStatus::Solved;
     if (level > 1) {
         do {
