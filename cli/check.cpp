@@ -64,13 +64,13 @@ void print(const std::string& file, const CheckResult& r, bool json) {
 }  // namespace
 
 int check(const std::vector<std::string>& files, const CheckOptions& options) {
-    const auto results = forEachFile<CheckResult>(
-        files, options.jobs, [&](const std::string& file) { return checkFile(file, options.switches); });
     int status = 0;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        print(files[i], results[i], options.json);
-        if (!results[i].error.empty()) status = 1;
-    }
+    forEachFile<CheckResult>(
+        files, options.jobs, [&](const std::string& file) { return checkFile(file, options.switches); },
+        [&](const std::string& file, const CheckResult& result) {
+            print(file, result, options.json);
+            if (!result.error.empty()) status = 1;
+        });
     return status;
 }
 

@@ -6,14 +6,11 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -21,6 +18,7 @@
 #include "check/check_puzzle.h"
 #include "cli/input.h"
 #include "cli/output.h"
+#include "cli/parallel.h"
 #include "engine/techniques.h"
 #include "generator/generate.h"
 #include "model/puzzle_file.h"
@@ -36,6 +34,33 @@ std::atomic<int> stopSignal{0};
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGPIPE};
 
 extern "C" void onStopSignal(int sig) { stopSignal = sig; }
+
+// While a run goes on, the stop signals only note themselves in stopSignal, so that the run ends
+// between two puzzles and cleans up after itself; restore puts the earlier handlers back.
+class StopSignals {
+public:
+    StopSignals() {
+        stopSignal = 0;
+        for (std::size_t s = 0; s < std::size(kStopSignals); ++s) previous_[s] = std::signal(kStopSignals[s], onStopSignal);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+    ~StopSignals() { restore(); }
+
+    // After the reader of stdout has gone, what is left in its buffer fails again at exit; that
+    // must not end the process by the signal, so SIGPIPE is then ignored instead.
+    void restore() {
+        if (restored_) return;
+        for (std::size_t s = 0; s < std::size(kStopSignals); ++s)
+            std::signal(kStopSignals[s], stopSignal == SIGPIPE && kStopSignals[s] == SIGPIPE ? SIG_IGN : previous_[s]);
+        restored_ = true;
+    }
+
+private:
+    using Handler = void (*)(int);
+    Handler previous_[std::size(kStopSignals)];
+    bool restored_ = false;
+};
 
 // A run's temporary files are named ".ineq-generate-PID-" and mkstemp's six letters and digits. The
 // dash before those six sets them apart from every other save's temporary (".NAME.XXXXXX"), and the
@@ -73,6 +98,71 @@ void removeStaleTemporaries(const std::string& dir) {
     }
 }
 
+// One kept puzzle written and synced under a temporary name while it waits for its numbered name.
+// Dropped without a commit (after a stop or a failure), it removes its file again.
+class StagedPuzzle {
+public:
+    StagedPuzzle() = default;
+    StagedPuzzle(const StagedPuzzle&) = delete;
+    StagedPuzzle& operator=(const StagedPuzzle&) = delete;
+    ~StagedPuzzle() { discard(); }
+
+    // Writes board to a new file from the mkstemp pattern. A failure is kept, to be told with the
+    // name the puzzle would have had.
+    void stage(const std::string& pattern, const Board& board) {
+        try {
+            FileOps ops;
+            path_ = stagePuzzle(pattern, board, ops, pattern);
+        } catch (const SaveFailed& e) {
+            failure_ = e.reason;
+        }
+    }
+    // Gives the file its name: over whatever is there with force, else only where nothing is. Throws
+    // NameTaken or SaveFailed; either way the temporary file is gone afterwards.
+    void commit(const std::string& name, bool force) {
+        if (!failure_.empty()) throw SaveFailed(name, failure_);
+        FileOps ops;
+        const std::string staged = std::exchange(path_, std::string());
+        if (force)
+            commitPuzzle(staged, name, ops);
+        else
+            claimPuzzle(staged, name, ops);
+    }
+    // Removes the temporary file, if any, and forgets a failure.
+    void discard() {
+        if (!path_.empty()) {
+            FileOps ops;
+            ops.remove(path_.c_str());
+        }
+        path_.clear();
+        failure_.clear();
+    }
+
+private:
+    std::string path_;     // the written temporary file, or ""
+    std::string failure_;  // why it could not be written, or ""
+};
+
+// The names of a run's files inside its --out directory: the kept puzzles are 0001.txt and on,
+// with as many digits as the count needs.
+class RunNames {
+public:
+    RunNames(const std::string& out, int count) : out_(out), width_(std::max<int>(4, int(std::to_string(count).size()))) {}
+
+    // Only kept puzzles are named, at most count of them, so the width fits; padding never goes below none.
+    std::string numbered(int i) const {
+        std::string digits = std::to_string(i);
+        return inside(std::string(std::size_t(width_) - std::min(std::size_t(width_), digits.size()), '0') + digits + ".txt");
+    }
+    std::string inside(const std::string& name) const { return out_ == "." ? name : (fs::path(out_) / name).string(); }
+    // The mkstemp pattern of this process's temporary files.
+    std::string tempPattern() const { return inside(std::string(kTempPrefix) + std::to_string(getpid()) + "-XXXXXX"); }
+
+private:
+    std::string out_;
+    int width_;
+};
+
 // A well-mixed 64-bit value from the run's seed and the candidate's index.
 std::uint64_t candidateSeed(std::uint64_t seed, std::uint64_t index) {
     std::uint64_t z = seed + 0x9E3779B97F4A7C15ull * (index + 1);
@@ -81,14 +171,14 @@ std::uint64_t candidateSeed(std::uint64_t seed, std::uint64_t index) {
     return z ^ (z >> 31);
 }
 
+// One try of the run: the puzzle its index's seed makes, its rating, and whether it is kept.
 struct Candidate {
     Board board;
     Engine rating;
     GeneratorStats stats;
     std::uint64_t seed = 0;
-    bool kept = false;      // passes the filter
-    std::string staged;     // its written temporary file while it waits for its name, or ""
-    std::string failure;    // why it could not be written, or ""
+    bool kept = false;  // passes the filter
+    StagedPuzzle file;  // a kept puzzle's file until it is named
 };
 
 std::vector<std::string> techniqueCodes(const Engine& e) {
@@ -105,6 +195,17 @@ bool hasAll(const Engine& rating, const Engine& needs) {
     return true;
 }
 
+// Fills the slot with the candidate of this index (on a worker thread) and stages a kept one's file,
+// so that the writing and syncing happen in parallel too.
+void makeCandidate(const GenerateOptions& o, const std::string& tempPattern, std::uint64_t index, Candidate& c) {
+    c.seed = candidateSeed(o.seed, index);
+    SeededRandom random(c.seed);
+    c.stats = generatePuzzle(random, c.board, c.rating);
+    c.kept = !o.filter || hasAll(c.rating, o.needs);
+    c.file.discard();
+    if (c.kept) c.file.stage(tempPattern, c.board);
+}
+
 int clues(const Board& b, bool signs) {
     int n = 0;
     for (int c = 0; c < kSize; ++c)
@@ -113,6 +214,25 @@ int clues(const Board& b, bool signs) {
             if (signs) n += (b.relation[c][r][kAcross] != 0) + (b.relation[c][r][kDown] != 0);
         }
     return n;
+}
+
+// The listing's line for a kept puzzle, a JSON object or a line of text.
+void listPuzzle(const std::string& name, const Candidate& c, bool json) {
+    if (json) {
+        nlohmann::ordered_json line;
+        line["file"] = name;
+        line["seed"] = c.seed;
+        line["techniques"] = techniqueCodes(c.rating);
+        line["givens"] = clues(c.board, false);
+        line["signs"] = clues(c.board, true);
+        line["attempts"] = c.stats.attempts;
+        outJson(line);
+    } else {
+        std::string codes;
+        for (const std::string& code : techniqueCodes(c.rating)) codes += (codes.empty() ? "" : " ") + code;
+        outf("%s: %s (%s, %s)\n", name.c_str(), codes.empty() ? "no technique" : codes.c_str(),
+             counted(clues(c.board, false), "given").c_str(), counted(clues(c.board, true), "sign").c_str());
+    }
 }
 
 // The progress line on a terminal's standard error, which the listing may share: it is erased
@@ -169,167 +289,83 @@ bool makeDirectory(const std::string& dir) {
     return false;
 }
 
-}  // namespace
-
-int generate(const GenerateOptions& o) {
-    const int width = std::max<int>(4, int(std::to_string(o.count).size()));
-    // Only kept puzzles are named, at most count of them, so the width fits; padding never goes below none.
-    auto nameOf = [&](int i) {
-        std::string digits = std::to_string(i);
-        return std::string(std::size_t(width) - std::min(std::size_t(width), digits.size()), '0') + digits + ".txt";
-    };
-    auto pathOf = [&](const std::string& name) { return o.out == "." ? name : (fs::path(o.out) / name).string(); };
-    if (!makeDirectory(o.out)) return 1;
+// True when the out directory is ready for the run: made, swept of killed runs' temporaries, and,
+// without force, none of the names the run may write taken (else the first taken one is told).
+bool prepareDirectory(const GenerateOptions& o, const RunNames& names) {
+    if (!makeDirectory(o.out)) return false;
     removeStaleTemporaries(o.out);
     if (!o.force)
         for (int i = 1; i <= o.count; ++i)
-            if (std::string kind = entryKind(pathOf(nameOf(i))); !kind.empty()) {
-                reportTaken(NameTaken(pathOf(nameOf(i)), kind));
-                return 1;
+            if (std::string kind = entryKind(names.numbered(i)); !kind.empty()) {
+                reportTaken(NameTaken(names.numbered(i), kind));
+                return false;
             }
-    const std::string tempPattern = pathOf(std::string(kTempPrefix) + std::to_string(getpid()) + "-XXXXXX");
-    stopSignal = 0;
-    using Handler = void (*)(int);
-    Handler previous[std::size(kStopSignals)];
-    for (std::size_t s = 0; s < std::size(kStopSignals); ++s) previous[s] = std::signal(kStopSignals[s], onStopSignal);
-    ProgressBar bar(isatty(STDERR_FILENO) == 1, o.count);
-    bar.update(0);
+    return true;
+}
+
+// Names the candidate's staged file; false after telling why it could not be.
+bool namePuzzle(Candidate& c, const std::string& name, bool force) {
+    try {
+        c.file.commit(name, force);
+        return true;
+    } catch (const NameTaken& e) {
+        // Another run, or someone else, took the name during this run: the rest would not
+        // follow on from the files written, so the run ends here.
+        reportTaken(e);
+    } catch (const SaveFailed& e) {
+        std::fprintf(stderr, "ineq: %s\n", e.what());
+    }
+    return false;
+}
+
+// Makes candidates on the worker threads and names the kept ones in index order until count are
+// kept, the tries run out, a name fails or a stop signal comes. Returns 1 when the run fell short
+// for want of tries or a name, else 0; kept counts the puzzles named. The pipeline's slots remove
+// the files staged but never named on the way out.
+int makePuzzles(const GenerateOptions& o, const RunNames& names, ProgressBar& bar, int& kept) {
     // Without a filter every candidate is kept, so exactly count are made.
     const std::uint64_t maxTries = o.filter ? std::uint64_t(o.count) * 1000 : std::uint64_t(o.count);
     const int jobs = std::max(1, o.jobs);
-    // Workers make candidates in index order into a ring of slots and write and sync each kept one
-    // to a temporary file, while this thread names the finished ones in the same order; a worker
-    // waits when it runs a whole ring ahead.
-    const std::uint64_t window = std::uint64_t(8 * jobs);
-    std::vector<Candidate> slots(window);
-    std::vector<char> ready(window, 0);
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::uint64_t claimed = 0, consumed = 0;
-    bool stop = false;
-    auto work = [&] {
-        for (;;) {
-            std::uint64_t i;
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                changed.wait(lock, [&] { return stop || stopSignal || claimed < consumed + window; });
-                if (stop || stopSignal || claimed >= maxTries) return;
-                i = claimed++;
-            }
-            Candidate& c = slots[i % window];
-            c.seed = candidateSeed(o.seed, i);
-            SeededRandom random(c.seed);
-            c.stats = generatePuzzle(random, c.board, c.rating);
-            c.kept = !o.filter || hasAll(c.rating, o.needs);
-            c.staged.clear();
-            c.failure.clear();
-            if (c.kept) {
-                // Staged under a temporary name until its place among the kept ones is known; a
-                // failure is told with the name it would have had.
-                try {
-                    FileOps ops;
-                    c.staged = stagePuzzle(tempPattern, c.board, ops, tempPattern);
-                } catch (const SaveFailed& e) {
-                    c.failure = e.reason;
-                }
-            }
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                ready[i % window] = 1;
-            }
-            changed.notify_all();
-        }
-    };
-    std::vector<std::thread> threads;
-    for (int t = 0; t < jobs; ++t) threads.emplace_back(work);
-    auto finish = [&] {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            stop = true;
-        }
-        changed.notify_all();
-        for (std::thread& t : threads) t.join();
-    };
-    int kept = 0, status = 0;
+    const std::string tempPattern = names.tempPattern();
+    OrderedPipeline<Candidate> pipeline(
+        jobs, std::uint64_t(8 * jobs), maxTries,
+        [&](std::uint64_t i, Candidate& c) { makeCandidate(o, tempPattern, i, c); }, [] { return stopSignal != 0; });
     while (kept < o.count) {
-        if (consumed >= maxTries) {
+        if (pipeline.handed() >= maxTries) {
             bar.erase();
             std::fprintf(stderr, "ineq: only %d of %s after %llu tries\n", kept, counted(o.count, "puzzle").c_str(),
-                         static_cast<unsigned long long>(consumed));
-            status = 1;
-            break;
+                         static_cast<unsigned long long>(pipeline.handed()));
+            return 1;
         }
-        // Wakes now and then to notice a stop and to keep the bar going.
-        for (bool waiting = true; waiting;) {
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                changed.wait_for(lock, std::chrono::milliseconds(50), [&] { return ready[consumed % window] || stopSignal; });
-                waiting = !ready[consumed % window] && !stopSignal;
-            }
-            if (waiting) bar.update(kept);
-        }
-        if (stopSignal) break;
-        Candidate& c = slots[consumed % window];
-        if (c.kept) {
-            const std::string name = pathOf(nameOf(kept + 1));
+        Candidate* c = pipeline.next([&] { bar.update(kept); });
+        if (c == nullptr) return 0;
+        if (c->kept) {
+            const std::string name = names.numbered(kept + 1);
             bar.erase();
-            try {
-                if (!c.failure.empty()) throw SaveFailed(name, c.failure);
-                FileOps ops;
-                const std::string staged = std::exchange(c.staged, std::string());
-                if (o.force)
-                    commitPuzzle(staged, name, ops);
-                else
-                    claimPuzzle(staged, name, ops);
-            } catch (const NameTaken& e) {
-                // Another run, or someone else, took the name during this run: the rest would not
-                // follow on from the files written, so the run ends here.
-                reportTaken(e);
-                status = 1;
-                break;
-            } catch (const SaveFailed& e) {
-                std::fprintf(stderr, "ineq: %s\n", e.what());
-                status = 1;
-                break;
-            }
+            if (!namePuzzle(*c, name, o.force)) return 1;
             ++kept;
-            if (o.json) {
-                nlohmann::ordered_json line;
-                line["file"] = name;
-                line["seed"] = c.seed;
-                line["techniques"] = techniqueCodes(c.rating);
-                line["givens"] = clues(c.board, false);
-                line["signs"] = clues(c.board, true);
-                line["attempts"] = c.stats.attempts;
-                outJson(line);
-            } else {
-                std::string codes;
-                for (const std::string& code : techniqueCodes(c.rating)) codes += (codes.empty() ? "" : " ") + code;
-                outf("%s: %s (%s, %s)\n", name.c_str(), codes.empty() ? "no technique" : codes.c_str(),
-                     counted(clues(c.board, false), "given").c_str(), counted(clues(c.board, true), "sign").c_str());
-            }
+            listPuzzle(name, *c, o.json);
             bar.update(kept);
         }
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            ready[consumed % window] = 0;
-            ++consumed;
-        }
-        changed.notify_all();
+        pipeline.release();
     }
-    finish();
-    // Written puzzles that were never named, after a stop or a failure, go again.
-    for (Candidate& c : slots)
-        if (!c.staged.empty()) {
-            FileOps ops;
-            ops.remove(c.staged.c_str());
-        }
+    return 0;
+}
+
+}  // namespace
+
+int generate(const GenerateOptions& o) {
+    const RunNames names(o.out, o.count);
+    if (!prepareDirectory(o, names)) return 1;
+    StopSignals signals;
+    ProgressBar bar(isatty(STDERR_FILENO) == 1, o.count);
+    bar.update(0);
+    int kept = 0;
+    const int status = makePuzzles(o, names, bar, kept);
+    // The listing is flushed while a closed output still counts as a stop.
     flushOutput();
     bar.finish(kept);
-    // After the reader of stdout has gone, what is left in its buffer fails again at exit; that
-    // must not end the process by the signal.
-    for (std::size_t s = 0; s < std::size(kStopSignals); ++s)
-        std::signal(kStopSignals[s], stopSignal == SIGPIPE && kStopSignals[s] == SIGPIPE ? SIG_IGN : previous[s]);
+    signals.restore();
     if (const int sig = stopSignal) {
         const char* what = sig == SIGINT ? "interrupted" : sig == SIGTERM ? "terminated" : "output closed";
         std::fprintf(stderr, "ineq: %s after %s\n", what, counted(kept, "puzzle").c_str());

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -42,11 +43,189 @@ bool readTechniques(const std::string& list, ineq::Engine& e) {
     return false;
 }
 
-}  // namespace
+// Each command below holds its options, adds itself with them to the tool, and, once they are
+// parsed, checks what CLI11 cannot and runs.
 
-// Parses the arguments and runs the command; returns the exit status.
-int run(int argc, char** argv) {
-    CLI::App app{"ineq: check, rate and draw 5x5 inequality puzzles"};
+struct ShowCommand {
+    std::string file, out;
+    int scale = 3;
+    bool solution = false;
+    CLI::App* sub = nullptr;
+
+    void add(CLI::App& app) {
+        sub = app.add_subcommand("show", "Write the solver's first screen for a puzzle as a PNG");
+        sub->footer("Example: ineq show puzzles/easy1.txt --png easy1.png --scale 2");
+        sub->add_option("FILE", file, "Puzzle file")->required();
+        sub->add_option("--png", out, "PNG file to write, or - for standard output")->required();
+        sub->add_option("--scale", scale, "Pixels per screen pixel")->check(CLI::Range(1, 16))->capture_default_str();
+        sub->add_flag("--solution", solution, "Draw the board the logic solves instead (all eleven techniques)");
+    }
+    int run() const { return ineq::cli::show(file, out, scale, solution); }
+};
+
+struct CheckCommand {
+    std::vector<std::string> files;
+    std::string techniques = "all";
+    ineq::cli::CheckOptions options;
+    CLI::App* sub = nullptr;
+
+    void add(CLI::App& app) {
+        sub = app.add_subcommand("check", "How far the logic gets on each puzzle: solved, open or contradiction");
+        sub->footer(techniqueTable() + "\nExample: ineq check --techniques np,hp,xw --json puzzles/*.txt");
+        sub->add_option("FILE", files, "Puzzle files")->required();
+        sub->add_option("--techniques", techniques,
+                        "Comma-separated codes (below), or all: all eleven (the default), solver: the solver's ten, none")
+            ->capture_default_str();
+        sub->add_flag("--json", options.json, "One JSON object per file and line");
+        sub->add_option("-j,--jobs", options.jobs, "Files checked at once (default: the number of cores)")
+            ->check(CLI::Range(1, 256))
+            ->capture_default_str();
+    }
+    int run() {
+        if (!readTechniques(techniques, options.switches)) return 2;
+        return ineq::cli::check(files, options);
+    }
+};
+
+struct GenerateCommand {
+    ineq::cli::GenerateOptions options;
+    std::string needs, seedText;
+    CLI::App* sub = nullptr;
+
+    void add(CLI::App& app) {
+        sub = app.add_subcommand("generate", "Make rated puzzles at random, DIR/0001.txt and on");
+        sub->footer(techniqueTable() +
+                    "\n-j defaults to the number of cores (" + std::to_string(ineq::cli::defaultJobs()) +
+                    " here).\nExisting names are never replaced without --force: the run tells what is there and stops\n"
+                    "(status 1), keeping the files written before. Ctrl-C, SIGTERM or a closed output stop it\n"
+                    "with 128 + the signal, leaving whole numbered files and no temporary file.\n"
+                    "Example: ineq generate -n 100 --seed 7 -j 4 --out batch --needs mc");
+        sub->add_option("-n,--count", options.count, "How many puzzles")->required()->check(CLI::Range(1, int(kMaxInputs)));
+        sub->add_option("--seed", seedText, "Seed, a whole number from 0 to 2^64-1; the same seed gives the same puzzles")
+            ->type_name("UINT64");
+        sub->add_option("-j,--jobs", options.jobs, "Puzzles made at once")->check(CLI::Range(1, 256));
+        sub->add_option("--out", options.out, "Directory for the files, made where missing (default: here)");
+        sub->add_option("--needs", needs, "Keep only puzzles whose rating has every technique of this list");
+        sub->add_flag("--json", options.json, "One JSON object per puzzle and line");
+        sub->add_flag("--force", options.force, "Replace existing files and links");
+    }
+    int run() {
+        // Decimal digits within 64 bits only: a sign or a larger value would otherwise wrap to another seed.
+        if (sub->count("--seed") != 0) {
+            const char* end = seedText.data() + seedText.size();
+            auto [at, error] = std::from_chars(seedText.data(), end, options.seed);
+            if (seedText.empty() || error != std::errc() || at != end) {
+                std::fprintf(stderr, "ineq: --seed %s: not a whole number from 0 to 18446744073709551615\n", seedText.c_str());
+                return 2;
+            }
+        }
+        if (!needs.empty()) {
+            if (!readTechniques(needs, options.needs)) return 2;
+            options.filter = true;
+        }
+        return ineq::cli::generate(options);
+    }
+};
+
+struct RateCommand {
+    std::vector<std::string> files;
+    bool json = false;
+    CLI::App* sub = nullptr;
+
+    void add(CLI::App& app) {
+        sub = app.add_subcommand("rate", "The techniques each puzzle needs, as the generator rates them");
+        sub->footer(techniqueTable() + "\nExample: ineq rate --json batch/*.txt");
+        sub->add_option("FILE", files, "Puzzle files")->required();
+        sub->add_flag("--json", json, "One JSON object per file and line");
+    }
+    int run() const { return ineq::cli::rate(files, json); }
+};
+
+struct SolveCommand {
+    std::string file, techniques = "solver";
+    bool trace = false, json = false;
+    CLI::App* sub = nullptr;
+
+    void add(CLI::App& app) {
+        sub = app.add_subcommand("solve", "Step a puzzle as the solver's space key does and print the board");
+        sub->footer(techniqueTable() + "\nExample: ineq solve --trace puzzles/pairs.txt");
+        sub->add_option("FILE", file, "Puzzle file")->required();
+        sub->add_option("--techniques", techniques,
+                        "Comma-separated codes (below), or solver (the default): the solver's ten, as the solver has no "
+                        "forcing extension; all: all eleven; none")
+            ->capture_default_str();
+        sub->add_flag("--trace", trace, "Tell each step in words");
+        sub->add_flag("--json", json, "One JSON object per step and line, then the board");
+    }
+    int run() const {
+        ineq::Engine switches;
+        if (!readTechniques(techniques, switches)) return 2;
+        return ineq::cli::solve(file, switches, trace, json);
+    }
+};
+
+struct VerifyCommand {
+    std::vector<std::string> files;
+    int limit = 2;
+    bool json = false;
+    int jobs = ineq::cli::defaultJobs();
+    CLI::App* sub = nullptr;
+
+    void add(CLI::App& app) {
+        sub = app.add_subcommand("verify", "Count each puzzle's solutions by exhaustive search, up to a limit");
+        sub->footer("Example: ineq verify --limit 100 --json puzzles/*.txt");
+        sub->add_option("FILE", files, "Puzzle files")->required();
+        // No puzzle has more than 161280 solutions (all 5x5 Latin squares), so any limit ends in time.
+        sub->add_option("--limit", limit, "Stop counting at this many solutions")
+            ->check(CLI::Range(1, std::numeric_limits<int>::max()))
+            ->capture_default_str();
+        sub->add_flag("--json", json, "One JSON object per file and line");
+        sub->add_option("-j,--jobs", jobs, "Files verified at once (default: the number of cores)")
+            ->check(CLI::Range(1, 256))
+            ->capture_default_str();
+    }
+    int run() const { return ineq::cli::verify(files, limit, json, jobs); }
+};
+
+struct ImportCommand {
+    std::vector<std::string> ids;
+    std::string out;
+    bool force = false;
+    CLI::App* sub = nullptr;
+
+    void add(CLI::App& app) {
+        sub = app.add_subcommand("import", "Write a puzzle file for each game ID");
+        sub->footer("A game ID is 5: and the 25 cells row by row, each ended by a comma, as sgt-unequal prints them:\n"
+                    "the given digit (0 for none) and any of U R D L, the cell being larger than its neighbour up,\n"
+                    "right, down or left.\n"
+                    "Example: ineq import --out batch 5:0,0L,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0, 5:...\n"
+                    "Example: sgt-unequal --generate 20 5dx | ineq import --out batch");
+        sub->add_option("ID", ids, "Game IDs; none or - reads them from standard input, one a line");
+        sub->add_option("--out", out,
+                        "File for a single ID (default: puzzle.txt), or an existing directory for 0001.txt and on "
+                        "(default for several IDs: here)");
+        sub->add_flag("--force", force,
+                      "Replace existing files and links; without it an ID whose name is taken is skipped (status 1)");
+    }
+    int run() const { return ineq::cli::importIds(ids, out, force, kMaxInputs); }
+};
+
+struct ExportCommand {
+    std::vector<std::string> files;
+    bool json = false;
+    CLI::App* sub = nullptr;
+
+    void add(CLI::App& app) {
+        sub = app.add_subcommand("export", "Print the game ID of each puzzle file, one per line");
+        sub->footer("Example: ineq export --json puzzles/*.txt");
+        sub->add_option("FILE", files, "Puzzle files")->required();
+        sub->add_flag("--json", json, "One JSON object per file and line");
+    }
+    int run() const { return ineq::cli::exportIds(files, json); }
+};
+
+// The tool itself: one command required, --version, and usage errors that name the command.
+void setUpTool(CLI::App& app) {
     app.require_subcommand(1);
     app.set_version_flag("--version", "ineq " INEQ_VERSION);
     app.failure_message([](const CLI::App* a, const CLI::Error& e) {
@@ -54,157 +233,71 @@ int run(int argc, char** argv) {
         for (const CLI::App* sub : a->get_subcommands()) command += " " + sub->get_name();
         return "ineq: " + std::string(e.what()) + " (see " + command + " --help)\n";
     });
+}
 
-    std::string showFile, showOut;
-    int showScale = 3;
-    bool showSolution = false;
-    CLI::App* show = app.add_subcommand("show", "Write the solver's first screen for a puzzle as a PNG");
-    show->footer("Example: ineq show puzzles/easy1.txt --png easy1.png --scale 2");
-    show->add_option("FILE", showFile, "Puzzle file")->required();
-    show->add_option("--png", showOut, "PNG file to write, or - for standard output")->required();
-    show->add_option("--scale", showScale, "Pixels per screen pixel")->check(CLI::Range(1, 16))->capture_default_str();
-    show->add_flag("--solution", showSolution, "Draw the board the logic solves instead (all eleven techniques)");
-
-    std::vector<std::string> checkFiles;
-    std::string checkTechniques = "all";
-    ineq::cli::CheckOptions checkOptions;
-    CLI::App* check = app.add_subcommand("check", "How far the logic gets on each puzzle: solved, open or contradiction");
-    check->footer(techniqueTable() + "\nExample: ineq check --techniques np,hp,xw --json puzzles/*.txt");
-    check->add_option("FILE", checkFiles, "Puzzle files")->required();
-    check->add_option("--techniques", checkTechniques,
-                      "Comma-separated codes (below), or all: all eleven (the default), solver: the solver's ten, none")
-        ->capture_default_str();
-    check->add_flag("--json", checkOptions.json, "One JSON object per file and line");
-    check->add_option("-j,--jobs", checkOptions.jobs, "Files checked at once (default: the number of cores)")
-        ->check(CLI::Range(1, 256))
-        ->capture_default_str();
-
-    ineq::cli::GenerateOptions generateOptions;
-    std::string needs;
-    CLI::App* generate = app.add_subcommand("generate", "Make rated puzzles at random, DIR/0001.txt and on");
-    generate->footer(techniqueTable() +
-                     "\n-j defaults to the number of cores (" + std::to_string(ineq::cli::defaultJobs()) +
-                     " here).\nExisting names are never replaced without --force: the run tells what is there and stops\n"
-                     "(status 1), keeping the files written before. Ctrl-C, SIGTERM or a closed output stop it\n"
-                     "with 128 + the signal, leaving whole numbered files and no temporary file.\n"
-                     "Example: ineq generate -n 100 --seed 7 -j 4 --out batch --needs mc");
-    generate->add_option("-n,--count", generateOptions.count, "How many puzzles")->required()->check(CLI::Range(1, int(kMaxInputs)));
-    std::string seedText;
-    generate->add_option("--seed", seedText, "Seed, a whole number from 0 to 2^64-1; the same seed gives the same puzzles")
-        ->type_name("UINT64");
-    generate->add_option("-j,--jobs", generateOptions.jobs, "Puzzles made at once")->check(CLI::Range(1, 256));
-    generate->add_option("--out", generateOptions.out, "Directory for the files, made where missing (default: here)");
-    generate->add_option("--needs", needs, "Keep only puzzles whose rating has every technique of this list");
-    generate->add_flag("--json", generateOptions.json, "One JSON object per puzzle and line");
-    generate->add_flag("--force", generateOptions.force, "Replace existing files and links");
-
-    std::vector<std::string> rateFiles;
-    bool rateJson = false;
-    CLI::App* rate = app.add_subcommand("rate", "The techniques each puzzle needs, as the generator rates them");
-    rate->footer(techniqueTable() + "\nExample: ineq rate --json batch/*.txt");
-    rate->add_option("FILE", rateFiles, "Puzzle files")->required();
-    rate->add_flag("--json", rateJson, "One JSON object per file and line");
-
-    std::string solveFile, solveTechniques = "solver";
-    bool solveTrace = false, solveJson = false;
-    CLI::App* solve = app.add_subcommand("solve", "Step a puzzle as the solver's space key does and print the board");
-    solve->footer(techniqueTable() + "\nExample: ineq solve --trace puzzles/pairs.txt");
-    solve->add_option("FILE", solveFile, "Puzzle file")->required();
-    solve->add_option("--techniques", solveTechniques,
-                      "Comma-separated codes (below), or solver (the default): the solver's ten, as the solver has no "
-                      "forcing extension; all: all eleven; none")
-        ->capture_default_str();
-    solve->add_flag("--trace", solveTrace, "Tell each step in words");
-    solve->add_flag("--json", solveJson, "One JSON object per step and line, then the board");
-
-    std::vector<std::string> verifyFiles;
-    int verifyLimit = 2;
-    bool verifyJson = false;
-    int verifyJobs = ineq::cli::defaultJobs();
-    CLI::App* verify = app.add_subcommand("verify", "Count each puzzle's solutions by exhaustive search, up to a limit");
-    verify->footer("Example: ineq verify --limit 100 --json puzzles/*.txt");
-    verify->add_option("FILE", verifyFiles, "Puzzle files")->required();
-    // No puzzle has more than 161280 solutions (all 5x5 Latin squares), so any limit ends in time.
-    verify->add_option("--limit", verifyLimit, "Stop counting at this many solutions")
-        ->check(CLI::Range(1, std::numeric_limits<int>::max()))
-        ->capture_default_str();
-    verify->add_flag("--json", verifyJson, "One JSON object per file and line");
-    verify->add_option("-j,--jobs", verifyJobs, "Files verified at once (default: the number of cores)")
-        ->check(CLI::Range(1, 256))
-        ->capture_default_str();
-
-    std::vector<std::string> importIdArgs;
-    std::string importOut;
-    bool importForce = false;
-    CLI::App* importCmd = app.add_subcommand("import", "Write a puzzle file for each game ID");
-    importCmd->footer("A game ID is 5: and the 25 cells row by row, each ended by a comma, as sgt-unequal prints them:\n"
-                      "the given digit (0 for none) and any of U R D L, the cell being larger than its neighbour up,\n"
-                      "right, down or left.\n"
-                      "Example: ineq import --out batch 5:0,0L,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0, 5:...\n"
-                      "Example: sgt-unequal --generate 20 5dx | ineq import --out batch");
-    importCmd->add_option("ID", importIdArgs, "Game IDs; none or - reads them from standard input, one a line");
-    importCmd->add_option("--out", importOut,
-                          "File for a single ID (default: puzzle.txt), or an existing directory for 0001.txt and on "
-                          "(default for several IDs: here)");
-    importCmd->add_flag("--force", importForce,
-                        "Replace existing files and links; without it an ID whose name is taken is skipped (status 1)");
-
-    std::vector<std::string> exportFiles;
-    bool exportJson = false;
-    CLI::App* exportCmd = app.add_subcommand("export", "Print the game ID of each puzzle file, one per line");
-    exportCmd->footer("Example: ineq export --json puzzles/*.txt");
-    exportCmd->add_option("FILE", exportFiles, "Puzzle files")->required();
-    exportCmd->add_flag("--json", exportJson, "One JSON object per file and line");
-
+// Parses the arguments; false, with the status to end with in code, after the help, the version
+// or a usage error.
+bool parseArguments(CLI::App& app, int argc, char** argv, int& code) {
     try {
         app.parse(argc, argv);
+        return true;
     } catch (const CLI::ParseError& e) {
         // The help and the version go to standard output through the same checked writes.
         std::ostringstream out, err;
-        const int code = app.exit(e, out, err);
+        code = app.exit(e, out, err);
         // CLI11 ends the help with its footer and no line end.
         const std::string text = out.str();
         ineq::cli::outf("%s%s", text.c_str(), text.empty() || text.back() == '\n' ? "" : "\n");
         std::fputs(err.str().c_str(), stderr);
-        return code == 0 ? 0 : 2;
+        code = code == 0 ? 0 : 2;
+        return false;
     }
-    // One run takes at most as many files or IDs as `generate -n` makes; longer lists go in batches.
-    for (const std::vector<std::string>* list : {&checkFiles, &rateFiles, &verifyFiles, &exportFiles, &importIdArgs})
+}
+
+// One run takes at most as many files or IDs as `generate -n` makes; longer lists go in batches.
+bool withinInputLimit(std::initializer_list<const std::vector<std::string>*> lists) {
+    for (const std::vector<std::string>* list : lists)
         if (list->size() > kMaxInputs) {
             std::fprintf(stderr, "ineq: at most %zu files or IDs at once (got %zu); give them in batches, e.g. with xargs\n",
                          kMaxInputs, list->size());
-            return 2;
+            return false;
         }
-    if (show->parsed()) return ineq::cli::show(showFile, showOut, showScale, showSolution);
-    if (check->parsed()) {
-        if (!readTechniques(checkTechniques, checkOptions.switches)) return 2;
-        return ineq::cli::check(checkFiles, checkOptions);
-    }
-    if (generate->parsed()) {
-        // Decimal digits within 64 bits only: a sign or a larger value would otherwise wrap to another seed.
-        if (generate->count("--seed") != 0) {
-            const char* end = seedText.data() + seedText.size();
-            auto [at, error] = std::from_chars(seedText.data(), end, generateOptions.seed);
-            if (seedText.empty() || error != std::errc() || at != end) {
-                std::fprintf(stderr, "ineq: --seed %s: not a whole number from 0 to 18446744073709551615\n", seedText.c_str());
-                return 2;
-            }
-        }
-        if (!needs.empty()) {
-            if (!readTechniques(needs, generateOptions.needs)) return 2;
-            generateOptions.filter = true;
-        }
-        return ineq::cli::generate(generateOptions);
-    }
-    if (rate->parsed()) return ineq::cli::rate(rateFiles, rateJson);
-    if (verify->parsed()) return ineq::cli::verify(verifyFiles, verifyLimit, verifyJson, verifyJobs);
-    if (importCmd->parsed()) return ineq::cli::importIds(importIdArgs, importOut, importForce, kMaxInputs);
-    if (exportCmd->parsed()) return ineq::cli::exportIds(exportFiles, exportJson);
-    if (solve->parsed()) {
-        ineq::Engine switches;
-        if (!readTechniques(solveTechniques, switches)) return 2;
-        return ineq::cli::solve(solveFile, switches, solveTrace, solveJson);
-    }
+    return true;
+}
+
+}  // namespace
+
+// Parses the arguments and runs the command; returns the exit status.
+int run(int argc, char** argv) {
+    CLI::App app{"ineq: check, rate and draw 5x5 inequality puzzles"};
+    setUpTool(app);
+    ShowCommand show;
+    CheckCommand check;
+    GenerateCommand generate;
+    RateCommand rate;
+    SolveCommand solve;
+    VerifyCommand verify;
+    ImportCommand importCmd;
+    ExportCommand exportCmd;
+    // The order here is the order of the help's list of commands.
+    show.add(app);
+    check.add(app);
+    generate.add(app);
+    rate.add(app);
+    solve.add(app);
+    verify.add(app);
+    importCmd.add(app);
+    exportCmd.add(app);
+    if (int code = 0; !parseArguments(app, argc, argv, code)) return code;
+    if (!withinInputLimit({&check.files, &rate.files, &verify.files, &exportCmd.files, &importCmd.ids})) return 2;
+    if (show.sub->parsed()) return show.run();
+    if (check.sub->parsed()) return check.run();
+    if (generate.sub->parsed()) return generate.run();
+    if (rate.sub->parsed()) return rate.run();
+    if (verify.sub->parsed()) return verify.run();
+    if (importCmd.sub->parsed()) return importCmd.run();
+    if (exportCmd.sub->parsed()) return exportCmd.run();
+    if (solve.sub->parsed()) return solve.run();
     return 2;
 }
 

@@ -56,13 +56,13 @@ int verify(const std::vector<std::string>& files, int limit, bool json, int jobs
         std::fprintf(stderr, "ineq: the limit must be at least 1\n");
         return 2;
     }
-    const auto results =
-        forEachFile<VerifyResult>(files, jobs, [&](const std::string& file) { return verifyFile(file, limit); });
     int status = 0;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        print(files[i], results[i], limit, json);
-        if (!results[i].error.empty()) status = 1;
-    }
+    forEachFile<VerifyResult>(
+        files, jobs, [&](const std::string& file) { return verifyFile(file, limit); },
+        [&](const std::string& file, const VerifyResult& result) {
+            print(file, result, limit, json);
+            if (!result.error.empty()) status = 1;
+        });
     return status;
 }
 
