@@ -43,11 +43,6 @@ struct Engine {
     Int assumedColour = 0;
     Int trialChanged = 0;
     EntrySet colourClass[127]{};  // [colour + 63]: the entries of each cluster colour, for the trials
-    // Scratch copies for the quarter turn.
-    Int scratchGivens[5][5]{};
-    Int scratchCand[5][5][6]{};
-    Int scratchMark[5][5][6]{};
-    const char* scratchColour[5][5][6]{};
 };
 
 // The number of bits set in a mask below 64, by table: the build has no population count instruction.
@@ -98,15 +93,10 @@ inline bool coloursFor(const Engine& e, char key) { return e.previewMode == 1 &&
 
 // Techniques, each in its own file; those not built yet do nothing.
 // The line techniques look along the columns, or with alongRows along the rows, each row taken as
-// the column that a quarter turn (quarterTurn) would make of it; m holds the board's candidates.
-void findHiddenPairs(Board& b, Engine& e);
-void findNakedPairs(Board& b, Engine& e);
-void findXWings(Board& b, Engine& e);
+// the column that turning the board a quarter would make of it; m holds the board's candidates.
 void findHiddenPairs(Board& b, Engine& e, const CandidateMasks& m, bool alongRows);
 void findNakedPairs(Board& b, Engine& e, const CandidateMasks& m, bool alongRows);
 void findXWings(Board& b, Engine& e, const CandidateMasks& m, bool alongRows);
-void quarterTurn(Board& b, Engine& e);
-void turnBack(Board& b, Engine& e);
 void findBivalueChains(Board& b, Engine& e);
 void countChains(Board& b, Engine& e);
 void findForcedNeighbours(Board& b, Engine& e);
