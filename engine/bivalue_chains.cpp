@@ -112,8 +112,6 @@ void showChain(Board& b, const ChainGrowth& g, int d) {
 
 }  // namespace
 
-void findBivalueChains(Board& b, Engine& e) { findBivalueChains(b, e, CandidateMasks(b)); }
-
 void findBivalueChains(Board& b, Engine& e, const CandidateMasks& m) {
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r) e.isBivalue[c][r] = bitCount(m.cell[c][r]) == 2;

@@ -90,7 +90,7 @@ TEST(BivalueChains, MarksAndColoursOnlyForItsOwnPreview) {
             Engine e;
             e.previewMode = run.preview;
             e.lastKey = run.key;
-            findBivalueChains(b, e);
+            findBivalueChains(b, e, CandidateMasks(b));
             EXPECT_EQ(marksOf(b), t.marks) << t.name << " / " << run.what;
             EXPECT_EQ(colouredWith(b, "c3"), run.coloured ? t.cyan : "") << t.name << " / " << run.what;
             EXPECT_EQ(colouredWith(b, "c2"), run.coloured ? t.green : "") << t.name << " / " << run.what;
@@ -112,7 +112,7 @@ TEST(BivalueChains, ColoursOnlyEmptyEntriesCyanAndKeepsEarlierMarks) {
     Engine e;
     e.previewMode = 1;
     e.lastKey = 'c';
-    findBivalueChains(b, e);
+    findBivalueChains(b, e, CandidateMasks(b));
     int unmarked = 0;
     for (auto& column : b.elimMark)
         for (auto& cell : column)
@@ -145,7 +145,7 @@ TEST(BivalueChains, LinkExaminedLastDecidesTheValueOfACell) {
         Board b = test::candidatesBoard(t.rows);
         Engine e;
         e.previewMode = 1;
-        findBivalueChains(b, e);
+        findBivalueChains(b, e, CandidateMasks(b));
         EXPECT_EQ(entriesOf(e.chainValue), t.chain) << t.name;
     }
 }
@@ -159,7 +159,7 @@ TEST(BivalueChains, BivalueCellsAreTakenFromCandidatesNotFromMarks) {
     Engine e;
     e.previewMode = 1;
     e.lastKey = 'c';
-    findBivalueChains(b, e);
+    findBivalueChains(b, e, CandidateMasks(b));
     EXPECT_EQ(entriesOf(e.isBivalue), "0,0=1 0,2=1");
     EXPECT_EQ(marksOf(b), "3,2:5");
 }
