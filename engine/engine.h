@@ -34,7 +34,6 @@ struct Engine {
 
     // Working tables of the techniques, meaningful within one run only.
     Int isBivalue[5][5]{};
-    Int chainValue[5][5]{};
     Int clusterColour[5][5][6]{};
     Int trialColour[5][5][6]{};
     Int clusterCount = 0;
