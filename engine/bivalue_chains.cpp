@@ -112,8 +112,6 @@ void showChain(Board& b, const ChainGrowth& g, int d) {
 
 }  // namespace
 
-void findBivalueChains(Board& b, Engine& e) { findBivalueChains(b, e, CandidateMasks(b)); }
-
 void findBivalueChains(Board& b, Engine& e, const CandidateMasks& m) {
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r) e.isBivalue[c][r] = bitCount(m.cell[c][r]) == 2;
@@ -128,13 +126,10 @@ void findBivalueChains(Board& b, Engine& e, const CandidateMasks& m) {
         const int digits[2] = {__builtin_ctz(m.cell[sc][sr]), 31 - __builtin_clz(m.cell[sc][sr])};
         for (int di = 0; di < 2; ++di) {
             const int d = digits[di];
-            // The cells that see the start cell and still have d; the chain of the last start is
-            // kept in chainValue, so that one is grown even without them.
+            // The cells that see the start cell and still have d: without them the chain marks nothing.
             const unsigned columnTargets = m.inColumn[sc][d] & ~(1u << sr), rowTargets = m.inRow[sr][d] & ~(1u << sc);
-            const bool last = n == growth.count - 1 && di == 1;
-            if (!columnTargets && !rowTargets && !last) continue;
+            if (!columnTargets && !rowTargets) continue;
             growth.grow(sc, sr, d);
-            if (last) std::memcpy(e.chainValue, growth.value, sizeof e.chainValue);
             // The witnesses: chain cells not assumed to lack d that still have it.
             const unsigned witnesses = growth.chain & ~growth.lacking[d] & withDigit[d];
             // Marks d in (tc, tr) when a witness stands in its lines, outside the cell itself.

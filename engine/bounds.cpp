@@ -5,29 +5,9 @@
 
 namespace ineq {
 
-void pruneBounds(Board& b, int smallCol, int smallRow, int largeCol, int largeRow) {
-    Int* small = b.cand[smallCol][smallRow];
-    Int* large = b.cand[largeCol][largeRow];
-    int lo = 0;
-    for (int k = 1; k <= 5 && lo == 0; ++k)
-        if (small[k] == 1) lo = k;
-    for (int k = 1; k <= lo; ++k) large[k] = 0;
-    int hi = 0;
-    for (int k = 5; k >= 1 && hi == 0; --k)
-        if (large[k] == 1) hi = k;
-    // A large cell left without candidates means a contradiction, reported by the caller.
-    if (hi == 0) return;
-    for (int k = hi; k <= 5; ++k) small[k] = 0;
-}
-
-void pruneByRelations(Board& b, Engine& e) {
-    CandidateMasks m(b);
-    pruneByRelations(b, e, m);
-}
-
 bool pruneMasks(const Board& b, CandidateMasks& m) {
-    // Every sign once, across then down, each pair as pruneBounds narrows it, on the cell masks
-    // (bit k for candidate k).
+    // Every sign once, across then down, on the cell masks (bit k for candidate k). A large cell
+    // left without candidates leaves the small one as it is: the evaluation reports the contradiction.
     unsigned before[5][5];
     std::memcpy(before, m.cell, sizeof before);
     auto prune = [&](unsigned& small, unsigned& large) {

@@ -95,8 +95,6 @@ void countFor(Board& b, Engine& e, const LineData& data, int x, Side s, bool ext
 
 }  // namespace
 
-void countChains(Board& b, Engine& e) { countChains(b, e, CandidateMasks(b)); }
-
 void countChains(Board& b, Engine& e, const CandidateMasks& m) {
     // Without the implied inequalities the second pass would find the marks of the first again and colour nothing.
     const int passes = e.useII == 1 ? 2 : 1;

@@ -40,8 +40,6 @@ void linkPair(Engine& e, int c1, int r1, int k1, int c2, int r2, int k2) {
     if (old2 != 0 && old2 != -colour) mergeCluster(e, old2, colour);
 }
 
-void buildClusters(const Board& b, Engine& e) { buildClusters(b, e, CandidateMasks(b)); }
-
 void buildClusters(const Board&, Engine& e, const CandidateMasks& m) {
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r)
@@ -72,8 +70,6 @@ void buildClusters(const Board&, Engine& e, const CandidateMasks& m) {
         }
     }
 }
-
-void findClusters(Board& b, Engine& e) { findClusters(b, e, CandidateMasks(b)); }
 
 void findClusters(Board& b, Engine& e, const CandidateMasks& m) {
     // Building the clusters changes no candidate.

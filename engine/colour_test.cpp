@@ -120,8 +120,6 @@ void trapEliminate(Trial& t) {
 
 }  // namespace
 
-void testColours(Board& b, Engine& e) { testColours(b, e, CandidateMasks(b)); }
-
 void testColours(Board& b, Engine& e, const CandidateMasks& m) {
     // The classes of the colours in use; the rest of the table is never read.
     for (int y = -e.clusterCount; y <= e.clusterCount; ++y) e.colourClass[y + kMaxClusters] = {};

@@ -34,20 +34,12 @@ struct Engine {
 
     // Working tables of the techniques, meaningful within one run only.
     Int isBivalue[5][5]{};
-    Int chainValue[5][5]{};
-    Int rowOrder[5][5][5]{};
-    Int colOrder[5][5][5]{};
     Int clusterColour[5][5][6]{};
     Int trialColour[5][5][6]{};
     Int clusterCount = 0;
     Int assumedColour = 0;
     Int trialChanged = 0;
     EntrySet colourClass[127]{};  // [colour + 63]: the entries of each cluster colour, for the trials
-    // Scratch copies for the quarter turn.
-    Int scratchGivens[5][5]{};
-    Int scratchCand[5][5][6]{};
-    Int scratchMark[5][5][6]{};
-    const char* scratchColour[5][5][6]{};
 };
 
 // The number of bits set in a mask below 64, by table: the build has no population count instruction.
@@ -83,9 +75,8 @@ void solveStep(Board& b, Engine& e);
 void clearMarksAndColours(Board& b);
 // Sets contradiction and isSolved from the candidates.
 void evaluateBoard(const Board& b, Engine& e);
-// Enters every hidden and naked single (apply runs only) and records them in placedList.
-void placeSingles(Board& b, Engine& e);
-// The same on the board's candidates as masks, which it keeps up to date.
+// Enters every hidden and naked single (apply runs only) and records them in placedList; the masks
+// hold the board's candidates, and it keeps them up to date.
 void placeSingles(Board& b, Engine& e, CandidateMasks& m);
 // The singles step on the masks and the entered digits alone: finds the singles as placeSingles does,
 // lists them from placed[1] (hidden ones first; their number in hidden) and enters them. Returns
@@ -98,42 +89,27 @@ inline bool coloursFor(const Engine& e, char key) { return e.previewMode == 1 &&
 
 // Techniques, each in its own file; those not built yet do nothing.
 // The line techniques look along the columns, or with alongRows along the rows, each row taken as
-// the column that a quarter turn (quarterTurn) would make of it; m holds the board's candidates.
-void findHiddenPairs(Board& b, Engine& e);
-void findNakedPairs(Board& b, Engine& e);
-void findXWings(Board& b, Engine& e);
+// the column that turning the board a quarter would make of it; m holds the board's candidates.
 void findHiddenPairs(Board& b, Engine& e, const CandidateMasks& m, bool alongRows);
 void findNakedPairs(Board& b, Engine& e, const CandidateMasks& m, bool alongRows);
 void findXWings(Board& b, Engine& e, const CandidateMasks& m, bool alongRows);
-void quarterTurn(Board& b, Engine& e);
-void turnBack(Board& b, Engine& e);
-void findBivalueChains(Board& b, Engine& e);
-void countChains(Board& b, Engine& e);
-void findForcedNeighbours(Board& b, Engine& e);
-void findForcedPartners(Board& b, Engine& e);
-// The same on the board's candidates taken as masks.
+// The other techniques read the board's candidates from m.
 void findBivalueChains(Board& b, Engine& e, const CandidateMasks& m);
 void countChains(Board& b, Engine& e, const CandidateMasks& m);
 void findForcedNeighbours(Board& b, Engine& e, const CandidateMasks& m);
 void findForcedPartners(Board& b, Engine& e, const CandidateMasks& m);
-// Fills rowOrder and colOrder from the signs and the candidate ranges.
-void buildOrderTables(const Board& b, Engine& e);
-void pruneByRelations(Board& b, Engine& e);
-// The same with the candidates also as masks, which it keeps up to date.
+// The bound pruning over the signs, on the board and on its candidates as masks, which it keeps up to date.
 void pruneByRelations(Board& b, Engine& e, CandidateMasks& m);
-// The pruning on the masks alone; true when it removed a candidate.
+// The pruning on the masks alone: each sign, across then down, takes from the larger cell every digit
+// up to the smallest of the smaller cell, then from the smaller cell every digit from the largest
+// left in the larger one. True when it removed a candidate.
 bool pruneMasks(const Board& b, CandidateMasks& m);
-// Narrows one ordered pair: (smallCol, smallRow) must hold the smaller digit.
-void pruneBounds(Board& b, int smallCol, int smallRow, int largeCol, int largeRow);
 // The strong-link clusters, then the colour test over them.
-void findClusters(Board& b, Engine& e);
 void findClusters(Board& b, Engine& e, const CandidateMasks& m);
-void buildClusters(const Board& b, Engine& e);
 void buildClusters(const Board& b, Engine& e, const CandidateMasks& m);
 void linkPair(Engine& e, int c1, int r1, int k1, int c2, int r2, int k2);
 void mergeCluster(Engine& e, int old2, int colour);
 // Assumes each colour of each cluster in turn, spreads it, and marks what the colour trap proves.
-void testColours(Board& b, Engine& e);
 void testColours(Board& b, Engine& e, const CandidateMasks& m);
 
 }  // namespace ineq

@@ -33,13 +33,8 @@ struct EntrySet {
         hi &= o.hi;
         return *this;
     }
-    // Whether the set has at least two, or three, entries; whether exactly one.
+    // Whether the set has at least two entries.
     bool atLeastTwo() const { return ((lo & (lo - 1)) | (hi & (hi - 1))) != 0 || ((lo != 0) & (hi != 0)); }
-    bool atLeastThree() const {
-        EntrySet rest = withoutLowest();
-        return rest.atLeastTwo();
-    }
-    bool single() const { return any() && !atLeastTwo(); }
     // The entries of a mask of at most 64 bits, from index 0.
     static constexpr EntrySet of(std::uint64_t bits) { return {bits, 0}; }
     // The set moved up by n places (0 <= n < 125); entries moved past 124 are dropped.
@@ -48,7 +43,6 @@ struct EntrySet {
         if (n >= 64) return EntrySet{0, lo << (n - 64)} & EntrySet{~std::uint64_t{0}, (std::uint64_t{1} << 61) - 1};
         return EntrySet{lo << n, (hi << n) | (lo >> (64 - n))} & EntrySet{~std::uint64_t{0}, (std::uint64_t{1} << 61) - 1};
     }
-    EntrySet withoutLowest() const { return lo ? EntrySet{lo & (lo - 1), hi} : EntrySet{0, hi & (hi - 1)}; }
     // The lowest entry at or above i, or 125 when there is none.
     int nextFrom(int i) const {
         if (i < 64) {

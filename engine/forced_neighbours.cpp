@@ -103,8 +103,6 @@ void scan(Board& b, Engine& e, const Masks& m, const Neighbourhood& n, const Var
 
 }  // namespace
 
-void findForcedNeighbours(Board& b, Engine& e) { findForcedNeighbours(b, e, CandidateMasks(b)); }
-
 void findForcedNeighbours(Board& b, Engine& e, const CandidateMasks& m) {
     Masks masks[2];
     masksFor(b, m, masks);

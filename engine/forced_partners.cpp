@@ -1,5 +1,5 @@
-// Forced partners: the forced-neighbour idea over cells ordered by the order tables (signs and
-// candidate ranges) instead of by a sign, between a line and two other parallel lines.
+// Forced partners: the forced-neighbour idea, with cells ordered by their candidate ranges and by the
+// signs to their neighbours rather than by a sign alone, between a line and two other parallel lines.
 #include <array>
 
 #include "engine/line.h"
@@ -155,19 +155,6 @@ void searchLine(Board& b, bool colours, unsigned (&marks)[6], const SearchMasks&
 }
 
 }  // namespace
-
-void buildOrderTables(const Board& b, Engine& e) {
-    const CandidateMasks m(b);
-    forEachOrder(b, Candidates(m), [&](int o, int line, int p, unsigned smaller, unsigned larger) {
-        Int* codes = o == 0 ? e.rowOrder[p][line] : e.colOrder[line][p];
-        for (int k = 0; k < kSize; ++k) codes[k] = smaller >> k & 1u ? kSmaller : larger >> k & 1u ? kLarger : 0;
-    });
-}
-
-void findForcedPartners(Board& b, Engine& e) {
-    if (e.useLC != 1 || e.useII != 1 || e.contradiction != 0) return;
-    findForcedPartners(b, e, CandidateMasks(b));
-}
 
 void findForcedPartners(Board& b, Engine& e, const CandidateMasks& cm) {
     if (e.useLC != 1 || e.useII != 1 || e.contradiction != 0) return;

@@ -19,16 +19,4 @@ struct Line {
     Int sign(const Board& b, int p) const { return b.relation[col(p)][row(p)][isRow ? kAcross : kDown]; }
 };
 
-// Smallest and largest candidate of a cell; 5 and 1 for a cell without any.
-inline int lowest(const Int* cell) {
-    for (int k = 1; k <= 5; ++k)
-        if (cell[k] == 1) return k;
-    return 5;
-}
-inline int highest(const Int* cell) {
-    for (int k = 5; k >= 1; --k)
-        if (cell[k] == 1) return k;
-    return 1;
-}
-
 }  // namespace ineq

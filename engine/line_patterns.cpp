@@ -118,8 +118,4 @@ void findXWings(Board& b, Engine& e, const CandidateMasks& m, bool alongRows) {
     }
 }
 
-void findHiddenPairs(Board& b, Engine& e) { findHiddenPairs(b, e, CandidateMasks(b), false); }
-void findNakedPairs(Board& b, Engine& e) { findNakedPairs(b, e, CandidateMasks(b), false); }
-void findXWings(Board& b, Engine& e) { findXWings(b, e, CandidateMasks(b), false); }
-
 }  // namespace ineq

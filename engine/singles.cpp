@@ -75,11 +75,6 @@ int enterSingles(CandidateMasks& m, Int (&entered)[5][5], Int (&placed)[26][3], 
     return count;
 }
 
-void placeSingles(Board& b, Engine& e) {
-    CandidateMasks m(b);
-    placeSingles(b, e, m);
-}
-
 void placeSingles(Board& b, Engine& e, CandidateMasks& m) {
     Int entered[5][5];
     for (int c = 0; c < kSize; ++c)

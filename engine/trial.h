@@ -45,7 +45,6 @@ struct Trial {
     int colourOf(int index) const { return assumed.has(index) ? e.assumedColour : entryColour[index]; }
     // Entries whose trial colour is the opposite of the assumed one.
     EntrySet opposite() const { return colourClass(-e.assumedColour) & ~assumed; }
-    bool seesAssumed(int index) const { return seen.has(index); }
     // Starts a trial with the assumed colour's own class.
     void start() {
         assumed = {};

@@ -1,5 +1,5 @@
-// The engine on boards made from any bytes: a few runs (preview or apply, any switches and key), the
-// quarter turn, checkPuzzle (which must stop where a run changes nothing) and the solution counter.
+// The engine on boards made from any bytes: a few runs (preview or apply, any switches and key),
+// checkPuzzle (which must stop where a run changes nothing) and the solution counter.
 // Candidates stay flags, no run adds one, and on boards built around a known solution no run loses
 // a digit of it.
 #include <cstdint>
@@ -113,23 +113,6 @@ void checkRun(const Board& b, const Board& before, const Engine& e) {
             "the singles counts do not add up");
 }
 
-// A quarter turn moves cell (c, r) to (4 - r, c); the turn back and four turns restore the board.
-void checkQuarterTurn(const Board& b, Engine& e) {
-    Board turned = b;
-    quarterTurn(turned, e);
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r) {
-            require(turned.givens[4 - r][c] == b.givens[c][r], "the quarter turn moved a given elsewhere");
-            require(std::memcmp(turned.cand[4 - r][c], b.cand[c][r], sizeof b.cand[0][0]) == 0,
-                    "the quarter turn moved candidates elsewhere");
-        }
-    Board back = turned;
-    turnBack(back, e);
-    require(std::memcmp(&back, &b, sizeof b) == 0, "the turn back does not restore the board");
-    for (int i = 0; i < 3; ++i) quarterTurn(turned, e);
-    require(std::memcmp(&turned, &b, sizeof b) == 0, "four quarter turns do not restore the board");
-}
-
 // The same board and kept state after two runs.
 bool sameRun(const Board& a, const Engine& ea, const Board& b, const Engine& eb) {
     if (std::memcmp(a.cand, b.cand, sizeof a.cand) != 0 || std::memcmp(a.elimMark, b.elimMark, sizeof a.elimMark) != 0 ||
@@ -234,7 +217,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         require(b.elimMark[c][r][truth[c][r]] == 0, "a preview marks a digit of a solution");
         }
     }
-    checkQuarterTurn(b, e);
 
     // A run depends on the board and the state kept from run to run, never on what earlier runs left
     // in the working tables, and an observer only watches.

@@ -90,7 +90,7 @@ TEST(BivalueChains, MarksAndColoursOnlyForItsOwnPreview) {
             Engine e;
             e.previewMode = run.preview;
             e.lastKey = run.key;
-            findBivalueChains(b, e);
+            findBivalueChains(b, e, CandidateMasks(b));
             EXPECT_EQ(marksOf(b), t.marks) << t.name << " / " << run.what;
             EXPECT_EQ(colouredWith(b, "c3"), run.coloured ? t.cyan : "") << t.name << " / " << run.what;
             EXPECT_EQ(colouredWith(b, "c2"), run.coloured ? t.green : "") << t.name << " / " << run.what;
@@ -112,7 +112,7 @@ TEST(BivalueChains, ColoursOnlyEmptyEntriesCyanAndKeepsEarlierMarks) {
     Engine e;
     e.previewMode = 1;
     e.lastKey = 'c';
-    findBivalueChains(b, e);
+    findBivalueChains(b, e, CandidateMasks(b));
     int unmarked = 0;
     for (auto& column : b.elimMark)
         for (auto& cell : column)
@@ -123,30 +123,34 @@ TEST(BivalueChains, ColoursOnlyEmptyEntriesCyanAndKeepsEarlierMarks) {
 }
 
 TEST(BivalueChains, LinkExaminedLastDecidesTheValueOfACell) {
-    // The last start cell (4,4) {1,2} with its larger digit builds the chain left in chainValue.
+    // Each board has a chain cell whose two links give it different values; only the link examined
+    // last (the mate at the highest index, the row mate before the column mate at the same index)
+    // makes it a witness for the mark named in the comment.
     struct Case {
         const char* name;
         const char* rows[5];
-        const char* chain;
+        const char* marks;
     };
     const Case cases[] = {
-        // (1,1) {3,4} links at i = 4 to (1,4) (column, gives 4) and then to (4,1) (row, gives 3).
-        {"column and row link at the same i: the row link wins",
-         {"12345 12345 12345 12345 12345", "12345 34 12345 12345 13", "12345 12345 12345 12345 12345",
-          "12345 12345 12345 12345 12345", "12345 14 12345 12345 12"},
-         "1,1=3 1,4=1 4,1=1 4,4=2"},
-        // (1,0) {4,5} links to (0,0) in its row at i = 0 (gives 5), then to (1,4) in its column at i = 4.
-        {"column link at a later i than the row link: the column link wins",
-         {"35 45 12345 12345 12345", "12345 12345 12345 12345 12345", "12345 12345 12345 12345 12345",
-          "12345 12345 12345 12345 12345", "13 14 12345 12345 12"},
-         "0,0=3 0,4=1 1,0=4 1,4=1 4,4=2"},
+        // From (3,3) without 3, (3,2) holds 3; (3,4) follows (3,3) at index 3 rather than (3,2) at
+        // index 2, so it holds 3 as well and marks the 3 of (3,2); the digit 4 likewise.
+        {"the mate at the later index wins",
+         {"12345 12345 12345 12345 12345", "12345 12345 12345 12345 12345", "12345 12345 12345 34 12345",
+          "12345 12345 12345 34 12345", "12345 12345 12345 34 12345"},
+         "3,0:34 3,1:34 3,2:34 3,3:34 3,4:34"},
+        // From (4,4) without 4, (0,4) holds 4 and (4,0) holds 3; (0,0) is linked to both at index 4 and
+        // follows its row mate (4,0): it holds 4, which marks the 4 of (0,4).
+        {"the row mate wins at the same index",
+         {"34 12345 35 12345 35", "12345 12345 12345 12345 12345", "12345 12345 12345 12345 12345",
+          "12345 12345 12345 12345 12345", "45 12345 12345 12345 45"},
+         "0,0:3 0,4:4 1,0:35 1,4:45 2,4:45 3,0:35 3,4:45 4,4:5"},
     };
     for (const Case& t : cases) {
         Board b = test::candidatesBoard(t.rows);
         Engine e;
         e.previewMode = 1;
-        findBivalueChains(b, e);
-        EXPECT_EQ(entriesOf(e.chainValue), t.chain) << t.name;
+        findBivalueChains(b, e, CandidateMasks(b));
+        EXPECT_EQ(marksOf(b), t.marks) << t.name;
     }
 }
 
@@ -159,7 +163,7 @@ TEST(BivalueChains, BivalueCellsAreTakenFromCandidatesNotFromMarks) {
     Engine e;
     e.previewMode = 1;
     e.lastKey = 'c';
-    findBivalueChains(b, e);
+    findBivalueChains(b, e, CandidateMasks(b));
     EXPECT_EQ(entriesOf(e.isBivalue), "0,0=1 0,2=1");
     EXPECT_EQ(marksOf(b), "3,2:5");
 }

@@ -29,7 +29,15 @@ void setCell(Board& b, int c, int r, const std::string& digits) {
     for (int k = 1; k <= 5; ++k) b.cand[c][r][k] = digits.find(char('0' + k)) != std::string::npos;
 }
 
-TEST(Bounds, PruneBoundsNarrowsOnePair) {
+// The bound pruning on the board's candidates, taken as masks first.
+void prune(Board& b) {
+    Engine e;
+    CandidateMasks m(b);
+    pruneByRelations(b, e, m);
+}
+
+TEST(Bounds, OneSignNarrowsItsPair) {
+    // One sign between neighbours (sc, sr), which must hold the smaller digit, and (lc, lr).
     struct Case {
         const char* name;
         int sc, sr;
@@ -43,7 +51,7 @@ TEST(Bounds, PruneBoundsNarrowsOnePair) {
         {"small 234 takes 1,2 from the large cell", 0, 0, "234", 1, 0, "12345", "234", "345"},
         {"both narrowed", 3, 1, "12345", 2, 1, "12", "1", "2"},
         {"small 345 against large 1234", 2, 3, "345", 2, 4, "1234", "3", "4"},
-        {"a gap in the small cell", 4, 4, "15", 0, 0, "23", "1", "23"},
+        {"a gap in the small cell", 4, 4, "15", 4, 3, "23", "1", "23"},
         {"small holding only 5 empties the large cell and stays", 2, 2, "5", 2, 3, "12345", "5", "-"},
         {"large cell wholly below the small one", 1, 1, "45", 1, 2, "123", "45", "-"},
         {"large cell without candidates leaves the small cell", 0, 4, "123", 1, 4, "-", "123", "-"},
@@ -53,7 +61,12 @@ TEST(Bounds, PruneBoundsNarrowsOnePair) {
         Board b = test::candidatesBoard(kFull);
         setCell(b, t.sc, t.sr, t.small);
         setCell(b, t.lc, t.lr, t.large);
-        pruneBounds(b, t.sc, t.sr, t.lc, t.lr);
+        // The sign sits on the upper or left cell of the two and says which of them is smaller.
+        const bool across = t.sr == t.lr;
+        const bool smallFirst = across ? t.sc < t.lc : t.sr < t.lr;
+        const int signCol = smallFirst ? t.sc : t.lc, signRow = smallFirst ? t.sr : t.lr;
+        b.relation[signCol][signRow][across ? kAcross : kDown] = smallFirst ? kSmaller : kLarger;
+        prune(b);
         EXPECT_EQ(test::candidatesOf(b, t.sc, t.sr), t.smallAfter) << t.name;
         EXPECT_EQ(test::candidatesOf(b, t.lc, t.lr), t.largeAfter) << t.name;
         int othersChanged = 0;
@@ -125,8 +138,7 @@ TEST(Bounds, PruneByRelationsMakesOnePassInItsOrder) {
     for (const Case& t : cases) {
         Board b = test::candidatesBoard(t.rows);
         for (const Sign& s : t.signs) b.relation[s.c][s.r][s.dir] = s.code;
-        Engine e;
-        for (int pass = 0; pass < t.passes; ++pass) pruneByRelations(b, e);
+        for (int pass = 0; pass < t.passes; ++pass) prune(b);
         for (int r = 0; r < kSize; ++r) EXPECT_EQ(rowOf(b, r), t.after[r]) << t.name << ", row " << r;
     }
 }
@@ -160,8 +172,7 @@ TEST(Bounds, EntriesThatAreNoSignOrAreNeverReadChangeNothing) {
                 for (Int& mark : cell) mark = 1;
         Board b = start;
         t.set(b);
-        Engine e;
-        pruneByRelations(b, e);
+        prune(b);
         EXPECT_EQ(std::memcmp(b.cand, start.cand, sizeof b.cand), 0) << t.name;
         EXPECT_EQ(std::memcmp(b.elimMark, start.elimMark, sizeof b.elimMark), 0) << t.name;
     }
@@ -180,8 +191,7 @@ TEST(Bounds, PreviewAndApplyRunsPruneAlike) {
     start.relation[3][3][kDown] = kSmaller;
 
     Board direct = start;
-    Engine e;
-    pruneByRelations(direct, e);
+    prune(direct);
     ASSERT_NE(std::memcmp(direct.cand, start.cand, sizeof start.cand), 0) << "the signs should prune something";
 
     for (Int preview : {Int(1), Int(0)}) {

@@ -131,7 +131,7 @@ TEST(ChainCount, MarksAndColoursByKeyAndPass) {
             e.useII = t.useII;
             e.previewMode = run.preview;
             e.lastKey = run.key;
-            countChains(b, e);
+            countChains(b, e, CandidateMasks(b));
             EXPECT_EQ(marksOf(b), t.marks) << t.name << " / " << run.what;
             EXPECT_EQ(cyanOf(b), run.cyan) << t.name << " / " << run.what;
             EXPECT_TRUE(sameCandidates(b, start)) << t.name << " / " << run.what << ": candidates changed";

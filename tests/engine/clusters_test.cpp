@@ -72,7 +72,7 @@ TEST(Clusters, OneColumnLinkMakesOneCluster) {
     EXPECT_TRUE(paintColours(e.clusterColour, "2,2:2=+7 4,4:5=-3"));  // left from an earlier run
     EXPECT_TRUE(paintColours(e.trialColour, "1,1:1=+2"));
     e.clusterCount = 9;
-    buildClusters(b, e);
+    buildClusters(b, e, CandidateMasks(b));
     EXPECT_EQ(colourTableOf(e.clusterColour), "0,1:1=+1 0,3:1=-1");
     EXPECT_EQ(colourTableOf(e.trialColour), "");
     EXPECT_EQ(e.clusterCount, 1);
@@ -87,7 +87,7 @@ TEST(Clusters, LinksAreMadeDigitByDigitColumnsRowsThenCellsRowByRow) {
                                  "12345 12345 12345 12345 12345"};
     Board b = test::candidatesBoard(rows);
     Engine e;
-    buildClusters(b, e);
+    buildClusters(b, e, CandidateMasks(b));
     EXPECT_EQ(colourTableOf(e.clusterColour),
               normalisedColours("2,2:1=+1 2,4:1=-1 0,0:1=+2 4,0:1=-2 4,1:2=+3 4,1:3=-3 1,2:2=+4 1,2:3=-4 "
                          "3,0:3=+5 3,4:3=-5"));
@@ -104,7 +104,7 @@ const char* const kMergeRows[5] = {"12345 345 12345 345 345", "2345 12345 345 12
 TEST(Clusters, MergedNumberStaysCountedAndLaterClustersAreTried) {
     Board b = test::candidatesBoard(kMergeRows);
     Engine e;
-    buildClusters(b, e);
+    buildClusters(b, e, CandidateMasks(b));
     EXPECT_EQ(colourTableOf(e.clusterColour),
               normalisedColours("0,0:1=+1 0,3:1=-1 2,0:1=-1 2,4:1=+1 2,0:2=+3 2,3:2=-3 0,0:2=-3 0,3:2=+3"));
     EXPECT_EQ(e.clusterCount, 3);

@@ -51,7 +51,7 @@ TEST(ColourTest, TrapMarksCandidatesThatSeeBothColours) {
     for (const Case& t : cases) {
         Board b = boardWith(t.cells);
         Engine e = withClusters(t.colours, t.count, kMC);
-        testColours(b, e);
+        testColours(b, e, CandidateMasks(b));
         EXPECT_EQ(entryMarksOf(b), t.marks) << t.name;
         EXPECT_EQ(candidateCount(boardWith(t.cells)), candidateCount(b)) << t.name << ": candidates changed";
     }
@@ -65,7 +65,7 @@ TEST(ColourTest, TrialsRunMinusThenPlusClusterByCluster) {
         Engine e = withClusters("0,0:1=+1 1,1:1=-1", 1, kMC);
         e.previewMode = 1;
         e.lastKey = 'l';
-        testColours(b, e);
+        testColours(b, e, CandidateMasks(b));
         EXPECT_EQ(entryMarksOf(b), "0,1:1 1,0:1");
         EXPECT_EQ(entriesColouredWith(b, "c2"), "0,0:1");
         EXPECT_EQ(entriesColouredWith(b, "c3"), "1,1:1");
@@ -79,7 +79,7 @@ TEST(ColourTest, TrialsRunMinusThenPlusClusterByCluster) {
         Engine e = withClusters("3,3:4=+1 4,4:4=-1 1,0:3=-1 0,0:2=-2 2,4:5=+2", 2, kMCAC);
         e.previewMode = 1;
         e.lastKey = 'v';
-        testColours(b, e);
+        testColours(b, e, CandidateMasks(b));
         EXPECT_EQ(entryMarksOf(b), "2,4:4 3,4:4 4,3:4 4,4:5");
         EXPECT_EQ(entriesColouredWith(b, "c2"), "0,0:2 1,0:3 4,4:4");
         EXPECT_EQ(entriesColouredWith(b, "c3"), "2,4:5 3,3:4");
@@ -98,7 +98,7 @@ TEST(ColourTest, OneSidedTrapIsFoundWhicheverSignTheSideHas) {
         e.clusterColour[1][2][3] = Int(-side);
         e.previewMode = 1;
         e.lastKey = 'v';
-        testColours(b, e);
+        testColours(b, e, CandidateMasks(b));
         EXPECT_EQ(entryMarksOf(b), "1,1:3 1,3:3 1,4:3") << "side " << side;
         EXPECT_EQ(entriesColouredWith(b, "c2"), "0,0:2 1,0:3") << "side " << side;
         EXPECT_EQ(entriesColouredWith(b, "c3"), "1,2:3") << "side " << side;
@@ -126,7 +126,7 @@ TEST(ColourTest, SeeingAnAssumedEntryMakesTheOtherColourTrue) {
         const std::string colours = std::string("2,2:3=+2 4,4:5=-1 ") + t.seer + "=+1";
         Board b = boardWith("");
         Engine e = withClusters(colours.c_str(), 2, t.switches);
-        testColours(b, e);
+        testColours(b, e, CandidateMasks(b));
         const std::string expected = std::string("2,2:3=+2 4,4:5=") + (t.spreads ? "+2 " : "-1 ") + t.seer + "=+1";
         EXPECT_EQ(colourTableOf(e.trialColour), normalisedColours(expected.c_str())) << t.name;
     }
@@ -137,7 +137,7 @@ TEST(ColourTest, SpreadRepeatsSweepsUntilNothingChanges) {
     // comes earlier in the sweep order, so its -2 joins only in the second sweep.
     Board b = boardWith("");
     Engine e = withClusters("4,4:5=+3 4,0:5=-1 2,2:3=+1 2,0:3=+2 0,1:1=-2", 3, kNL);
-    testColours(b, e);
+    testColours(b, e, CandidateMasks(b));
     EXPECT_EQ(colourTableOf(e.trialColour), normalisedColours("4,4:5=+3 4,0:5=-1 2,2:3=+3 2,0:3=+2 0,1:1=+3"));
 }
 
@@ -167,7 +167,7 @@ TEST(ColourTest, SignCasesForceTheOnlyCandidateOnTheRequiredSide) {
             Board b = boardWith((cell + "=" + content).c_str());
             b.relation[t.relCol][t.relRow][t.dir] = t.code;
             Engine e = withClusters("2,2:3=+1", 1, kMCAC);
-            testColours(b, e);
+            testColours(b, e, CandidateMasks(b));
             std::string expected = "2,2:3=+1";
             if (t.larger == (content[2] == '4')) expected += " " + cell + ":" + (t.larger ? "4" : "2") + "=+1";
             EXPECT_EQ(colourTableOf(e.trialColour), normalisedColours(expected.c_str())) << t.name << " / " << content;
@@ -224,7 +224,7 @@ TEST(ColourTest, SignForcingDetails) {
             if (s.code != 0) b.relation[s.c][s.r][s.dir] = s.code;
         if (t.enteredCol >= 0) b.cand[t.enteredCol][t.enteredRow][0] = 4;
         Engine e = withClusters(t.colours, t.count, t.switches);
-        testColours(b, e);
+        testColours(b, e, CandidateMasks(b));
         EXPECT_EQ(colourTableOf(e.trialColour), normalisedColours(t.after)) << t.name;
     }
 }
@@ -256,7 +256,7 @@ TEST(ColourTest, PatternColoursOnlyInPreviewForTheKeyOfASwitchedOnTechnique) {
         Engine e = withClusters("0,0:1=+1 1,1:1=-1", 1, t.switches);
         e.previewMode = t.preview;
         e.lastKey = t.key;
-        testColours(b, e);
+        testColours(b, e, CandidateMasks(b));
         EXPECT_EQ(entryMarksOf(b), "0,1:1 1,0:1") << t.name;
         EXPECT_EQ(entriesColouredWith(b, "c2"), t.shown ? "0,0:1" : "") << t.name;
         EXPECT_EQ(entriesColouredWith(b, "c3"), t.shown ? "1,1:1" : "") << t.name;
@@ -271,7 +271,7 @@ TEST(ColourTest, PatternPaintsTheClustersEachAssumedEntryCameFrom) {
     Engine e = withClusters("2,0:3=+1 4,4:5=-1 2,2:3=+2 4,0:5=-2", 2, kNL);
     e.previewMode = 1;
     e.lastKey = 'o';
-    testColours(b, e);
+    testColours(b, e, CandidateMasks(b));
     EXPECT_EQ(entryMarksOf(b), "2,1:3 2,3:3 2,4:3 4,1:5 4,2:5 4,3:5");
     EXPECT_EQ(entriesColouredWith(b, "c2"), "2,2:3 4,4:5");
     EXPECT_EQ(entriesColouredWith(b, "c3"), "2,0:3 4,0:5");

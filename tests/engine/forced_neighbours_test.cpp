@@ -150,7 +150,7 @@ TEST(ForcedNeighbours, MarksAndColoursOnlyForItsOwnPreview) {
             e.useLC = 1;
             e.previewMode = run.preview;
             e.lastKey = run.key;
-            findForcedNeighbours(b, e);
+            findForcedNeighbours(b, e, CandidateMasks(b));
             EXPECT_EQ(marksOf(b), t.marks) << t.name << " / " << run.what;
             EXPECT_EQ(cyanOf(b), run.coloured ? t.cyan : "") << t.name << " / " << run.what;
             EXPECT_TRUE(sameCandidates(b, start)) << t.name << " / " << run.what << ": candidates changed";

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <string>
 #include <vector>
 
 #include "engine/engine.h"
@@ -12,21 +11,6 @@ namespace ineq {
 namespace {
 
 using namespace test;
-
-
-// The non-zero entries of an order table as "c,r>k=code", column-major.
-std::string entriesOf(const Int (&table)[5][5][5]) {
-    std::string out;
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r)
-            for (int k = 0; k < kSize; ++k) {
-                if (table[c][r][k] == 0) continue;
-                if (!out.empty()) out += ' ';
-                out += std::to_string(c) + "," + std::to_string(r) + ">" + std::to_string(k) + "=" +
-                       std::to_string(table[c][r][k]);
-            }
-    return out;
-}
 
 
 struct Sign {
@@ -40,53 +24,6 @@ Board boardOf(const char* const (&rows)[5], const std::vector<Sign>& signs) {
     Board b = test::candidatesBoard(rows);
     for (const Sign& s : signs) b.relation[s.c][s.r][s.dir] = s.code;
     return b;
-}
-
-struct OrderCase {
-    const char* name;
-    const char* rows[5];
-    std::vector<Sign> signs;
-    const char* rowOrder;
-    const char* colOrder;
-};
-
-TEST(OrderTables, FromSignsAndCandidateRanges) {
-    const OrderCase cases[] = {
-        // Only codes 1 and 2 count, the signs of the last column and row are never read, and
-        // (0,0) < (1,0) < (2,0) leaves (0,0) and (2,0) unordered.
-        {"signs alone",
-         {kAll, kAll, kAll, kAll, kAll},
-         {{0, 0, kAcross, 1}, {1, 0, kAcross, 1}, {2, 3, kAcross, 2}, {4, 1, kDown, 1}, {1, 1, kAcross, 3},
-          {4, 2, kAcross, 1}, {3, 4, kDown, 2}},
-         "0,0>1=1 1,0>0=2 1,0>2=1 2,0>1=2 2,3>3=2 3,3>2=1", "4,1>2=1 4,2>1=2"},
-        // (0,0) {1,2} is below (3,0) {2,3}; the equal singles (4,1) and (4,3) are each ordered smaller
-        // than the other; the cell (2,2) without candidates (lo 5, hi 1) is ordered smaller than
-        // every cell of its lines and every one of them smaller than it.
-        {"candidate ranges",
-         {"12 12345 12345 23 12345", "12345 12345 12345 12345 3", "12345 12345 - 12345 12345",
-          "12345 12345 12345 12345 3", kAll},
-         {},
-         "0,0>3=1 0,2>2=1 1,2>2=1 2,2>0=1 2,2>1=1 2,2>3=1 2,2>4=1 3,0>0=2 3,2>2=1 4,2>2=1",
-         "2,0>2=1 2,1>2=1 2,2>0=1 2,2>1=1 2,2>3=1 2,2>4=1 2,3>2=1 2,4>2=1 4,1>3=1 4,3>1=1"},
-        {"candidate ranges in a column",
-         {kAll, "12345 12345 45 12345 12345", kAll, "12345 12345 12 12345 12345", kAll},
-         {},
-         "", "2,1>3=2 2,3>1=1"},
-    };
-    for (const OrderCase& t : cases) {
-        Board b = boardOf(t.rows, t.signs);
-        Engine e;
-        // Left-overs of an earlier build must not survive.
-        for (auto& column : e.rowOrder)
-            for (auto& cell : column)
-                for (Int& code : cell) code = 7;
-        for (auto& column : e.colOrder)
-            for (auto& cell : column)
-                for (Int& code : cell) code = 7;
-        buildOrderTables(b, e);
-        EXPECT_EQ(entriesOf(e.rowOrder), t.rowOrder) << t.name;
-        EXPECT_EQ(entriesOf(e.colOrder), t.colOrder) << t.name;
-    }
 }
 
 struct PartnerCase {
@@ -132,6 +69,11 @@ const PartnerCase kPartnerCases[] = {
       "34 12345 12345 45 12345", "1235 12345 12345 12345 12345"},
      {},
      "3,0:5 3,2:5 3,4:5", "0,1:4 0,3:4 3,1:5 3,3:5"},
+    // (0,1) < (1,1) < (2,1) and the same in row 3 order only neighbours: column 2 is no side line of column 0.
+    {"a run of signs orders each cell against its neighbour only",
+     {"1235 12345 12345 12345 12345", kAll, "1235 12345 12345 12345 12345", kAll, "1235 12345 12345 12345 12345"},
+     {{0, 1, kAcross, 1}, {1, 1, kAcross, 1}, {0, 3, kAcross, 1}, {1, 3, kAcross, 1}},
+     "1,0:5 1,2:5 1,4:5", "0,1:4 0,3:4 1,1:5 1,3:5"},
     {"row 1: both places of 4 smaller than row 2",
      {kAll, "1235 12345 1235 12345 1235", kAll, kAll, kAll},
      {{1, 1, kDown, 1}, {3, 1, kDown, 1}},
@@ -163,7 +105,7 @@ TEST(ForcedPartners, MarksAndColoursForKeysUAndF) {
             e.useLC = e.useII = 1;
             e.previewMode = run.preview;
             e.lastKey = run.key;
-            findForcedPartners(b, e);
+            findForcedPartners(b, e, CandidateMasks(b));
             EXPECT_EQ(marksOf(b), t.marks) << t.name << " / " << run.what;
             EXPECT_EQ(cyanOf(b), run.coloured ? t.cyan : "") << t.name << " / " << run.what;
             EXPECT_TRUE(sameCandidates(b, start)) << t.name << " / " << run.what << ": candidates changed";
@@ -189,7 +131,7 @@ TEST(ForcedPartners, NeedsBothSwitchesAndNoContradiction) {
         e.contradiction = t.contradiction;
         e.previewMode = 1;
         e.lastKey = 'u';
-        findForcedPartners(b, e);
+        findForcedPartners(b, e, CandidateMasks(b));
         EXPECT_EQ(marksOf(b), "") << t.name;
         EXPECT_EQ(cyanOf(b), "") << t.name;
     }

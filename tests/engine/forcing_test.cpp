@@ -80,7 +80,7 @@ TEST(Forcing, GroupTests) {
         e.useMC = 1;
         e.useAC = t.ac;
         e.useFC = t.fc;
-        testColours(b, e);
+        testColours(b, e, CandidateMasks(b));
         EXPECT_EQ(changedCells(start, b), t.changed) << t.name;
         EXPECT_EQ(colourTableOf(e.trialColour), normalisedColours(t.after)) << t.name;
         EXPECT_EQ(entryMarksOf(b), t.marks) << t.name;

@@ -14,7 +14,7 @@ using namespace test;
 
 
 
-using Technique = void (*)(Board&, Engine&);
+using Technique = void (*)(Board&, Engine&, const CandidateMasks&, bool);
 
 struct ColumnCase {
     const char* name;
@@ -112,7 +112,7 @@ TEST(LinePatterns, ColumnFindingsMarkAndColourOnlyForTheirOwnPreview) {
             Engine e;
             e.previewMode = run.preview;
             e.lastKey = run.key;
-            t.find(b, e);
+            t.find(b, e, CandidateMasks(b), false);
             EXPECT_EQ(marksOf(b), t.marks) << t.name << " / " << run.what;
             EXPECT_EQ(colouredWith(b, "c3"), run.coloured ? t.colours : "") << t.name << " / " << run.what;
             EXPECT_TRUE(sameCandidates(b, start)) << t.name << " / " << run.what << ": candidates changed";
@@ -133,7 +133,7 @@ TEST(LinePatterns, ColumnFindingsKeepEarlierMarksAndColours) {
         Engine e;
         e.previewMode = 1;
         e.lastKey = t.key;
-        t.find(b, e);
+        t.find(b, e, CandidateMasks(b), false);
         int unmarked = 0, otherColour = 0;
         for (int c = 0; c < kSize; ++c)
             for (int r = 0; r < kSize; ++r)

@@ -16,6 +16,12 @@ std::vector<Entry> placed(const Board& b, const Engine& e) {
     return list;
 }
 
+// The singles step on the board's candidates, taken as masks first.
+void singlesStep(Board& b, Engine& e) {
+    CandidateMasks m(b);
+    placeSingles(b, e, m);
+}
+
 void expectPlaced(const Board& b, const Engine& e, int hidden, std::vector<Entry> want) {
     EXPECT_EQ(e.lastHiddenCount, hidden);
     EXPECT_EQ(e.lastNakedCount, int(want.size()) - hidden);
@@ -38,7 +44,7 @@ TEST(Singles, HiddenSingleInAColumn) {
         "12345 1345 12345 12345 12345",
     });
     Engine e;
-    placeSingles(b, e);
+    singlesStep(b, e);
     expectPlaced(b, e, 1, {{1, 3, 2}});
     EXPECT_EQ(b.cand[1][3][0], 2);
     EXPECT_EQ(test::candidatesOf(b, 1, 3), "2");
@@ -61,7 +67,7 @@ TEST(Singles, OnlyCandidateThatIsAlsoOnlyPlaceIsNaked) {
         "12345 12345 12345 12345 12345",
     });
     Engine e;
-    placeSingles(b, e);
+    singlesStep(b, e);
     expectPlaced(b, e, 0, {{2, 1, 5}});
 }
 
@@ -75,7 +81,7 @@ TEST(Singles, OnlyPlaceInColumnAndRowIsRecordedOnce) {
         "12345 12345 1235 12345 12345",
     });
     Engine e;
-    placeSingles(b, e);
+    singlesStep(b, e);
     expectPlaced(b, e, 1, {{2, 2, 4}});
 }
 
@@ -89,7 +95,7 @@ TEST(Singles, HiddenComesFirstAndIsEnteredFirst) {
         "12345 12345 12345 1245 12345",
     });
     Engine e;
-    placeSingles(b, e);
+    singlesStep(b, e);
     expectPlaced(b, e, 1, {{3, 3, 3}, {0, 2, 4}});
     EXPECT_EQ(b.cand[3][3][0], 3);
     EXPECT_EQ(b.cand[0][2][0], 4);
@@ -105,7 +111,7 @@ TEST(Singles, SinglesFoundInOneStepDoNotFeedEachOther) {
         "2345 12345 12345 12345 12345",
     });
     Engine e;
-    placeSingles(b, e);
+    singlesStep(b, e);
     expectPlaced(b, e, 0, {{0, 0, 1}});
     EXPECT_EQ(test::candidatesOf(b, 1, 0), "2");
     EXPECT_EQ(b.cand[1][0][0], 0);
@@ -120,9 +126,9 @@ TEST(Singles, StepWithoutSinglesKeepsTheLastList) {
         "12345 12345 12345 12345 12345",
     });
     Engine e;
-    placeSingles(b, e);
+    singlesStep(b, e);
     ASSERT_EQ(e.lastPlacedCount, 1);
-    placeSingles(b, e);  // nothing new: the 4 is entered, every other cell has several candidates
+    singlesStep(b, e);  // nothing new: the 4 is entered, every other cell has several candidates
     expectPlaced(b, e, 0, {{0, 0, 4}});
 }
 
@@ -130,7 +136,7 @@ TEST(Singles, ContradictoryBoardNeverOverrunsTheList) {
     // Every cell has the single candidate 1: far more singles than the list has room for.
     Board b = test::candidatesBoard({"1 1 1 1 1", "1 1 1 1 1", "1 1 1 1 1", "1 1 1 1 1", "1 1 1 1 1"});
     Engine e;
-    placeSingles(b, e);
+    singlesStep(b, e);
     EXPECT_LE(e.lastPlacedCount, 25);
     evaluateBoard(b, e);
     EXPECT_EQ(e.contradiction, 1);
