@@ -253,6 +253,15 @@ int checkPuzzleByRuns(Board& b, Engine& e) {
     return total;
 }
 
+const char* statusName(CheckStatus s) {
+    switch (s) {
+        case CheckStatus::Solved: return "solved";
+        case CheckStatus::Open: return "open";
+        case CheckStatus::Contradiction: return "contradiction";
+    }
+    return "";
+}
+
 CheckStatus checkStatus(const Engine& e) {
     if (e.contradiction == 1) return CheckStatus::Contradiction;
     return e.isSolved == 1 ? CheckStatus::Solved : CheckStatus::Open;
