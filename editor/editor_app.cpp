@@ -57,18 +57,6 @@ struct Editor {
         return true;
     }
 
-    void toggle(char key) {
-        if (key == 'a') {
-            bool anyOff = false;
-            for (const Technique& t : kTechniques)
-                if (t.solverRow != 0 && engine.*t.flag == 0) anyOff = true;
-            for (const Technique& t : kTechniques)
-                if (t.solverRow != 0) engine.*t.flag = anyOff ? 1 : 0;
-        } else if (const Technique* t = techniqueForKey(key)) {
-            engine.*t->flag = Int(1 - engine.*t->flag);
-        }
-    }
-
     // The board, then "Fatal" in red with a beep when the puzzle has become contradictory.
     void showResult(char key) {
         editorDrawBoard(s, board, engine, view, key);
@@ -171,7 +159,7 @@ struct Editor {
             const char key = readKey(s, kEditorKeys);
             move(key);
             if (!edit(key)) continue;
-            toggle(key);
+            toggleSwitch(engine, key);
             if (key == 'e') return;
             checkAndShow(key);
         }
