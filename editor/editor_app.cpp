@@ -94,27 +94,6 @@ struct Editor {
         s.print("to end");
     }
 
-    // Asks until the puzzle is saved or the user says no; a bad name or a failed write asks again.
-    void saveQuestion() {
-        for (;;) {
-            s.fillBox(0, 0, 320, 23, 0);
-            s.locate(1, 1);
-            s.print("do you want to save this?");
-            s.endLine();
-            if (readKey(s, "yn") == 'n') return;
-            try {
-                std::string name = fileNameDialogue(s);
-                writePuzzle(name, board);
-                return;
-            } catch (const BadFileName&) {
-                showBadFileName(s, true);
-            } catch (const SaveFailed& f) {
-                showFileMessage(s, "I can't save a file called " + f.name, true);
-            }
-            redrawAll();
-        }
-    }
-
     int run() {
         s.setGraphicsMode();
         std::string unknown;
@@ -145,7 +124,7 @@ struct Editor {
             // close, at the question or in the name dialogue, ends the program.
         }
         showResult('e');
-        saveQuestion();
+        saveQuestion(s, board, true, [this] { redrawAll(); });
         return 0;
     }
 
