@@ -66,12 +66,16 @@ void CandidateMasks::place(int col, int row, int digit) {
     cell[col][row] = bit;
 }
 
+// Solved means no cell with two candidates or more, whether or not the board is contradictory.
 void evaluateBoard(const CandidateMasks& m, Engine& e) {
     e.contradiction = hasContradiction(m) ? 1 : 0;
     e.isSolved = 1;
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r)
-            if (bitCount(m.cell[c][r]) >= 2) e.isSolved = 0;
+            if (bitCount(m.cell[c][r]) >= 2) {
+                e.isSolved = 0;
+                return;
+            }
 }
 
 void evaluateBoard(const Board& b, Engine& e) {
@@ -79,7 +83,10 @@ void evaluateBoard(const Board& b, Engine& e) {
     e.isSolved = 1;
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r)
-            if (cellCandidateCount(b, c, r) >= 2) e.isSolved = 0;
+            if (cellCandidateCount(b, c, r) >= 2) {
+                e.isSolved = 0;
+                return;
+            }
 }
 
 namespace {
