@@ -1,5 +1,5 @@
-// The messages a program shows when a puzzle file cannot be opened, read or written; each waits
-// for the key e. Whether a beep sounds is the program's choice.
+// The messages a program shows when a puzzle file cannot be opened, read or written, each waiting
+// for the key e, and the question whether to save. Whether a beep sounds is the program's choice.
 #pragma once
 
 #include <functional>
