@@ -39,9 +39,7 @@ bool solvedBoard(const Board& b, const CandidateMasks& m, bool entered) {
             if (cell == 0 || (cell & (cell - 1)) != 0) return false;
             if (entered && b.cand[c][r][0] != __builtin_ctz(cell)) return false;
         }
-    for (int i = 0; i < kSize; ++i)
-        for (int k = 1; k <= 5; ++k)
-            if (m.inColumn[i][k] == 0 || m.inRow[i][k] == 0) return false;
+    if (hasContradiction(m)) return false;
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r) {
             const Int across = c < kSize - 1 ? b.relation[c][r][kAcross] : 0;
@@ -251,6 +249,15 @@ int checkPuzzleByRuns(Board& b, Engine& e) {
     } while (total != previous);
     evaluateBoard(b, e);
     return total;
+}
+
+const char* statusName(CheckStatus s) {
+    switch (s) {
+        case CheckStatus::Solved: return "solved";
+        case CheckStatus::Open: return "open";
+        case CheckStatus::Contradiction: return "contradiction";
+    }
+    return "";
 }
 
 CheckStatus checkStatus(const Engine& e) {

@@ -6,6 +6,8 @@
 namespace ineq {
 
 enum class CheckStatus { Solved, Open, Contradiction };
+// The word the command-line tool prints for a status: "solved", "open" or "contradiction".
+const char* statusName(CheckStatus s);
 
 // Sets the candidates up from the givens and makes whole apply runs of solveStep until a run removes
 // nothing, then evaluates the board. Reads the switches of e; returns the candidate count. Where that

@@ -35,15 +35,6 @@ CheckResult checkFile(const std::string& file, const Engine& switches) {
     return result;
 }
 
-const char* statusName(CheckStatus s) {
-    switch (s) {
-        case CheckStatus::Solved: return "solved";
-        case CheckStatus::Open: return "open";
-        case CheckStatus::Contradiction: return "contradiction";
-    }
-    return "";
-}
-
 void print(const std::string& file, const CheckResult& r, bool json) {
     if (!r.error.empty()) {
         reportUnreadable(file, r.error, json);

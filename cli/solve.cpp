@@ -146,8 +146,7 @@ int solve(const std::string& file, const Engine& switches, bool trace, bool json
         if (hasContradiction(board)) break;
     }
     evaluateBoard(board, e);
-    const CheckStatus status = checkStatus(e);
-    const char* statusText = status == CheckStatus::Solved ? "solved" : status == CheckStatus::Open ? "open" : "contradiction";
+    const char* statusText = statusName(checkStatus(e));
     const auto cells = cellTexts(board);
     if (json) {
         nlohmann::ordered_json last;

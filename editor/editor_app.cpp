@@ -57,18 +57,6 @@ struct Editor {
         return true;
     }
 
-    void toggle(char key) {
-        if (key == 'a') {
-            bool anyOff = false;
-            for (const Technique& t : kTechniques)
-                if (t.solverRow != 0 && engine.*t.flag == 0) anyOff = true;
-            for (const Technique& t : kTechniques)
-                if (t.solverRow != 0) engine.*t.flag = anyOff ? 1 : 0;
-        } else if (const Technique* t = techniqueForKey(key)) {
-            engine.*t->flag = Int(1 - engine.*t->flag);
-        }
-    }
-
     // The board, then "Fatal" in red with a beep when the puzzle has become contradictory.
     void showResult(char key) {
         editorDrawBoard(s, board, engine, view, key);
@@ -106,27 +94,6 @@ struct Editor {
         s.print("to end");
     }
 
-    // Asks until the puzzle is saved or the user says no; a bad name or a failed write asks again.
-    void saveQuestion() {
-        for (;;) {
-            s.fillBox(0, 0, 320, 23, 0);
-            s.locate(1, 1);
-            s.print("do you want to save this?");
-            s.endLine();
-            if (readKey(s, "yn") == 'n') return;
-            try {
-                std::string name = fileNameDialogue(s);
-                writePuzzle(name, board);
-                return;
-            } catch (const BadFileName&) {
-                showBadFileName(s, true);
-            } catch (const SaveFailed& f) {
-                showFileMessage(s, "I can't save a file called " + f.name, true);
-            }
-            redrawAll();
-        }
-    }
-
     int run() {
         s.setGraphicsMode();
         std::string unknown;
@@ -157,7 +124,7 @@ struct Editor {
             // close, at the question or in the name dialogue, ends the program.
         }
         showResult('e');
-        saveQuestion();
+        saveQuestion(s, board, true, [this] { redrawAll(); });
         return 0;
     }
 
@@ -171,7 +138,7 @@ struct Editor {
             const char key = readKey(s, kEditorKeys);
             move(key);
             if (!edit(key)) continue;
-            toggle(key);
+            toggleSwitch(engine, key);
             if (key == 'e') return;
             checkAndShow(key);
         }

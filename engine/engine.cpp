@@ -66,39 +66,27 @@ void CandidateMasks::place(int col, int row, int digit) {
     cell[col][row] = bit;
 }
 
+// Solved means no cell with two candidates or more, whether or not the board is contradictory.
 void evaluateBoard(const CandidateMasks& m, Engine& e) {
-    e.contradiction = 0;
+    e.contradiction = hasContradiction(m) ? 1 : 0;
     e.isSolved = 1;
     for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r) {
-            if (m.cell[c][r] == 0) e.contradiction = 1;
-            if (bitCount(m.cell[c][r]) >= 2) e.isSolved = 0;
-        }
-    for (int i = 0; i < kSize; ++i)
-        for (int k = 1; k <= 5; ++k)
-            if (m.inColumn[i][k] == 0 || m.inRow[i][k] == 0) e.contradiction = 1;
+        for (int r = 0; r < kSize; ++r)
+            if (bitCount(m.cell[c][r]) >= 2) {
+                e.isSolved = 0;
+                return;
+            }
 }
 
 void evaluateBoard(const Board& b, Engine& e) {
-    e.contradiction = 0;
+    e.contradiction = hasContradiction(b) ? 1 : 0;
     e.isSolved = 1;
     for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r) {
-            int n = cellCandidateCount(b, c, r);
-            if (n == 0)
-                e.contradiction = 1;
-            else if (n >= 2)
+        for (int r = 0; r < kSize; ++r)
+            if (cellCandidateCount(b, c, r) >= 2) {
                 e.isSolved = 0;
-        }
-    for (int line = 0; line < kSize; ++line)
-        for (int k = 1; k <= 5; ++k) {
-            int inColumn = 0, inRow = 0;
-            for (int i = 0; i < kSize; ++i) {
-                inColumn += b.cand[line][i][k];
-                inRow += b.cand[i][line][k];
+                return;
             }
-            if (inColumn == 0 || inRow == 0) e.contradiction = 1;
-        }
 }
 
 namespace {

@@ -62,6 +62,17 @@ struct CandidateMasks {
     // What placeDigit does to the board, done to `cell`; derive() brings the rest up to date.
     void place(int col, int row, int digit);
 };
+// The board model's hasContradiction on the candidates as masks, the same rule: a cell without a
+// candidate, or a digit without a place in some column or row.
+inline bool hasContradiction(const CandidateMasks& m) {
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r)
+            if (m.cell[c][r] == 0) return true;
+    for (int i = 0; i < kSize; ++i)
+        for (int k = 1; k <= 5; ++k)
+            if (m.inColumn[i][k] == 0 || m.inRow[i][k] == 0) return true;
+    return false;
+}
 // evaluateBoard on the candidates as masks.
 void evaluateBoard(const CandidateMasks& m, Engine& e);
 // Sets elimMark for every digit k whose bit k is set in marks[c][r], leaving the other marks.

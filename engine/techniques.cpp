@@ -2,6 +2,18 @@
 
 namespace ineq {
 
+void toggleSwitch(Engine& e, char key) {
+    if (key == 'a') {
+        bool anyOff = false;
+        for (const Technique& t : kTechniques)
+            if (t.solverRow != 0 && e.*t.flag == 0) anyOff = true;
+        for (const Technique& t : kTechniques)
+            if (t.solverRow != 0) e.*t.flag = anyOff ? 1 : 0;
+    } else if (const Technique* t = techniqueForKey(key)) {
+        e.*t->flag = Int(1 - e.*t->flag);
+    }
+}
+
 bool parseTechniqueList(std::string_view list, Engine& e, std::string& unknown) {
     for (const Technique& t : kTechniques) e.*t.flag = 0;
     while (true) {

@@ -44,6 +44,11 @@ inline const Technique* techniqueForKey(char key) {
     return nullptr;
 }
 
+// The switch key of a program: `a` turns the solver's ten on when any of them is off, else all ten
+// off, and leaves the forcing extension as it is; a technique's key flips its switch; other keys do
+// nothing.
+void toggleSwitch(Engine& e, char key);
+
 }  // namespace ineq
 
 namespace ineq {

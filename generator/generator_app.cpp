@@ -52,35 +52,6 @@ void drawPuzzle(Screen& s, const Board& b, const Engine& rating) {
         }
 }
 
-char readYesNo(Screen& s) {
-    for (;;) {
-        std::string key = s.pollKey();
-        if (key == "y" || key == "n") return key[0];
-    }
-}
-
-// Asks until the puzzle is saved or the user says no; a bad name or a failed write asks again.
-void saveQuestion(Screen& s, const Board& b, const Engine& rating) {
-    for (;;) {
-        s.fillBox(0, 0, 320, 23, 0);
-        s.locate(1, 1);
-        s.print("do you want to save this?");
-        s.endLine();
-        if (readYesNo(s) == 'n') return;
-        try {
-            writePuzzle(fileNameDialogue(s), b);
-            return;
-        } catch (const BadFileName&) {
-            showBadFileName(s, false);
-        } catch (const SaveFailed& f) {
-            showFileMessage(s, "I can't save a file called " + f.name, false);
-        }
-        // The dialogue and the message wrote over the board: show it whole again.
-        s.clear();
-        drawPuzzle(s, b, rating);
-    }
-}
-
 }  // namespace
 
 int runGenerator(Screen& s, Random& random) {
@@ -91,7 +62,11 @@ int runGenerator(Screen& s, Random& random) {
         CreatingMessage creating(s);
         generatePuzzle(random, board, rating, &creating);
         drawPuzzle(s, board, rating);
-        saveQuestion(s, board, rating);
+        // The dialogue and a message write over the board: it is shown whole again before each new question.
+        saveQuestion(s, board, false, [&] {
+            s.clear();
+            drawPuzzle(s, board, rating);
+        });
         return 0;
     } catch (const std::exception&) {
         // Any other failure ends the program at once.

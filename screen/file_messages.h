@@ -1,7 +1,8 @@
-// The messages a program shows when a puzzle file cannot be opened, read or written; each waits
-// for the key e. Whether a beep sounds is the program's choice.
+// The messages a program shows when a puzzle file cannot be opened, read or written, each waiting
+// for the key e, and the question whether to save. Whether a beep sounds is the program's choice.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "model/puzzle_file.h"
@@ -13,6 +14,10 @@ namespace ineq {
 void showFileMessage(Screen& s, const std::string& text, bool beep);
 // "bad filename. press e to finish" at the top left.
 void showBadFileName(Screen& s, bool beep);
+
+// "do you want to save this?" at the top, until y and a name save the board or the answer is n; after
+// a bad name or a failed write, its message (with a beep when beep) and redraw, then the question again.
+void saveQuestion(Screen& s, const Board& b, bool beep, const std::function<void()>& redraw);
 
 // Runs a program's flow inside its failure trap: a missing file, a file that is not a puzzle and a
 // bad name get their message, with one beep, and a wait for e; any other failure ends the program at

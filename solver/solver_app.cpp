@@ -30,18 +30,6 @@ bool isSolverKey(char key) {
     return t && t->solverRow != 0;
 }
 
-void toggleSwitches(Engine& e, char key) {
-    if (key == 'a') {
-        bool allOn = true;
-        for (const Technique& t : kTechniques)
-            if (t.solverRow != 0 && e.*t.flag == 0) allOn = false;
-        for (const Technique& t : kTechniques)
-            if (t.solverRow != 0) e.*t.flag = allOn ? 0 : 1;
-    } else if (const Technique* t = techniqueForKey(key); t && t->solverRow != 0) {
-        e.*t->flag = Int(1 - e.*t->flag);
-    }
-}
-
 // The key loop; returns the exit status when the program ends.
 int solverLoop(Screen& s, Board& b, Engine& e) {
     bool showElims = false;
@@ -55,8 +43,9 @@ int solverLoop(Screen& s, Board& b, Engine& e) {
                 break;
             }
             e.lastKey = key.empty() ? 0 : key[0];
+            // Only the solver's keys get here, so the forcing extension's # never flips.
             if (key.size() == 1 && isSolverKey(key[0])) {
-                toggleSwitches(e, key[0]);
+                toggleSwitch(e, key[0]);
                 drawSolverPanel(s, e);
                 e.previewMode = 1;
                 solveStep(b, e);

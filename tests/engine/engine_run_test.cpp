@@ -38,6 +38,41 @@ TEST(EngineRun, EvaluateBoard) {
     }
 }
 
+// The evaluation on the masks is the hot path's form of the board's rule: the two agree on random
+// boards around a Latin square, with the true digit sometimes taken away and other digits added.
+TEST(EngineRun, EvaluationOnMasksAgreesWithTheBoardForm) {
+    std::mt19937 rng(20270115);
+    std::uniform_real_distribution<double> chance(0.0, 1.0);
+    const double keepTrue[] = {1.0, 0.97, 0.8};
+    const double addOther[] = {0.0, 0.02, 0.3};
+    int contradictions = 0, solved = 0, open = 0;
+    for (int round = 0; round < 900; ++round) {
+        const test::Solution s = test::randomLatinSquare(rng);
+        Board b;
+        for (int c = 0; c < 5; ++c)
+            for (int r = 0; r < 5; ++r)
+                for (int k = 1; k <= 5; ++k) {
+                    const double p = k == s.digit[c][r] ? keepTrue[round % 3] : addOther[round / 3 % 3];
+                    b.cand[c][r][k] = Int(chance(rng) < p);
+                }
+        Engine onBoard, onMasks;
+        evaluateBoard(b, onBoard);
+        const CandidateMasks m(b);
+        evaluateBoard(m, onMasks);
+        ASSERT_EQ(hasContradiction(m), hasContradiction(b)) << "round " << round;
+        ASSERT_EQ(onMasks.contradiction, onBoard.contradiction) << "round " << round;
+        ASSERT_EQ(onMasks.isSolved, onBoard.isSolved) << "round " << round;
+        if (onBoard.contradiction == 1)
+            ++contradictions;
+        else
+            ++(onBoard.isSolved == 1 ? solved : open);
+    }
+    // Every verdict came up often enough for the agreement to mean something.
+    EXPECT_GT(contradictions, 50);
+    EXPECT_GT(solved, 50);
+    EXPECT_GT(open, 50);
+}
+
 TEST(EngineRun, PreviewRunEntersNothingAndKeepsThePlacedList) {
     Board b;
     b.givens[0][0] = 1;
