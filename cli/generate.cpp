@@ -400,12 +400,13 @@ int rate(const std::vector<std::string>& files, bool json) {
         const bool solved = ratePuzzle(board, rating);
         const auto codes = techniqueCodes(rating);
         // Unsolved: a contradiction (no solution) or open, as the check with all eleven tells.
-        const bool contradiction = !solved && checkedAll(board) == CheckStatus::Contradiction;
+        const CheckStatus verdict = solved ? CheckStatus::Solved : checkedAll(board);
+        const bool contradiction = verdict == CheckStatus::Contradiction;
         if (json) {
             nlohmann::ordered_json line;
             line["file"] = file;
             line["solved"] = solved;
-            line["status"] = solved ? "solved" : contradiction ? "contradiction" : "open";
+            line["status"] = statusName(verdict);
             line["techniques"] = solved ? codes : std::vector<std::string>{};
             outJson(line);
         } else if (contradiction) {
