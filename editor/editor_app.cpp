@@ -13,13 +13,19 @@ namespace ineq {
 
 namespace {
 
-constexpr std::string_view kEditorKeys = "ijkm012345npwxcfulov#ae";
+// The editor's own keys; the switch keys are those the table of techniques gives the editor's panel.
+constexpr std::string_view kEditingKeys = "ijkm012345ae";
 
-// Reads keys until one of these arrives.
-char readKey(Screen& s, std::string_view accepted) {
+bool editorKey(char key) {
+    const Technique* t = techniqueForKey(key);
+    return kEditingKeys.find(key) != std::string_view::npos || (t != nullptr && t->editorRow != 0);
+}
+
+// Reads keys until one that accept takes arrives.
+char readKey(Screen& s, bool (*accept)(char)) {
     for (;;) {
         std::string key = s.pollKey();
-        if (key.size() == 1 && accepted.find(key[0]) != std::string_view::npos) return key[0];
+        if (key.size() == 1 && accept(key[0])) return key[0];
     }
 }
 
@@ -102,7 +108,7 @@ struct Editor {
         s.print("load a puzzle from a file?");
         s.endLine();
         bool loaded = false;
-        if (readKey(s, "yn") == 'y') {
+        if (readKey(s, [](char k) { return k == 'y' || k == 'n'; }) == 'y') {
             readPuzzle(fileNameDialogue(s), board);
             loaded = true;
         }
@@ -135,7 +141,7 @@ struct Editor {
         else
             editorDrawBoard(s, board, engine, view, 0);
         for (;;) {
-            const char key = readKey(s, kEditorKeys);
+            const char key = readKey(s, editorKey);
             move(key);
             if (!edit(key)) continue;
             toggleSwitch(engine, key);

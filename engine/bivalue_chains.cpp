@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/engine.h"
+#include "engine/techniques.h"
 
 namespace ineq {
 
@@ -120,7 +121,7 @@ void findBivalueChains(Board& b, Engine& e, const CandidateMasks& m) {
     unsigned withDigit[6]{};
     for (int k = 1; k <= 5; ++k)
         for (int c = 0; c < kSize; ++c) withDigit[k] |= m.inColumn[c][k] << (5 * c);
-    const bool colours = coloursFor(e, 'c');
+    const bool colours = coloursFor(e, TechniqueId::CH);
     for (int n = 0; n < growth.count; ++n) {
         const int sc = growth.cells[n][0], sr = growth.cells[n][1];
         const int digits[2] = {__builtin_ctz(m.cell[sc][sr]), 31 - __builtin_clz(m.cell[sc][sr])};

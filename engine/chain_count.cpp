@@ -2,6 +2,7 @@
 // hold n different smaller (larger) digits, so X cannot hold 1..n (or 5 down to 6 - n). With the
 // implied inequalities, cells past the run count too when their candidates alone put them below X.
 #include "engine/line.h"
+#include "engine/techniques.h"
 
 namespace ineq {
 
@@ -78,7 +79,7 @@ void countFor(Board& b, Engine& e, const LineData& data, int x, Side s, bool ext
     const int n = bitCount(chain);
     if (n < 2) return;
     const Int* cellX = line.cand(b, x);
-    bool colourKey = (e.useII == 1 && e.lastKey == 'f') || (pass == 0 && e.lastKey == 'n');
+    bool colourKey = (e.useII == 1 && coloursFor(e, TechniqueId::II)) || (pass == 0 && coloursFor(e, TechniqueId::CC));
     for (int i = 0; i < n; ++i) {
         int j = s == Side::Smaller ? 1 + i : 5 - i;
         b.elimMark[line.col(x)][line.row(x)][j] = 1;
@@ -100,14 +101,14 @@ void countChains(Board& b, Engine& e, const CandidateMasks& m) {
     const int passes = e.useII == 1 ? 2 : 1;
     // With them the second pass counts every cell the first counts, so it marks all the first marks;
     // the first is needed only for the colours it writes.
-    const bool firstColours = e.previewMode == 1 && (e.lastKey == 'n' || (e.useII == 1 && e.lastKey == 'f'));
+    const bool firstColours = coloursFor(e, TechniqueId::CC) || (e.useII == 1 && coloursFor(e, TechniqueId::II));
     const int firstPass = passes == 2 && !firstColours ? 1 : 0;
     const LineData lines[2][5] = {
         {{b, m, {true, 0}}, {b, m, {true, 1}}, {b, m, {true, 2}}, {b, m, {true, 3}}, {b, m, {true, 4}}},
         {{b, m, {false, 0}}, {b, m, {false, 1}}, {b, m, {false, 2}}, {b, m, {false, 3}}, {b, m, {false, 4}}},
     };
     // Without colours, only the marks of the last pass are needed: it marks all the first marks.
-    if (e.previewMode != 1 || (e.lastKey != 'n' && e.lastKey != 'f')) {
+    if (!coloursFor(e, TechniqueId::CC) && !coloursFor(e, TechniqueId::II)) {
         const bool extend = e.useII == 1;
         unsigned lost[5][5]{};
         for (const auto& kind : lines)

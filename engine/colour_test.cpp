@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/engine.h"
+#include "engine/techniques.h"
 #include "engine/trial.h"
 
 namespace ineq {
@@ -82,8 +83,8 @@ void sweep(Trial& t, const EntrySet& sightBase, const EntrySet& signBase) {
 }
 
 bool trapColoursWanted(const Engine& e) {
-    return e.previewMode == 1 && ((e.useNL == 1 && e.lastKey == 'o') || (e.useMC == 1 && e.lastKey == 'l') ||
-                                  (e.useAC == 1 && e.lastKey == 'v'));
+    return (e.useNL == 1 && coloursFor(e, TechniqueId::NL)) || (e.useMC == 1 && coloursFor(e, TechniqueId::MC)) ||
+           (e.useAC == 1 && coloursFor(e, TechniqueId::AC));
 }
 
 // Pattern colours of a trap finding: the assumed entries with their whole colour classes in green,

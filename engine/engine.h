@@ -95,8 +95,6 @@ void placeSingles(Board& b, Engine& e, CandidateMasks& m);
 int enterSingles(CandidateMasks& m, Int (&entered)[5][5], Int (&placed)[26][3], int& hidden);
 // Apply runs: every marked candidate is excluded.
 void commitMarks(Board& b, const Engine& e);
-// True when the run colours patterns for the technique of this key.
-inline bool coloursFor(const Engine& e, char key) { return e.previewMode == 1 && e.lastKey == key; }
 
 // Techniques, each in its own file; those not built yet do nothing.
 // The line techniques look along the columns, or with alongRows along the rows, each row taken as

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/line.h"
+#include "engine/techniques.h"
 
 namespace ineq {
 
@@ -75,7 +76,7 @@ void scan(Board& b, Engine& e, const Masks& m, const Neighbourhood& n, const Var
     if (v.f != 0 && ((n.hasFar() && (afMask & m.digit[l + 1][v.f])) || (n.hasNear() && (anMask & m.digit[l - 1][v.f]))))
         return;
     const int nf = bitCount(afMask), nn = bitCount(anMask);
-    const bool colours = coloursFor(e, 'u');
+    const bool colours = coloursFor(e, TechniqueId::LC);
     // Marks t at the positions `targets` of a side line; when colouring and some target still has t,
     // colours the pattern.
     auto apply = [&](const Line& side, unsigned targets, bool farSide, bool nearSide) {

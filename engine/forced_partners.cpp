@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/line.h"
+#include "engine/techniques.h"
 
 namespace ineq {
 
@@ -174,7 +175,7 @@ void findForcedPartners(Board& b, Engine& e, const CandidateMasks& cm) {
                 m.anySide[o][l][code] = (x | x >> 5 | x >> 10 | x >> 15 | x >> 20) & 0x1Fu;
             }
         }
-    const bool colours = e.previewMode == 1 && (e.lastKey == 'f' || e.lastKey == 'u');
+    const bool colours = coloursFor(e, TechniqueId::II) || coloursFor(e, TechniqueId::LC);
     unsigned marks[2][6]{};
     for (int o = 0; o < 2; ++o)
         for (int l0 = 0; l0 < kSize; ++l0)

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "engine/engine.h"
+#include "engine/techniques.h"
 
 namespace ineq {
 
@@ -31,7 +32,7 @@ int count(unsigned m) { return bitCount(m); }
 
 void findHiddenPairs(Board& b, Engine& e, const CandidateMasks& m, bool alongRows) {
     Lines lines{b, m, alongRows};
-    const bool colours = coloursFor(e, 'w');
+    const bool colours = coloursFor(e, TechniqueId::HP);
     for (int c = 0; c < kSize; ++c) {
         unsigned places[6], twice = 0;  // twice: bit k for the digits with exactly two places
         for (int k = 1; k <= 5; ++k) {
@@ -61,7 +62,7 @@ void findHiddenPairs(Board& b, Engine& e, const CandidateMasks& m, bool alongRow
 
 void findNakedPairs(Board& b, Engine& e, const CandidateMasks& m, bool alongRows) {
     Lines lines{b, m, alongRows};
-    const bool colours = coloursFor(e, 'p');
+    const bool colours = coloursFor(e, TechniqueId::NP);
     for (int c = 0; c < kSize; ++c) {
         unsigned cells[5], pairs = 0;  // pairs: bit r for the cells with exactly two candidates
         for (int r = 0; r < kSize; ++r) {
@@ -93,7 +94,7 @@ void findNakedPairs(Board& b, Engine& e, const CandidateMasks& m, bool alongRows
 
 void findXWings(Board& b, Engine& e, const CandidateMasks& m, bool alongRows) {
     Lines lines{b, m, alongRows};
-    const bool colours = coloursFor(e, 'x');
+    const bool colours = coloursFor(e, TechniqueId::XW);
     for (int k = 1; k <= 5; ++k) {
         unsigned twice = 0;  // bit c for the lines where k has exactly two places
         for (int c = 0; c < kSize; ++c) twice |= unsigned(count(lines.digit(c, k)) == 2) << c;

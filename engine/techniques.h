@@ -37,6 +37,25 @@ inline constexpr std::array<Technique, 11> kTechniques{{
     {"fc", &Engine::useFC, '#', "fc:", "fc:", 0, 14, 18, 11, "forcing extension"},
 }};
 
+// The techniques by name, in the order of the table's rows.
+enum class TechniqueId { CC, NP, HP, XW, CH, II, LC, MC, NL, AC, FC };
+
+constexpr const Technique& technique(TechniqueId id) { return kTechniques[std::size_t(id)]; }
+
+// Each name stands at its own row.
+static_assert(technique(TechniqueId::CC).code == "cc" && technique(TechniqueId::NP).code == "np" &&
+              technique(TechniqueId::HP).code == "hp" && technique(TechniqueId::XW).code == "xw" &&
+              technique(TechniqueId::CH).code == "ch" && technique(TechniqueId::II).code == "ii" &&
+              technique(TechniqueId::LC).code == "lc" && technique(TechniqueId::MC).code == "mc" &&
+              technique(TechniqueId::NL).code == "nl" && technique(TechniqueId::AC).code == "ac" &&
+              technique(TechniqueId::FC).code == "fc");
+
+// True when the run colours the pattern of this technique: a preview run asked for by the key that
+// the table gives it.
+constexpr bool coloursFor(const Engine& e, TechniqueId id) {
+    return e.previewMode == 1 && e.lastKey == technique(id).key;
+}
+
 // The technique whose key this is, or null.
 inline const Technique* techniqueForKey(char key) {
     for (const Technique& t : kTechniques)
