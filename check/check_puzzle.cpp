@@ -1,8 +1,11 @@
 #include "check/check_puzzle.h"
 
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <utility>
+
+#include "engine/techniques.h"
 
 namespace ineq {
 
@@ -78,35 +81,28 @@ bool commitMarked(Board& b, CandidateMasks& m) {
     return changed;
 }
 
-// One technique on the settled board: its marks committed at once. True when it removed a candidate.
-using Step = bool (*)(Board&, Engine&, CandidateMasks&);
+// The techniques on the climb, in the order of their rank in the table: the cheapest first.
+constexpr auto kLadder = [] {
+    std::array<const Technique*, kTechniques.size()> ladder{};
+    std::size_t n = 0;
+    for (int rank = 1; rank <= int(kTechniques.size()); ++rank)
+        for (const Technique& t : kTechniques)
+            if (t.climbRank == rank) ladder[n++] = &t;
+    return ladder;
+}();
 
-template <void (*Find)(Board&, Engine&, const CandidateMasks&, bool)>
-bool alongBoth(Board& b, Engine& e, CandidateMasks& m) {
-    Find(b, e, m, false);
-    Find(b, e, m, true);
+// One technique alone on the settled board, as a run would bring it in, its marks committed at once.
+// True when it removed a candidate.
+bool climbStep(const Technique& t, Board& b, Engine& e, CandidateMasks& m) {
+    if (!t.brings(e)) return false;
+    if (t.notOnContradiction) {
+        evaluateBoard(m, e);
+        if (e.contradiction != 0) return false;
+    }
+    t.step(b, e, m, false);
+    if (t.alongLines) t.step(b, e, m, true);
     return commitMarked(b, m);
 }
-
-// The techniques the climb takes, the cheapest first.
-// The chain count leaves a board with a contradiction alone, as in a run.
-bool chainCount(Board& b, Engine& e, CandidateMasks& m) {
-    evaluateBoard(m, e);
-    if (e.contradiction != 0) return false;
-    countChains(b, e, m);
-    return commitMarked(b, m);
-}
-
-struct Rung {
-    Int Engine::*flag;
-    Step step;
-};
-constexpr Rung kLadder[] = {
-    {&Engine::useNP, alongBoth<findNakedPairs>},
-    {&Engine::useHP, alongBoth<findHiddenPairs>},
-    {&Engine::useXW, alongBoth<findXWings>},
-    {&Engine::useCC, chainCount},
-};
 
 // The climb: singles and the sign pruning settled on the masks, then each switched-on technique of the
 // ladder alone on the settled board, cheapest first, and from the bottom again after any removal; it
@@ -117,10 +113,8 @@ bool climbOn(Board& b, Engine& e) {
     CandidateMasks m(b);
     settle(b, m);
     bool solved = solvedBoard(b, m, true);
-    for (std::size_t i = 0; i < std::size(kLadder) && !solved; ++i) {
-        const Rung& rung = kLadder[i];
-        if (e.*rung.flag != 1) continue;
-        if (!rung.step(b, e, m)) continue;
+    for (std::size_t i = 0; i < kLadder.size() && kLadder[i] != nullptr && !solved; ++i) {
+        if (!climbStep(*kLadder[i], b, e, m)) continue;
         settle(b, m);
         solved = solvedBoard(b, m, true);
         i = std::size_t(-1);  // from the bottom again
@@ -136,9 +130,9 @@ int climb(Board& b, Engine& e) {
 }
 
 // True when the climb provably ends where the whole runs end, provided it ends without a
-// contradiction: when no switch is on but those of the naked pairs, the hidden pairs, the X-wings and
-// the chain count with or without the implied inequalities (which do nothing else without forced
-// neighbours; the colour test's extensions and the forcing extension do nothing without the clusters).
+// contradiction: when every step that the switches bring into a run is on the climb (has a climb rank
+// in the table). Those are the naked pairs, the hidden pairs, the X-wings and the chain count, with or
+// without the implied inequalities; a technique added to the climb needs its own case below.
 //
 // Why. Call a state a calm state when no cell is empty, every digit has a place in every line, and
 // no step of the run (singles, the line techniques, the chain count, the sign pruning) changes it. At a calm
@@ -172,7 +166,11 @@ int climb(Board& b, Engine& e) {
 // so C is within R; then R has no empty cell and no lost digit either, R is calm, and by induction
 // over the climb's removals R is within C. So C = R: the same candidates, and since at a calm state the
 // entered cells are exactly those with one candidate, the same entered digits.
-bool climbIsExact(const Engine& e) { return e.useCH != 1 && e.useLC != 1 && e.useMC != 1 && e.useNL != 1; }
+bool climbIsExact(const Engine& e) {
+    for (const Technique& t : kTechniques)
+        if (t.step && t.climbRank == 0 && t.brings(e)) return false;
+    return true;
+}
 
 // True when the climb, or with full false singles and the sign pruning alone, bring the board to a
 // solution, which ahead then holds with every digit entered. The whole runs from b then end at that

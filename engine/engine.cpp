@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/techniques.h"
+
 namespace ineq {
 
 CandidateMasks::CandidateMasks(const Board& b) {
@@ -167,14 +169,6 @@ private:
     Int cand_[5][5][6];
 };
 
-// The code the colour test goes by: the switches that shape it.
-const char* clusterCode(const Engine& e) {
-    static const char* const kCodes[16] = {"",      "mc",       "nl",       "mc,nl",       "ac",      "mc,ac",
-                                           "nl,ac", "mc,nl,ac", "fc",       "mc,fc",       "nl,fc",   "mc,nl,fc",
-                                           "ac,fc", "mc,ac,fc", "nl,ac,fc", "mc,nl,ac,fc"};
-    return kCodes[(e.useMC == 1) | (e.useNL == 1) << 1 | (e.useAC == 1) << 2 | (e.useFC == 1) << 3];
-}
-
 }  // namespace
 
 void clearMarksAndColours(Board& b) {
@@ -186,29 +180,37 @@ void clearMarksAndColours(Board& b) {
             }
 }
 
+const char* colourTestCode(const Engine& e) {
+    static const char* const kCodes[16] = {"",      "mc",       "nl",       "mc,nl",       "ac",      "mc,ac",
+                                           "nl,ac", "mc,nl,ac", "fc",       "mc,fc",       "nl,fc",   "mc,nl,fc",
+                                           "ac,fc", "mc,ac,fc", "nl,ac,fc", "mc,nl,ac,fc"};
+    return kCodes[(e.useMC == 1) | (e.useNL == 1) << 1 | (e.useAC == 1) << 2 | (e.useFC == 1) << 3];
+}
+
 void solveStep(Board& b, Engine& e) {
     clearMarksAndColours(b);
     // The candidates as masks: the singles and the pruning keep them up to date, the other steps
     // only read them.
     CandidateMasks m(b);
     if (e.previewMode == 0) placeSingles(b, e, m);
-    StepReport report(b, e);
-    // Pass 0 along the columns, pass 1 along the rows; only marks and colours are written, so no
-    // board needs turning.
-    for (int pass = 0; pass < 2; ++pass) {
-        const bool rows = pass == 1;
-        if (e.useHP == 1) report.run("hp", rows, [&] { findHiddenPairs(b, e, m, rows); });
-        if (e.useNP == 1) report.run("np", rows, [&] { findNakedPairs(b, e, m, rows); });
-        if (e.useXW == 1) report.run("xw", rows, [&] { findXWings(b, e, m, rows); });
-    }
-    if (e.useCH == 1) report.run("ch", false, [&] { findBivalueChains(b, e, m); });
+    // The steps after the singles only mark, so the verdict on the masks holds until the pruning.
     evaluateBoard(m, e);
-    if (e.useCC == 1 && e.contradiction == 0) report.run("cc", false, [&] { countChains(b, e, m); });
-    // The chain count and forced neighbours only set marks and colours, so the evaluation above still holds.
-    if (e.useLC == 1) report.run("lc", false, [&] { findForcedNeighbours(b, e, m); });
-    report.run("ii", false, [&] { findForcedPartners(b, e, m); });
+    StepReport report(b, e);
+    auto run = [&](const Technique& t, bool alongRows) {
+        if (!t.brings(e) || (t.notOnContradiction && e.contradiction != 0)) return;
+        // The table's codes are string literals, so their data ends with a NUL.
+        const char* code = t.reportCode ? t.reportCode(e) : t.code.data();
+        report.run(code, alongRows, [&] { t.step(b, e, m, alongRows); });
+    };
+    // The steps along the lines: all along the columns, then all along the rows.
+    for (const bool alongRows : {false, true})
+        for (const Technique* t : kRunOrder)
+            if (t->alongLines) run(*t, alongRows);
+    for (const Technique* t : kRunOrder)
+        if (!t->alongLines && !t->afterPruning) run(*t, false);
     report.run("bounds", false, [&] { pruneByRelations(b, e, m); });
-    if (e.useNL == 1 || e.useMC == 1) report.run(clusterCode(e), false, [&] { findClusters(b, e, m); });
+    for (const Technique* t : kRunOrder)
+        if (t->afterPruning) run(*t, false);
     if (e.previewMode == 0) commitMarks(b, e);
 }
 

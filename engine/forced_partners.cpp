@@ -158,7 +158,6 @@ void searchLine(Board& b, bool colours, unsigned (&marks)[6], const SearchMasks&
 }  // namespace
 
 void findForcedPartners(Board& b, Engine& e, const CandidateMasks& cm) {
-    if (e.useLC != 1 || e.useII != 1 || e.contradiction != 0) return;
     // The search only sets marks and colours, so the masks taken before it stay true throughout.
     const Candidates g(cm);
     SearchMasks m;

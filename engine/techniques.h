@@ -1,5 +1,6 @@
-// The one table of techniques: code, switch, key, panel labels and places, rating position.
-// Every list of techniques (panels, key handling, rating, the batch tool) reads it.
+// The one table of techniques: code, switch, key, panel labels and places, rating position, and its
+// step: where it stands in a run and on the check's climb, what brings it in, and the function.
+// The run, the check, the panels, the key handling, the rating and the batch tool read it.
 #pragma once
 
 #include <array>
@@ -10,32 +11,93 @@
 
 namespace ineq {
 
+// A technique's step on the board's candidates as masks; alongRows for the second pass of a step
+// that looks along the lines.
+using StepFunction = void (*)(Board&, Engine&, const CandidateMasks&, bool alongRows);
+
 struct Technique {
-    std::string_view code;     // two-letter code of the batch tool
-    Int Engine::*flag;         // its switch
-    char key;                  // the key that toggles it and whose preview it colours
-    std::string_view label;    // panel label of the solver and the generator
+    std::string_view code;         // two-letter code of the batch tool
+    Int Engine::*flag;             // its switch
+    char key;                      // the key that toggles it and whose preview it colours
+    std::string_view label;        // panel label of the solver and the generator
     std::string_view editorLabel;
-    int solverRow;             // text row of the solver's panel, 0 = not in the solver
-    int editorRow;             // text row of the editor's panel
-    int generatorRow;          // text row of the generator's panel
-    int ratingOrder;           // position in which the rating switches it on, 1..11
-    std::string_view name;     // in words
+    int solverRow;                 // text row of the solver's panel, 0 = not in the solver
+    int editorRow;                 // text row of the editor's panel
+    int generatorRow;              // text row of the generator's panel
+    int ratingOrder;               // position in which the rating switches it on, 1..11
+    std::string_view name;         // in words
+    // Its step, for a technique that has one of its own; the implied inequalities shape the chain
+    // count too, and the colour test's extensions and the forcing extension only shape the colour test.
+    StepFunction step = nullptr;
+    int runPlace = 0;              // the step's place in a run's fixed order, 1 first; 0 = no step
+    bool (*brings)(const Engine&) = nullptr;  // the switches that bring the step into a run
+    bool alongLines = false;       // looks along the columns, then in a second pass along the rows
+    bool afterPruning = false;     // sees the board after the sign pruning of the run
+    bool notOnContradiction = false;  // left out where the run's evaluation found a contradiction
+    int climbRank = 0;             // place on the check's climb, cheapest first; 0 = not on it
+    // The code the run reports its findings under, when not the technique's own.
+    const char* (*reportCode)(const Engine&) = nullptr;
 };
 
-inline constexpr std::array<Technique, 11> kTechniques{{
-    {"cc", &Engine::useCC, 'n', "cc:", "cc:", 5, 4, 8, 1, "chain count"},
-    {"np", &Engine::useNP, 'p', "np:", "np:", 6, 5, 9, 2, "naked pair"},
-    {"hp", &Engine::useHP, 'w', "hp:", "hp:", 7, 6, 10, 3, "hidden pair"},
-    {"xw", &Engine::useXW, 'x', "xw:", "xw:", 8, 7, 11, 4, "x-wing"},
-    {"ch", &Engine::useCH, 'c', "ch:", "ch:", 9, 8, 12, 5, "bivalue chain"},
-    {"ii", &Engine::useII, 'f', "ii:", "ii:", 10, 10, 14, 6, "implied inequalities"},
-    {"lc", &Engine::useLC, 'u', "lc:", "lc:", 11, 9, 13, 7, "forced neighbours"},
-    {"mc", &Engine::useMC, 'l', "mc:", "mc:", 12, 11, 15, 8, "clusters"},
+// The code the colour test reports under: the switches that shape it, e.g. "mc,ac".
+const char* colourTestCode(const Engine& e);
+
+namespace steps {
+constexpr bool on(Int flag) { return flag == 1; }
+inline void chains(Board& b, Engine& e, const CandidateMasks& m, bool) { findBivalueChains(b, e, m); }
+inline void count(Board& b, Engine& e, const CandidateMasks& m, bool) { countChains(b, e, m); }
+inline void neighbours(Board& b, Engine& e, const CandidateMasks& m, bool) { findForcedNeighbours(b, e, m); }
+inline void partners(Board& b, Engine& e, const CandidateMasks& m, bool) { findForcedPartners(b, e, m); }
+inline void clusters(Board& b, Engine& e, const CandidateMasks& m, bool) { findClusters(b, e, m); }
+}  // namespace steps
+
+inline constexpr auto kTechniques = std::to_array<Technique>({
+    {"cc", &Engine::useCC, 'n', "cc:", "cc:", 5, 4, 8, 1, "chain count", steps::count, 5,
+     [](const Engine& e) { return steps::on(e.useCC); }, false, false, true, 4},
+    {"np", &Engine::useNP, 'p', "np:", "np:", 6, 5, 9, 2, "naked pair", findNakedPairs, 2,
+     [](const Engine& e) { return steps::on(e.useNP); }, true, false, false, 1},
+    {"hp", &Engine::useHP, 'w', "hp:", "hp:", 7, 6, 10, 3, "hidden pair", findHiddenPairs, 1,
+     [](const Engine& e) { return steps::on(e.useHP); }, true, false, false, 2},
+    {"xw", &Engine::useXW, 'x', "xw:", "xw:", 8, 7, 11, 4, "x-wing", findXWings, 3,
+     [](const Engine& e) { return steps::on(e.useXW); }, true, false, false, 3},
+    {"ch", &Engine::useCH, 'c', "ch:", "ch:", 9, 8, 12, 5, "bivalue chain", steps::chains, 4,
+     [](const Engine& e) { return steps::on(e.useCH); }},
+    // The step of the implied inequalities is the forced partners, which build on forced neighbours.
+    {"ii", &Engine::useII, 'f', "ii:", "ii:", 10, 10, 14, 6, "implied inequalities", steps::partners, 7,
+     [](const Engine& e) { return steps::on(e.useII) && steps::on(e.useLC); }, false, false, true},
+    {"lc", &Engine::useLC, 'u', "lc:", "lc:", 11, 9, 13, 7, "forced neighbours", steps::neighbours, 6,
+     [](const Engine& e) { return steps::on(e.useLC); }},
+    // The clusters with the colour test over them, brought in by either of the two.
+    {"mc", &Engine::useMC, 'l', "mc:", "mc:", 12, 11, 15, 8, "clusters", steps::clusters, 8,
+     [](const Engine& e) { return steps::on(e.useMC) || steps::on(e.useNL); }, false, true, false, 0, colourTestCode},
     {"nl", &Engine::useNL, 'o', "nl:", "lp:", 13, 12, 16, 9, "colour test"},
     {"ac", &Engine::useAC, 'v', "ac:", "ac:", 14, 13, 17, 10, "colour test through signs"},
     {"fc", &Engine::useFC, '#', "fc:", "fc:", 0, 14, 18, 11, "forcing extension"},
-}};
+});
+
+// The techniques with a step of their own, in a run's fixed order.
+inline constexpr std::size_t kSteps = [] {
+    std::size_t n = 0;
+    for (const Technique& t : kTechniques) n += t.runPlace != 0;
+    return n;
+}();
+inline constexpr auto kRunOrder = [] {
+    std::array<const Technique*, kSteps> order{};
+    std::size_t n = 0;
+    for (int place = 1; place <= int(order.size()); ++place)
+        for (const Technique& t : kTechniques)
+            if (t.runPlace == place) order[n++] = &t;
+    return order;
+}();
+// Each place of the run order is taken by exactly one technique.
+static_assert([] {
+    for (int place = 1; place <= int(kSteps); ++place) {
+        int holders = 0;
+        for (const Technique& t : kTechniques) holders += t.runPlace == place;
+        if (holders != 1) return false;
+    }
+    return true;
+}());
 
 // The techniques by name, in the order of the table's rows.
 enum class TechniqueId { CC, NP, HP, XW, CH, II, LC, MC, NL, AC, FC };

@@ -146,7 +146,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < kTechniques.size(); ++i) base.*kTechniques[i].flag = Int(switches >> i & 1);
     // Mostly the keys that colour a pattern, sometimes any byte.
     char key = char(keyByte);
-    if (keyByte < 0xC0) key = keyByte % 12 == 11 ? 0 : kTechniques[keyByte % 12].key;
+    if (keyByte < 0xC0) {
+        const std::size_t pick = keyByte % (kTechniques.size() + 1);  // one more for no key
+        key = pick == kTechniques.size() ? 0 : kTechniques[pick].key;
+    }
 
     Board puzzle;
     Board b;

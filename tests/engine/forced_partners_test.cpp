@@ -113,30 +113,8 @@ TEST(ForcedPartners, MarksAndColoursForKeysUAndF) {
     }
 }
 
-TEST(ForcedPartners, NeedsBothSwitchesAndNoContradiction) {
-    struct Case {
-        const char* name;
-        Int useLC, useII, contradiction;
-    };
-    const Case cases[] = {
-        {"lc on, ii off", 1, 0, 0},
-        {"lc off, ii on", 0, 1, 0},
-        {"contradiction found before", 1, 1, 1},
-    };
-    for (const Case& t : cases) {
-        Board b = boardOf(kPartnerCases[0].rows, kPartnerCases[0].signs);
-        Engine e;
-        e.useLC = t.useLC;
-        e.useII = t.useII;
-        e.contradiction = t.contradiction;
-        e.previewMode = 1;
-        e.lastKey = 'u';
-        findForcedPartners(b, e, CandidateMasks(b));
-        EXPECT_EQ(marksOf(b), "") << t.name;
-        EXPECT_EQ(cyanOf(b), "") << t.name;
-    }
-}
-
+// The gate is the table's: the run brings forced partners in with both switches and leaves them out
+// on a board it finds contradictory.
 TEST(ForcedPartners, RunsInSolveStepOnlyWithBothSwitchesAndNoContradiction) {
     // The range board has no signs, so neither the forced neighbours nor the bound pruning act on it.
     const PartnerCase* found = nullptr;

@@ -19,8 +19,8 @@ namespace ineq::test {
 namespace {
 
 // The techniques in the order the rating switches them on, read from the table.
-std::array<const Technique*, 11> byRatingOrder() {
-    std::array<const Technique*, 11> order{};
+std::array<const Technique*, kTechniques.size()> byRatingOrder() {
+    std::array<const Technique*, kTechniques.size()> order{};
     for (const Technique& t : kTechniques) order[std::size_t(t.ratingOrder - 1)] = &t;
     return order;
 }
