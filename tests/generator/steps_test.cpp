@@ -63,7 +63,9 @@ TEST(StartAttempt, ClearsTheBoardAndSetsTheConstructionSwitches) {
             EXPECT_EQ(b.cand[c][r][0], 0);
             for (int k = 1; k <= 5; ++k) EXPECT_EQ(b.cand[c][r][k], 1);
         }
-    for (const Technique& t : kTechniques) EXPECT_EQ(e.*t.flag, t.code == "fc" ? 0 : 1) << t.code;
+    // The construction uses the solver's techniques, which leave out the forcing extension.
+    for (const Technique& t : kTechniques) EXPECT_EQ(e.*t.flag, t.solverRow != 0 ? 1 : 0) << t.code;
+    EXPECT_EQ(e.useFC, 0);
 }
 
 TEST(DigitStep, OnAFreshBoardTheDrawsPickCellAndDigit) {
