@@ -43,7 +43,7 @@ void linkPair(Engine& e, int c1, int r1, int k1, int c2, int r2, int k2) {
 void buildClusters(const Board&, Engine& e, const CandidateMasks& m) {
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r)
-            for (int k = 1; k <= 5; ++k) e.clusterColour[c][r][k] = e.trialColour[c][r][k] = 0;
+            for (int k = 1; k <= 5; ++k) e.clusterColour[c][r][k] = 0;
     e.clusterCount = 0;
     // The cells with two candidates, rows outer and columns inner; linking changes no candidate.
     struct Pair {

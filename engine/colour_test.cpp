@@ -177,11 +177,6 @@ void testColours(Board& b, Engine& e, const CandidateMasks& m) {
         } while (e.useFC == 1 && e.trialChanged == 1);
         trapEliminate(t);
     }
-    // The working table shows the last trial.
-    if (trials > 0)
-        for (int c = 0; c < kSize; ++c)
-            for (int r = 0; r < kSize; ++r)
-                for (int k = 1; k <= 5; ++k) e.trialColour[c][r][k] = Int(t.colourOf(entryIndex(c, r, k)));
 }
 
 }  // namespace ineq

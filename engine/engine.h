@@ -35,7 +35,6 @@ struct Engine {
     // Working tables of the techniques, meaningful within one run only.
     Int isBivalue[5][5]{};
     Int clusterColour[5][5][6]{};
-    Int trialColour[5][5][6]{};
     Int clusterCount = 0;
     Int assumedColour = 0;
     Int trialChanged = 0;

@@ -1,6 +1,5 @@
 // One trial of the colour test: a colour of a cluster assumed true, and the entries it makes true.
-// An entry's trial colour is the assumed colour when it is in `assumed`, else its cluster colour;
-// the engine's trialColour table is written from this state when the trials end.
+// An entry's trial colour is the assumed colour when it is in `assumed`, else its cluster colour.
 #pragma once
 
 #include <cstdint>

@@ -70,11 +70,9 @@ TEST(Clusters, OneColumnLinkMakesOneCluster) {
     Board b = test::candidatesBoard(rows);
     Engine e;
     EXPECT_TRUE(paintColours(e.clusterColour, "2,2:2=+7 4,4:5=-3"));  // left from an earlier run
-    EXPECT_TRUE(paintColours(e.trialColour, "1,1:1=+2"));
     e.clusterCount = 9;
     buildClusters(b, e, CandidateMasks(b));
     EXPECT_EQ(colourTableOf(e.clusterColour), "0,1:1=+1 0,3:1=-1");
-    EXPECT_EQ(colourTableOf(e.trialColour), "");
     EXPECT_EQ(e.clusterCount, 1);
 }
 
@@ -150,7 +148,6 @@ TEST(Clusters, StepRunsOnlyWhenMcOrNlIsOn) {
             e.useFC = t.fc;
             e.previewMode = preview;
             EXPECT_TRUE(paintColours(e.clusterColour, "3,3:3=+4"));
-            EXPECT_TRUE(paintColours(e.trialColour, "1,1:2=-4"));
             e.clusterCount = 4;
             solveStep(b, e);
             const std::string what = std::string(t.name) + (preview ? " / preview" : " / apply");
@@ -161,7 +158,6 @@ TEST(Clusters, StepRunsOnlyWhenMcOrNlIsOn) {
                 EXPECT_EQ(test::candidatesOf(b, 0, 1), preview ? "12345" : "2345") << what;
             } else {
                 EXPECT_EQ(colourTableOf(e.clusterColour), "3,3:3=+4") << what;
-                EXPECT_EQ(colourTableOf(e.trialColour), "1,1:2=-4") << what;
                 EXPECT_EQ(e.clusterCount, 4) << what;
                 EXPECT_EQ(entryMarksOf(b), "") << what;
                 EXPECT_EQ(test::candidatesOf(b, 0, 1), "12345") << what;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 #include <sstream>
+#include <iterator>
+#include <set>
 #include <string>
 
 #include "engine/engine.h"
@@ -83,8 +85,6 @@ TEST(ColourTest, TrialsRunMinusThenPlusClusterByCluster) {
         EXPECT_EQ(entryMarksOf(b), "2,4:4 3,4:4 4,3:4 4,4:5");
         EXPECT_EQ(entriesColouredWith(b, "c2"), "0,0:2 1,0:3 4,4:4");
         EXPECT_EQ(entriesColouredWith(b, "c3"), "2,4:5 3,3:4");
-        // The working table is left as the +2 trial made it: nothing spread from (2,4,5).
-        EXPECT_EQ(colourTableOf(e.trialColour), normalisedColours("3,3:4=+1 4,4:4=-1 1,0:3=-1 0,0:2=-2 2,4:5=+2"));
     }
 }
 
@@ -105,8 +105,27 @@ TEST(ColourTest, OneSidedTrapIsFoundWhicheverSignTheSideHas) {
     }
 }
 
+// The marks a probe (more hand-made cluster colours) adds to those the colours alone give: the
+// trap shows where the probe meets what the trials of the probe's opposite colour spread to.
+std::string marksAddedBy(const Board& start, const std::string& colours, const char* probe, int count, Switches s) {
+    auto marks = [&](const std::string& list) {
+        Board b = start;
+        Engine e = withClusters(list.c_str(), count, s);
+        testColours(b, e, CandidateMasks(b));
+        return entryMarksOf(b);
+    };
+    std::istringstream without(marks(colours)), with(marks(colours + " " + probe));
+    std::set<std::string> before{std::istream_iterator<std::string>(without), {}};
+    std::string added;
+    for (std::istream_iterator<std::string> it(with), end; it != end; ++it)
+        if (!before.count(*it)) added += (added.empty() ? "" : " ") + *it;
+    return added;
+}
+
 TEST(ColourTest, SeeingAnAssumedEntryMakesTheOtherColourTrue) {
-    // +2 is assumed in (2,2,3), the last trial; cluster 1 holds the seer (+1) and (4,4,5) (-1).
+    // +2 is assumed in (2,2,3); cluster 1 holds the seer (+1) and (4,4,5) (-1). The probe (1,1,5) of
+    // colour -2 meets (4,4,5) at (1,4,5) and (4,1,5): they are marked only when the assumed +2 reached
+    // (4,4,5) through the seer (or, in the +1 trial, the seer reached the probe through (2,2,3)).
     struct Case {
         const char* name;
         const char* seer;
@@ -124,26 +143,30 @@ TEST(ColourTest, SeeingAnAssumedEntryMakesTheOtherColourTrue) {
     };
     for (const Case& t : cases) {
         const std::string colours = std::string("2,2:3=+2 4,4:5=-1 ") + t.seer + "=+1";
-        Board b = boardWith("");
-        Engine e = withClusters(colours.c_str(), 2, t.switches);
-        testColours(b, e, CandidateMasks(b));
-        const std::string expected = std::string("2,2:3=+2 4,4:5=") + (t.spreads ? "+2 " : "-1 ") + t.seer + "=+1";
-        EXPECT_EQ(colourTableOf(e.trialColour), normalisedColours(expected.c_str())) << t.name;
+        EXPECT_EQ(marksAddedBy(boardWith(""), colours, "1,1:5=-2", 2, t.switches), t.spreads ? "1,4:5 4,1:5" : "")
+            << t.name;
     }
 }
 
 TEST(ColourTest, SpreadRepeatsSweepsUntilNothingChanges) {
     // +3 at (4,4,5) makes cluster 1's +1 true late in the first sweep; cluster 2's seer of it, (2,0,3),
-    // comes earlier in the sweep order, so its -2 joins only in the second sweep.
+    // comes earlier in the sweep order, so its -2 joins only in the second sweep. The probe (3,3,1) of
+    // colour -3 traps in the +3 trial, the last, whose pattern then paints the class opposite each
+    // assumed entry's cluster colour: (2,0,3) is cyan only when (0,1,1) was assumed.
     Board b = boardWith("");
-    Engine e = withClusters("4,4:5=+3 4,0:5=-1 2,2:3=+1 2,0:3=+2 0,1:1=-2", 3, kNL);
+    Engine e = withClusters("4,4:5=+3 4,0:5=-1 2,2:3=+1 2,0:3=+2 0,1:1=-2 3,3:1=-3", 3, kNL);
+    e.previewMode = 1;
+    e.lastKey = 'o';
     testColours(b, e, CandidateMasks(b));
-    EXPECT_EQ(colourTableOf(e.trialColour), normalisedColours("4,4:5=+3 4,0:5=-1 2,2:3=+3 2,0:3=+2 0,1:1=+3"));
+    EXPECT_EQ(entriesColouredWith(b, "c2"), "0,1:1 2,2:3 4,4:5");
+    EXPECT_EQ(entriesColouredWith(b, "c3"), "2,0:3 3,3:1 4,0:5");
 }
 
 TEST(ColourTest, SignCasesForceTheOnlyCandidateOnTheRequiredSide) {
     // The assumed entry is digit 3 of (2,2); one sign next to it, the neighbour holding 124 (one
-    // candidate above 3, two below) or 245 (one below, two above).
+    // candidate above 3, two below) or 245 (one below, two above). The probes (0,0,4) and (4,4,2), of
+    // the opposite colour, see nothing that (2,2,3) sees: a forced digit 4 at (c,r) is trapped with
+    // (0,0,4) at (0,r,4) and (c,0,4), a forced 2 with (4,4,2) at (4,r,2) and (c,4,2).
     struct Case {
         const char* name;
         int relCol, relRow, dir;
@@ -166,11 +189,14 @@ TEST(ColourTest, SignCasesForceTheOnlyCandidateOnTheRequiredSide) {
             const std::string cell = std::to_string(t.nc) + "," + std::to_string(t.nr);
             Board b = boardWith((cell + "=" + content).c_str());
             b.relation[t.relCol][t.relRow][t.dir] = t.code;
-            Engine e = withClusters("2,2:3=+1", 1, kMCAC);
+            Engine e = withClusters("2,2:3=+1 0,0:4=-1 4,4:2=-1", 1, kMCAC);
             testColours(b, e, CandidateMasks(b));
-            std::string expected = "2,2:3=+1";
-            if (t.larger == (content[2] == '4')) expected += " " + cell + ":" + (t.larger ? "4" : "2") + "=+1";
-            EXPECT_EQ(colourTableOf(e.trialColour), normalisedColours(expected.c_str())) << t.name << " / " << content;
+            Board expected = boardWith("");
+            if (t.larger == (content[2] == '4')) {
+                const int d = t.larger ? 4 : 2, line = t.larger ? 0 : 4;
+                expected.elimMark[line][t.nr][d] = expected.elimMark[t.nc][line][d] = 1;
+            }
+            EXPECT_EQ(entryMarksOf(b), entryMarksOf(expected)) << t.name << " / " << content;
         }
     }
 }
@@ -186,46 +212,54 @@ TEST(ColourTest, SignForcingDetails) {
         Sign signs[2];
         int enteredCol, enteredRow;  // -1: no entered digit
         const char* colours;
+        const char* probe;  // colours of the opposite class, placed to meet what a trial forces
         int count;
         Switches switches;
-        const char* after;  // trialColour after the last trial
+        const char* marks;
     };
     const Case cases[] = {
-        {"no candidate on the required side", "3,2=12", {{2, 2, kAcross, kSmaller}}, -1, -1, "2,2:3=+1", 1, kMCAC,
-         "2,2:3=+1"},
-        {"a lone candidate on the required side", "3,2=4", {{2, 2, kAcross, kSmaller}}, -1, -1, "2,2:3=+1", 1,
-         kMCAC, "2,2:3=+1 3,2:4=+1"},
-        {"a neighbour with an entered digit", "3,2=4", {{2, 2, kAcross, kSmaller}}, 3, 2, "2,2:3=+1", 1, kMCAC,
-         "2,2:3=+1"},
+        // The probe (4,4,2) meets a wrongly forced (3,2,2) at (4,2,2) and (3,4,2).
+        {"no candidate on the required side", "3,2=12", {{2, 2, kAcross, kSmaller}}, -1, -1, "2,2:3=+1",
+         "0,0:4=-1 4,4:2=-1", 1, kMCAC, ""},
+        {"a lone candidate on the required side", "3,2=4", {{2, 2, kAcross, kSmaller}}, -1, -1, "2,2:3=+1",
+         "0,0:4=-1", 1, kMCAC, "0,2:4 3,0:4"},
+        {"a neighbour with an entered digit", "3,2=4", {{2, 2, kAcross, kSmaller}}, 3, 2, "2,2:3=+1", "0,0:4=-1", 1,
+         kMCAC, ""},
+        // A code read across the edge would force a 4 in (0,2), (0,3) or (3,2), which the probe meets.
         {"an across code in the last column", "3,2=124 0,2=124 0,3=124", {{4, 2, kAcross, kSmaller}}, -1, -1,
-         "4,2:3=+1", 1, kMCAC, "4,2:3=+1"},
-        {"a down code in the last row", "2,3=124 2,0=124 3,0=124", {{2, 4, kDown, kSmaller}}, -1, -1, "2,4:3=+1", 1,
-         kMCAC, "2,4:3=+1"},
+         "4,2:3=+1", "1,0:4=-1", 1, kMCAC, ""},
+        {"a down code in the last row", "2,3=124 2,0=124 3,0=124", {{2, 4, kDown, kSmaller}}, -1, -1, "2,4:3=+1",
+         "0,1:4=-1", 1, kMCAC, ""},
+        // (1,0,3) and (3,3,3) meet the probe; (4,1,2), were it assumed, would add (4,1,3).
         {"a forced entry brings its colour class, not the other one", "1,0=123", {{0, 0, kAcross, kSmaller}}, -1,
-         -1, "0,0:2=+5 1,0:3=+4 3,3:3=+4 4,1:2=-4", 5, kMCAC, "0,0:2=+5 1,0:3=+5 3,3:3=+5 4,1:2=-4"},
+         -1, "0,0:2=+5 1,0:3=+4 3,3:3=+4 4,1:2=-4", "4,4:3=-5", 5, kMCAC, "1,4:3 3,4:3 4,0:3 4,3:3"},
+        // (4,1,3) shows the 3 forced in (4,2) from the forced (3,2,2).
         {"forcing goes on from a forced entry", "3,2=245 4,2=123",
-         {{2, 2, kAcross, kLarger}, {3, 2, kAcross, kSmaller}}, -1, -1, "2,2:3=+1", 1, kMCAC,
-         "2,2:3=+1 3,2:2=+1 4,2:3=+1"},
+         {{2, 2, kAcross, kLarger}, {3, 2, kAcross, kSmaller}}, -1, -1, "2,2:3=+1", "1,4:2=-1 0,1:3=-1", 1, kMCAC,
+         "0,2:3 1,2:2 2,1:3 3,4:2 4,1:3"},
         // The entry forced here has the opposite colour: it is taken without counting as a change, and
-        // being earlier in the sweep it is not forced onward.
+        // being earlier in the sweep it is not forced onward: (4,1,3) stays unmarked. The -1 trial forces
+        // (4,2,3) from (3,2,2) and traps it with (2,2,3).
         {"an entry of the opposite colour ends the sweeps", "3,2=245 4,2=123",
-         {{2, 2, kAcross, kLarger}, {3, 2, kAcross, kSmaller}}, -1, -1, "2,2:3=+1 3,2:2=-1", 1, kMCAC,
-         "2,2:3=+1 3,2:2=+1"},
+         {{2, 2, kAcross, kLarger}, {3, 2, kAcross, kSmaller}}, -1, -1, "2,2:3=+1 3,2:2=-1", "1,4:2=-1 0,1:3=-1", 1,
+         kMCAC, "0,2:3 1,2:2 1,2:3 2,1:3 2,2:2 3,4:2"},
+        // The probes meet a forced (3,2,4) at (1,2,4) and (3,1,4), and (4,4,1) made true at (0,4,1) and (4,0,1).
         {"nl and ac in one sweep: forced, then seen", "3,2=124", {{2, 2, kAcross, kSmaller}}, -1, -1,
-         "2,2:3=+2 3,0:4=+1 4,4:1=-1", 2, Switches{0, 1, 1}, "2,2:3=+2 3,0:4=+1 3,2:4=+2 4,4:1=+2"},
+         "2,2:3=+2 3,0:4=+1 4,4:1=-1", "0,0:1=-2 1,1:4=-2", 2, Switches{0, 1, 1}, "0,4:1 1,2:4 3,1:4 4,0:1"},
         {"ac alone in the trial: forced, not seen", "3,2=124", {{2, 2, kAcross, kSmaller}}, -1, -1,
-         "2,2:3=+2 3,0:4=+1 4,4:1=-1", 2, kMCAC, "2,2:3=+2 3,0:4=+1 3,2:4=+2 4,4:1=-1"},
+         "2,2:3=+2 3,0:4=+1 4,4:1=-1", "0,0:1=-2 1,1:4=-2", 2, kMCAC, "1,2:4 3,1:4"},
         {"nl alone: nothing forced, nothing seen", "3,2=124", {{2, 2, kAcross, kSmaller}}, -1, -1,
-         "2,2:3=+2 3,0:4=+1 4,4:1=-1", 2, kNL, "2,2:3=+2 3,0:4=+1 4,4:1=-1"},
+         "2,2:3=+2 3,0:4=+1 4,4:1=-1", "0,0:1=-2 1,1:4=-2", 2, kNL, ""},
     };
     for (const Case& t : cases) {
         Board b = boardWith(t.cells);
         for (const Sign& s : t.signs)
             if (s.code != 0) b.relation[s.c][s.r][s.dir] = s.code;
         if (t.enteredCol >= 0) b.cand[t.enteredCol][t.enteredRow][0] = 4;
-        Engine e = withClusters(t.colours, t.count, t.switches);
+        const std::string colours = std::string(t.colours) + " " + t.probe;
+        Engine e = withClusters(colours.c_str(), t.count, t.switches);
         testColours(b, e, CandidateMasks(b));
-        EXPECT_EQ(colourTableOf(e.trialColour), normalisedColours(t.after)) << t.name;
+        EXPECT_EQ(entryMarksOf(b), t.marks) << t.name;
     }
 }
 

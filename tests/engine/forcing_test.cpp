@@ -37,52 +37,53 @@ TEST(Forcing, GroupTests) {
         int count;
         Int ac, fc;
         const char* changed;  // cells whose candidates the trials cleared
-        const char* after;    // trialColour after the last trial
         const char* marks;
+        const char* probe = "";  // more colours, placed for the trap to show what a trial made true
     };
     const Case cases[] = {
         {"every option hit: the whole assumed class leaves the candidates", "2,2=123", false,
          "2,0:1=+1 0,2:2=+1 2,4:3=+1 4,4:5=+1", 1, 0, 1, "0,2=1345 2,0=2345 2,4=1245 4,4=1234",
-         "2,0:1=+1 0,2:2=+1 2,4:3=+1 4,4:5=+1", ""},
+         ""},
         {"the same in the trial of -1", "2,2=123", false, "2,0:1=-1 0,2:2=-1 2,4:3=-1 4,4:5=-1", 1, 0, 1,
-         "0,2=1345 2,0=2345 2,4=1245 4,4=1234", "2,0:1=-1 0,2:2=-1 2,4:3=-1 4,4:5=-1", ""},
+         "0,2=1345 2,0=2345 2,4=1245 4,4=1234", ""},
         {"fc off: nothing leaves", "2,2=123", false, "2,0:1=+1 0,2:2=+1 2,4:3=+1 4,4:5=+1", 1, 0, 0, "",
-         "2,0:1=+1 0,2:2=+1 2,4:3=+1 4,4:5=+1", ""},
+         ""},
         // (0,0) = 124 gives its 4, and then (0,4) its 1, the assumed colour before (2,2) is tested;
         // they are not of the cluster colour and stay candidates.
         {"the class is taken by cluster colour, not by trial colour", "2,2=123 0,0=124", false,
          "2,0:1=+1 0,2:2=+1 2,4:3=+1 4,4:5=+1", 1, 0, 1, "0,2=1345 2,0=2345 2,4=1245 4,4=1234",
-         "2,0:1=+1 0,2:2=+1 2,4:3=+1 4,4:5=+1 0,0:4=+1 0,4:1=+1", ""},
+         ""},
         {"one option left takes the assumed colour, the rest of its cluster not", "2,2=123", false,
-         "2,0:1=+2 0,2:2=+2 2,2:3=-1 4,4:4=-1", 2, 0, 1, "", "2,0:1=+2 0,2:2=+2 2,2:3=+2 4,4:4=-1", ""},
+         "2,0:1=+2 0,2:2=+2 2,2:3=-1 4,4:4=-1", 2, 0, 1, "", ""},
         {"fc off: the option keeps its colour", "2,2=123", false, "2,0:1=+2 0,2:2=+2 2,2:3=-1 4,4:4=-1", 2, 0, 0,
-         "", "2,0:1=+2 0,2:2=+2 2,2:3=-1 4,4:4=-1", ""},
+         "", ""},
         {"the forced option takes part in the trap", "2,2=123", false,
          "2,0:1=+2 0,2:2=+2 2,2:3=-1 4,4:4=-1 4,2:3=-2", 2, 0, 1, "",
-         "2,0:1=+2 0,2:2=+2 2,2:3=+2 4,4:4=-1 4,2:3=-2", "0,2:3 1,2:3 3,2:3 4,2:2"},
+         "0,2:3 1,2:3 3,2:3 4,2:2"},
         {"without fc the trap sees less", "2,2=123", false, "2,0:1=+2 0,2:2=+2 2,2:3=-1 4,4:4=-1 4,2:3=-2", 2, 0,
-         0, "", "2,0:1=+2 0,2:2=+2 2,2:3=-1 4,4:4=-1 4,2:3=-2", "0,2:3 4,2:2"},
-        {"a cell of two options is not tested", "2,2=13", false, "2,0:1=+2 2,2:3=-1 4,4:4=-1", 2, 0, 1, "",
-         "2,0:1=+2 2,2:3=-1 4,4:4=-1", ""},
+         0, "", "0,2:3 4,2:2"},
+        // Were (2,2,3) made +2, the probe (4,2,3) would trap the rest of row 2's 3s.
+        {"a cell of two options is not tested", "2,2=13", false, "2,0:1=+2 2,2:3=-1 4,4:4=-1", 2, 0, 1, "", "",
+         "4,2:3=-2"},
         {"a line of two options, both hit, is not tested", "4,0=1234 4,1=1234 4,2=1234", false,
-         "1,3:5=+1 2,4:5=+1", 1, 0, 1, "", "1,3:5=+1 2,4:5=+1", ""},
+         "1,3:5=+1 2,4:5=+1", 1, 0, 1, "", ""},
+        // The probe (1,1,4) meets a forced (3,2,4) at (1,2,4) and (3,1,4).
         {"a forced option spreads through its sign in the next round", "2,2=123 3,2=124", true,
-         "2,0:1=+1 0,2:2=+1", 1, 1, 1, "", "2,0:1=+1 0,2:2=+1 2,2:3=+1 3,2:4=+1", ""},
-        {"the same without fc", "2,2=123 3,2=124", true, "2,0:1=+1 0,2:2=+1", 1, 1, 0, "", "2,0:1=+1 0,2:2=+1", ""},
+         "2,0:1=+1 0,2:2=+1", 1, 1, 1, "", "1,2:4 3,1:4", "1,1:4=-1"},
+        {"the same without fc", "2,2=123 3,2=124", true, "2,0:1=+1 0,2:2=+1", 1, 1, 0, "", "", "1,1:4=-1"},
     };
     for (const Case& t : cases) {
         const Board start = boardWith(t.cells);
         Board b = start;
         if (t.sign) b.relation[2][2][kAcross] = kSmaller;
         Engine e;
-        EXPECT_TRUE(paintColours(e.clusterColour, t.colours));
+        EXPECT_TRUE(paintColours(e.clusterColour, (std::string(t.colours) + " " + t.probe).c_str()));
         e.clusterCount = Int(t.count);
         e.useMC = 1;
         e.useAC = t.ac;
         e.useFC = t.fc;
         testColours(b, e, CandidateMasks(b));
         EXPECT_EQ(changedCells(start, b), t.changed) << t.name;
-        EXPECT_EQ(colourTableOf(e.trialColour), normalisedColours(t.after)) << t.name;
         EXPECT_EQ(entryMarksOf(b), t.marks) << t.name;
     }
 }
