@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstring>
-#include <iterator>
 #include <utility>
 
 #include "engine/techniques.h"
@@ -82,14 +81,7 @@ bool commitMarked(Board& b, CandidateMasks& m) {
 }
 
 // The techniques on the climb, in the order of their rank in the table: the cheapest first.
-constexpr auto kLadder = [] {
-    std::array<const Technique*, kTechniques.size()> ladder{};
-    std::size_t n = 0;
-    for (int rank = 1; rank <= int(kTechniques.size()); ++rank)
-        for (const Technique& t : kTechniques)
-            if (t.climbRank == rank) ladder[n++] = &t;
-    return ladder;
-}();
+constexpr auto kLadder = rowsInOrder<&Technique::climbRank>();
 
 // One technique alone on the settled board, as a run would bring it in, its marks committed at once.
 // True when it removed a candidate.
@@ -104,22 +96,28 @@ bool climbStep(const Technique& t, Board& b, Engine& e, CandidateMasks& m) {
     return commitMarked(b, m);
 }
 
-// The climb: singles and the sign pruning settled on the masks, then each switched-on technique of the
-// ladder alone on the settled board, cheapest first, and from the bottom again after any removal; it
-// ends where every rung in turn has found nothing on one and the same board, or at a solution with
-// every digit entered, when it returns true.
-bool climbOn(Board& b, Engine& e) {
-    clearMarksAndColours(b);
-    CandidateMasks m(b);
-    settle(b, m);
+// The ladder on a board that singles and the sign pruning have settled, m its candidates: each
+// switched-on technique alone, cheapest first, and from the bottom again after any removal (and a
+// new settling). It ends where every rung in turn has found nothing on one and the same board, or at
+// a solution with every digit entered, when it returns true.
+bool climbSettled(Board& b, Engine& e, CandidateMasks& m) {
     bool solved = solvedBoard(b, m, true);
-    for (std::size_t i = 0; i < kLadder.size() && kLadder[i] != nullptr && !solved; ++i) {
+    for (std::size_t i = 0; i < kLadder.size() && !solved; ++i) {
         if (!climbStep(*kLadder[i], b, e, m)) continue;
         settle(b, m);
         solved = solvedBoard(b, m, true);
         i = std::size_t(-1);  // from the bottom again
     }
     return solved;
+}
+
+// The climb from b as it stands: no marks or colours, singles and the sign pruning settled on the
+// masks, then the ladder. True when it ends at a solution.
+bool climbOn(Board& b, Engine& e) {
+    clearMarksAndColours(b);
+    CandidateMasks m(b);
+    settle(b, m);
+    return climbSettled(b, e, m);
 }
 
 // The climb to its end, then the evaluation. Returns the candidate count.
@@ -186,11 +184,11 @@ bool climbsToSolution(const Board& b, Engine& e, Board& ahead, bool full) {
     if (solvedBoard(ahead, m, true)) return true;
     // The techniques cost more, and seldom finish a board that singles and the pruning leave wide open.
     if (!full || candidateCount(ahead) > 80) return false;
-    return climbOn(ahead, e);
+    return climbSettled(ahead, e, m);
 }
 
 // Whole apply runs until one removes nothing, as checkPuzzleByRuns makes them, except that where the
-// climb (singles, the sign pruning and the switched-on pair and X-wing techniques) would finish the
+// climb (singles, the sign pruning and the switched-on techniques of the ladder) would finish the
 // board, the runs left are not made: the solution they end at is written at once.
 int runToEnd(Board& b, Engine& e) {
     int total = 125;

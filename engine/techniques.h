@@ -75,29 +75,37 @@ inline constexpr auto kTechniques = std::to_array<Technique>({
     {"fc", &Engine::useFC, '#', "fc:", "fc:", 0, 14, 18, 11, "forcing extension"},
 });
 
-// The techniques with a step of their own, in a run's fixed order.
-inline constexpr std::size_t kSteps = [] {
+// How many rows have a place in the order that Rank gives (1 first, 0 for none).
+template <int Technique::*Rank>
+constexpr std::size_t rankedRows() {
     std::size_t n = 0;
-    for (const Technique& t : kTechniques) n += t.runPlace != 0;
+    for (const Technique& t : kTechniques) n += t.*Rank != 0;
     return n;
-}();
-inline constexpr auto kRunOrder = [] {
-    std::array<const Technique*, kSteps> order{};
-    std::size_t n = 0;
-    for (int place = 1; place <= int(order.size()); ++place)
-        for (const Technique& t : kTechniques)
-            if (t.runPlace == place) order[n++] = &t;
-    return order;
-}();
-// Each place of the run order is taken by exactly one technique.
-static_assert([] {
-    for (int place = 1; place <= int(kSteps); ++place) {
+}
+// True when the places 1 .. rankedRows<Rank>() are each held by exactly one row.
+template <int Technique::*Rank>
+constexpr bool eachPlaceHeldOnce() {
+    for (int place = 1; place <= int(rankedRows<Rank>()); ++place) {
         int holders = 0;
-        for (const Technique& t : kTechniques) holders += t.runPlace == place;
+        for (const Technique& t : kTechniques) holders += t.*Rank == place;
         if (holders != 1) return false;
     }
     return true;
-}());
+}
+// The rows with a place in the order that Rank gives, in that order.
+template <int Technique::*Rank>
+constexpr auto rowsInOrder() {
+    std::array<const Technique*, rankedRows<Rank>()> rows{};
+    std::size_t n = 0;
+    for (int place = 1; place <= int(rows.size()); ++place)
+        for (const Technique& t : kTechniques)
+            if (t.*Rank == place) rows[n++] = &t;
+    return rows;
+}
+
+// The techniques with a step of their own, in a run's fixed order.
+static_assert(eachPlaceHeldOnce<&Technique::runPlace>() && eachPlaceHeldOnce<&Technique::climbRank>());
+inline constexpr auto kRunOrder = rowsInOrder<&Technique::runPlace>();
 
 // The techniques by name, in the order of the table's rows.
 enum class TechniqueId { CC, NP, HP, XW, CH, II, LC, MC, NL, AC, FC };
