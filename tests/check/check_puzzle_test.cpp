@@ -8,6 +8,7 @@
 #include "model/puzzle_file.h"
 #include "tests/support/board_builder.h"
 #include "tests/support/random_puzzle.h"
+#include "tests/support/soundness.h"
 
 namespace ineq {
 namespace {
@@ -75,15 +76,7 @@ TEST(CheckPuzzle, SignsAloneCanSolve) {
 Board randomBoard(std::mt19937& rng, bool solvable) {
     std::uniform_real_distribution<double> u(0.0, 1.0);
     if (solvable) return test::puzzleFor(test::randomLatinSquare(rng), rng, 0.5 * u(rng), 0.9 * u(rng));
-    Board b;
-    const double give = 0.35 * u(rng), sign = 0.8 * u(rng);
-    for (int c = 0; c < 5; ++c)
-        for (int r = 0; r < 5; ++r) {
-            if (u(rng) < give) b.givens[c][r] = Int(1 + rng() % 5);
-            if (c < 4 && u(rng) < sign) b.relation[c][r][kAcross] = Int(1 + rng() % 2);
-            if (r < 4 && u(rng) < sign) b.relation[c][r][kDown] = Int(1 + rng() % 2);
-        }
-    return b;
+    return test::freeBoard(rng);
 }
 
 bool sameCells(const Board& a, const Board& b) { return std::memcmp(a.cand, b.cand, sizeof a.cand) == 0; }
@@ -126,13 +119,7 @@ TEST(CheckPuzzle, EndsAsTheRunsDo) {
                 if (switches.*t.flag == 1) name += std::string(name.empty() ? "" : ",") + std::string(t.code);
             }
         }
-        Board checked = puzzle, ran = puzzle;
-        Engine a = switches, b = switches;
-        const int total = checkPuzzle(checked, a);
-        ASSERT_EQ(total, checkPuzzleByRuns(ran, b)) << name << ", board " << n << ":\n" << puzzleText(puzzle);
-        ASSERT_TRUE(sameCells(checked, ran)) << name << ", board " << n << ":\n" << puzzleText(puzzle);
-        ASSERT_EQ(a.contradiction, b.contradiction) << name << ", board " << n;
-        ASSERT_EQ(a.isSolved, b.isSolved) << name << ", board " << n;
+        ASSERT_EQ(test::runsDisagree(puzzle, switches), "") << name << ", board " << n << ":\n" << puzzleText(puzzle);
     }
 }
 

@@ -43,6 +43,19 @@ Solution randomLatinSquare(std::mt19937& rng) {
     return all[std::uniform_int_distribution<std::size_t>(0, all.size() - 1)(rng)];
 }
 
+Board freeBoard(std::mt19937& rng) {
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    Board b;
+    const double give = 0.35 * u(rng), sign = 0.8 * u(rng);
+    for (int c = 0; c < 5; ++c)
+        for (int r = 0; r < 5; ++r) {
+            if (u(rng) < give) b.givens[c][r] = Int(1 + rng() % 5);
+            if (c < 4 && u(rng) < sign) b.relation[c][r][kAcross] = Int(1 + rng() % 2);
+            if (r < 4 && u(rng) < sign) b.relation[c][r][kDown] = Int(1 + rng() % 2);
+        }
+    return b;
+}
+
 Board puzzleFor(const Solution& s, std::mt19937& rng, double giveChance, double signChance) {
     std::uniform_real_distribution<double> u(0.0, 1.0);
     Board b;

@@ -18,6 +18,9 @@ Solution randomLatinSquare(std::mt19937& rng);
 // A puzzle that the solution satisfies: each cell given with probability giveChance, each inner
 // neighbour pair related (by its true sign) with probability signChance.
 Board puzzleFor(const Solution& s, std::mt19937& rng, double giveChance, double signChance);
+// Givens and signs at random, most such boards without a solution: each cell given a random digit
+// with a chance drawn below 0.35, each inner neighbour pair a random sign with one drawn below 0.8.
+Board freeBoard(std::mt19937& rng);
 // The first cell and digit of the solution that is no longer a candidate, as "c,r=d", or "" when none.
 std::string lostTrueCandidate(const Board& b, const Solution& s);
 

@@ -173,15 +173,8 @@ SoundnessCase soundnessCase(std::uint64_t seed, std::uint64_t index) {
     c.puzzle = puzzleFor(s, rng, give, sign);
     for (const Technique& t : kTechniques) c.randomSet.switches.*t.flag = Int(rng() & 1);
     c.randomSet.name = codesOf(c.randomSet.switches);
-    // Givens and signs at random, mostly without a solution, so that contradictions are met too.
-    std::uniform_real_distribution<double> u(0.0, 1.0);
-    const double freeGive = 0.35 * u(rng), freeSign = 0.8 * u(rng);
-    for (int col = 0; col < 5; ++col)
-        for (int row = 0; row < 5; ++row) {
-            if (u(rng) < freeGive) c.freeBoard.givens[col][row] = Int(1 + rng() % 5);
-            if (col < 4 && u(rng) < freeSign) c.freeBoard.relation[col][row][kAcross] = Int(1 + rng() % 2);
-            if (row < 4 && u(rng) < freeSign) c.freeBoard.relation[col][row][kDown] = Int(1 + rng() % 2);
-        }
+    // Mostly without a solution, so that contradictions are met too.
+    c.freeBoard = freeBoard(rng);
     for (const Technique& t : kTechniques) c.freeSet.switches.*t.flag = Int(rng() & 1);
     c.freeSet.name = codesOf(c.freeSet.switches);
     return c;
