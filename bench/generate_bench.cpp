@@ -10,7 +10,7 @@ void GeneratePuzzle(benchmark::State& state) {
     for (auto _ : state) {
         ineq::SeededRandom random(seed++);
         ineq::Board b;
-        ineq::Engine rating;
+        ineq::Switches rating;
         benchmark::DoNotOptimize(ineq::generatePuzzle(random, b, rating).attempts);
     }
     state.SetItemsProcessed(state.iterations());

@@ -20,12 +20,12 @@ struct CheckResult {
     std::string cells[25];  // row by row, each cell's candidates ascending
 };
 
-CheckResult checkFile(const std::string& file, const Engine& switches) {
+CheckResult checkFile(const std::string& file, const Switches& switches) {
     CheckResult result;
     Board board;
     result.error = readInput(file, board);
     if (!result.error.empty()) return result;
-    Engine engine = switches;
+    Engine engine(switches);
     result.candidates = checkPuzzle(board, engine);
     result.status = checkStatus(engine);
     for (int r = 0; r < kSize; ++r)

@@ -20,7 +20,7 @@ inline int defaultJobs() { return int(std::clamp(std::thread::hardware_concurren
 int show(const std::string& file, const std::string& png, int scale, bool solution);
 
 struct CheckOptions {
-    Engine switches;  // the techniques to use
+    Switches switches;  // the techniques to use
     bool json = false;
     int jobs = defaultJobs();
 };
@@ -32,14 +32,14 @@ struct GenerateOptions {
     int jobs = defaultJobs();
     std::string out = ".";
     bool filter = false;  // keep only puzzles whose rating has every technique of needs
-    Engine needs;
+    Switches needs;
     bool json = false;
     bool force = false;
 };
 int generate(const GenerateOptions& options);
 int rate(const std::vector<std::string>& files, bool json);
 // Steps a puzzle as the solver's space key does, telling each step in words with trace.
-int solve(const std::string& file, const Engine& switches, bool trace, bool json);
+int solve(const std::string& file, const Switches& switches, bool trace, bool json);
 // Counts each file's solutions up to limit and prints the verdicts in argument order; 2 when limit < 1.
 int verify(const std::vector<std::string>& files, int limit, bool json, int jobs);
 // A puzzle file for each game ID: one ID to out (puzzle.txt when empty), several, or any number when out

@@ -174,14 +174,14 @@ std::uint64_t candidateSeed(std::uint64_t seed, std::uint64_t index) {
 // One try of the run: the puzzle its index's seed makes, its rating, and whether it is kept.
 struct Candidate {
     Board board;
-    Engine rating;
+    Switches rating;
     GeneratorStats stats;
     std::uint64_t seed = 0;
     bool kept = false;  // passes the filter
     StagedPuzzle file;  // a kept puzzle's file until it is named
 };
 
-std::vector<std::string> techniqueCodes(const Engine& e) {
+std::vector<std::string> techniqueCodes(const Switches& e) {
     std::vector<std::string> codes(kTechniques.size());
     for (const Technique& t : kTechniques)
         if (e.*t.flag == 1) codes[std::size_t(t.ratingOrder - 1)] = std::string(t.code);
@@ -189,7 +189,7 @@ std::vector<std::string> techniqueCodes(const Engine& e) {
     return codes;
 }
 
-bool hasAll(const Engine& rating, const Engine& needs) {
+bool hasAll(const Switches& rating, const Switches& needs) {
     for (const Technique& t : kTechniques)
         if (needs.*t.flag == 1 && rating.*t.flag != 1) return false;
     return true;
@@ -378,9 +378,7 @@ namespace {
 
 // The verdict of the check with all eleven techniques.
 CheckStatus checkedAll(Board board) {
-    Engine all;
-    std::string unknown;
-    parseTechniqueList("all", all, unknown);
+    Engine all(everyTechnique());
     checkPuzzle(board, all);
     return checkStatus(all);
 }
@@ -396,7 +394,7 @@ int rate(const std::vector<std::string>& files, bool json) {
             reportUnreadable(file, error, json);
             continue;
         }
-        Engine rating;
+        Switches rating;
         const bool solved = ratePuzzle(board, rating);
         const auto codes = techniqueCodes(rating);
         // Unsolved: a contradiction (no solution) or open, as the check with all eleven tells.

@@ -35,7 +35,7 @@ std::string techniqueTable() {
 }
 
 // Reads a list of techniques into e; false after telling of the unknown item.
-bool readTechniques(const std::string& list, ineq::Engine& e) {
+bool readTechniques(const std::string& list, ineq::Switches& e) {
     std::string unknown;
     if (ineq::parseTechniqueList(list, e, unknown)) return true;
     std::fprintf(stderr, "ineq: unknown technique '%s' (codes: %s, or all, solver, none)\n", unknown.c_str(),
@@ -158,7 +158,7 @@ struct SolveCommand {
         sub->add_flag("--json", json, "One JSON object per step and line, then the board");
     }
     int run() const {
-        ineq::Engine switches;
+        ineq::Switches switches;
         if (!readTechniques(techniques, switches)) return 2;
         return ineq::cli::solve(file, switches, trace, json);
     }

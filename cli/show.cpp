@@ -21,9 +21,7 @@ int show(const std::string& file, const std::string& png, int scale, bool soluti
     }
     setUpFromGivens(board);
     if (solution) {
-        Engine all;
-        std::string unknown;
-        parseTechniqueList("all", all, unknown);
+        Engine all(everyTechnique());
         checkPuzzle(board, all);
         if (checkStatus(all) != CheckStatus::Solved) {
             std::fprintf(stderr, "ineq: %s: the logic does not solve it\n", file.c_str());

@@ -113,14 +113,14 @@ std::vector<std::string> cellTexts(const Board& b) {
 
 }  // namespace
 
-int solve(const std::string& file, const Engine& switches, bool trace, bool json) {
+int solve(const std::string& file, const Switches& switches, bool trace, bool json) {
     Board board;
     if (std::string error = readInput(file, board); !error.empty()) {
         reportUnreadable(file, error, json);
         return 1;
     }
     setUpFromGivens(board);
-    Engine e = switches;
+    Engine e(switches);
     // Steps as the solver's space key makes them: a preview run, then an apply run, until a step
     // changes nothing; a contradiction ends the stepping as it ends the solver.
     for (int n = 1;; ++n) {

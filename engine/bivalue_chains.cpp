@@ -37,10 +37,10 @@ struct ChainGrowth {
     unsigned chain = 0;              // bit 5c + r for each chain cell
     unsigned lacking[6]{};           // [v]: bit 5c + r for each chain cell assumed to lack v
 
-    ChainGrowth(const CandidateMasks& m, const Engine& e) : digits(m.cell) {
+    ChainGrowth(const CandidateMasks& m, const Int (&isBivalue)[5][5]) : digits(m.cell) {
         for (int c = 0; c < kSize; ++c)
             for (int r = 0; r < kSize; ++r)
-                if (e.isBivalue[c][r] == 1) {
+                if (isBivalue[c][r] == 1) {
                     bivalue |= 1u << (5 * c + r);
                     cells[count][0] = c;
                     cells[count][1] = r;
@@ -113,10 +113,12 @@ void showChain(Board& b, const ChainGrowth& g, int d) {
 
 }  // namespace
 
-void findBivalueChains(Board& b, Engine& e, const CandidateMasks& m) {
+void findBivalueChains(Board& b, const Engine& e, const CandidateMasks& m) {
+    // The cells with exactly two candidates as the run found them, the possible links of a chain.
+    Int isBivalue[5][5];
     for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r) e.isBivalue[c][r] = bitCount(m.cell[c][r]) == 2;
-    ChainGrowth growth(m, e);
+        for (int r = 0; r < kSize; ++r) isBivalue[c][r] = bitCount(m.cell[c][r]) == 2;
+    ChainGrowth growth(m, isBivalue);
     // [k]: bit 5c + r for each cell with candidate k.
     unsigned withDigit[6]{};
     for (int k = 1; k <= 5; ++k)

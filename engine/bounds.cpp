@@ -32,7 +32,7 @@ bool pruneMasks(const Board& b, CandidateMasks& m) {
     return true;
 }
 
-void pruneByRelations(Board& b, Engine&, CandidateMasks& m) {
+void pruneByRelations(Board& b, const Engine&, CandidateMasks& m) {
     // The pruning on the masks, then the removed candidates leave the board.
     unsigned before[5][5];
     std::memcpy(before, m.cell, sizeof before);

@@ -73,7 +73,7 @@ unsigned lostDigits(const LineData& data, int x, Side s, bool extend) {
     return n >= 2 ? digits : 0;
 }
 
-void countFor(Board& b, Engine& e, const LineData& data, int x, Side s, bool extend, int pass) {
+void countFor(Board& b, const Engine& e, const LineData& data, int x, Side s, bool extend, int pass) {
     const Line& line = data.line;
     const unsigned chain = data.counted(x, s, extend);
     const int n = bitCount(chain);
@@ -96,7 +96,7 @@ void countFor(Board& b, Engine& e, const LineData& data, int x, Side s, bool ext
 
 }  // namespace
 
-void countChains(Board& b, Engine& e, const CandidateMasks& m) {
+void countChains(Board& b, const Engine& e, const CandidateMasks& m) {
     // Without the implied inequalities the second pass would find the marks of the first again and colour nothing.
     const int passes = e.useII == 1 ? 2 : 1;
     // With them the second pass counts every cell the first counts, so it marks all the first marks;

@@ -10,13 +10,13 @@ struct Entry {
     int c, r, k;
 };
 
-Int& colourOf(Engine& e, const Entry& x) { return e.clusterColour[x.c][x.r][x.k]; }
+Int& colourOf(Clusters& cl, const Entry& x) { return cl.clusterColour[x.c][x.r][x.k]; }
 
 }  // namespace
 
 // The rest of end2's former cluster takes the colours that agree with end2's new colour -L.
-void mergeCluster(Engine& e, int old2, int colour) {
-    for (auto& column : e.clusterColour)
+void mergeCluster(Clusters& cl, int old2, int colour) {
+    for (auto& column : cl.clusterColour)
         for (auto& cell : column)
             for (int k = 1; k <= 5; ++k) {
                 int x = cell[k];
@@ -25,26 +25,26 @@ void mergeCluster(Engine& e, int old2, int colour) {
 }
 
 // Joins two candidates by a strong link: they take opposite colours of one cluster.
-void linkPair(Engine& e, int c1, int r1, int k1, int c2, int r2, int k2) {
+void linkPair(Clusters& cl, int c1, int r1, int k1, int c2, int r2, int k2) {
     Entry end1{c1, r1, k1}, end2{c2, r2, k2};
-    int old1 = colourOf(e, end1), old2 = colourOf(e, end2);
+    int old1 = colourOf(cl, end1), old2 = colourOf(cl, end2);
     int colour;
     if (old1 == 0 && old2 == 0)
-        colour = ++e.clusterCount;
+        colour = ++cl.clusterCount;
     else if (old1 != 0)
         colour = old1;
     else
         colour = -old2;
-    colourOf(e, end1) = Int(colour);
-    colourOf(e, end2) = Int(-colour);
-    if (old2 != 0 && old2 != -colour) mergeCluster(e, old2, colour);
+    colourOf(cl, end1) = Int(colour);
+    colourOf(cl, end2) = Int(-colour);
+    if (old2 != 0 && old2 != -colour) mergeCluster(cl, old2, colour);
 }
 
-void buildClusters(const Board&, Engine& e, const CandidateMasks& m) {
+void buildClusters(Clusters& cl, const CandidateMasks& m) {
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r)
-            for (int k = 1; k <= 5; ++k) e.clusterColour[c][r][k] = 0;
-    e.clusterCount = 0;
+            for (int k = 1; k <= 5; ++k) cl.clusterColour[c][r][k] = 0;
+    cl.clusterCount = 0;
     // The cells with two candidates, rows outer and columns inner; linking changes no candidate.
     struct Pair {
         int c, r;
@@ -57,24 +57,25 @@ void buildClusters(const Board&, Engine& e, const CandidateMasks& m) {
     for (int k = 1; k <= 5; ++k) {
         for (int c = 0; c < kSize; ++c) {
             const unsigned rows = m.inColumn[c][k];
-            if (bitCount(rows) == 2) linkPair(e, c, __builtin_ctz(rows), k, c, 31 - __builtin_clz(rows), k);
+            if (bitCount(rows) == 2) linkPair(cl, c, __builtin_ctz(rows), k, c, 31 - __builtin_clz(rows), k);
         }
         for (int r = 0; r < kSize; ++r) {
             const unsigned cols = m.inRow[r][k];
-            if (bitCount(cols) == 2) linkPair(e, __builtin_ctz(cols), r, k, 31 - __builtin_clz(cols), r, k);
+            if (bitCount(cols) == 2) linkPair(cl, __builtin_ctz(cols), r, k, 31 - __builtin_clz(cols), r, k);
         }
         // A cell with two candidates links its two digits, from each of them in turn.
         for (int i = 0; i < pairCount; ++i) {
             const Pair& p = pairs[i];
-            if (p.digits >> k & 1u) linkPair(e, p.c, p.r, k, p.c, p.r, __builtin_ctz(p.digits & ~(1u << k)));
+            if (p.digits >> k & 1u) linkPair(cl, p.c, p.r, k, p.c, p.r, __builtin_ctz(p.digits & ~(1u << k)));
         }
     }
 }
 
-void findClusters(Board& b, Engine& e, const CandidateMasks& m) {
+void findClusters(Board& b, const Engine& e, const CandidateMasks& m) {
     // Building the clusters changes no candidate.
-    buildClusters(b, e, m);
-    testColours(b, e, m);
+    Clusters clusters;
+    buildClusters(clusters, m);
+    testColours(b, e, clusters, m);
 }
 
 }  // namespace ineq

@@ -42,8 +42,8 @@ void forceAcrossSigns(Trial& t, int cell, int k) {
         const unsigned side = t.asks[cell][dir] == 1 ? bits & ~((2u << k) - 1) : bits & ((1u << k) - 1);
         const int index = 25 * (__builtin_ctz(side) - 1) + n;
         int old = t.colourOf(index);
-        bool otherCluster = std::abs(old) != std::abs(t.assumedColour());
-        if (otherCluster) t.e.trialChanged = 1;
+        bool otherCluster = std::abs(old) != std::abs(t.assumedColour);
+        if (otherCluster) t.trialChanged = true;
         t.assume(index);
         if (old != 0 && otherCluster) t.recolour(old);
     }
@@ -55,8 +55,7 @@ void forceAcrossSigns(Trial& t, int cell, int k) {
 // sightBase and signBase are the parts of the actor sets that no sweep of the trial changes, empty
 // when switched off.
 void sweep(Trial& t, const EntrySet& sightBase, const EntrySet& signBase) {
-    Engine& e = t.e;
-    e.trialChanged = 0;
+    t.trialChanged = false;
     auto sightActors = [&] { return sightBase & t.seen & ~(t.assumed | t.spreadBySight); };
     auto signActors = [&] { return t.assumed & signBase & ~t.spreadBySigns; };
     // The actors change only when an entry takes the assumed colour, and the entries already passed
@@ -91,7 +90,6 @@ bool trapColoursWanted(const Engine& e) {
 // the opposite classes in cyan. Every finding of one trial writes the same colours.
 void showTrap(const Trial& t) {
     Board& b = t.b;
-    const Engine& e = t.e;
     auto paint = [&](const EntrySet& set, const char* colour) {
         set.forEach([&](int i) { b.candColour[(i % 25) / 5][i % 5][i / 25 + 1] = colour; });
     };
@@ -100,7 +98,7 @@ void showTrap(const Trial& t) {
             for (int k = 1; k <= 5; ++k) {
                 if (!t.assumed.has(entryIndex(c, r, k))) continue;
                 b.candColour[c][r][k] = "c2";
-                int y = e.clusterColour[c][r][k];
+                int y = t.clusters.clusterColour[c][r][k];
                 if (y == 0) continue;
                 paint(t.colourClass(y), "c2");
                 paint(t.colourClass(-y), "c3");
@@ -121,10 +119,8 @@ void trapEliminate(Trial& t) {
 
 }  // namespace
 
-void testColours(Board& b, Engine& e, const CandidateMasks& m) {
-    // The classes of the colours in use; the rest of the table is never read.
-    for (int y = -e.clusterCount; y <= e.clusterCount; ++y) e.colourClass[y + kMaxClusters] = {};
-    Trial t{b, e, {}, {}, {}, {}, {}, {}, {}, {}};
+void testColours(Board& b, const Engine& e, const Clusters& clusters, const CandidateMasks& m) {
+    Trial t{b, e, clusters};
     EntrySet& candidates = t.candidates;
     EntrySet& coloured = t.coloured;
     EntrySet& signedEntries = t.signed_;
@@ -146,35 +142,35 @@ void testColours(Board& b, Engine& e, const CandidateMasks& m) {
             if (hasSign) signedEntries |= cellEntries.shiftedUp(at);
             t.cellBits[5 * c + r] = m.cell[c][r];
             for (int k = 1; k <= 5; ++k)
-                if (int y = e.clusterColour[c][r][k]; y != 0) {
+                if (int y = clusters.clusterColour[c][r][k]; y != 0) {
                     t.entryColour[at + 25 * (k - 1)] = Int(y);
-                    e.colourClass[y + kMaxClusters].add(at + 25 * (k - 1));
+                    t.colourClasses[y + kMaxClusters].add(at + 25 * (k - 1));
                     coloured.add(at + 25 * (k - 1));
                 }
         }
     for (int k = 1; k <= 5; ++k)
         for (int c = 0; c < kSize; ++c) candidates |= EntrySet::of(m.inColumn[c][k]).shiftedUp(entryIndex(c, 0, k));
-    const int trials = 2 * e.clusterCount;
+    const int trials = 2 * clusters.clusterCount;
     for (int n = 1; n <= trials; ++n) {
-        e.assumedColour = Int((n + 1) / 2 * (n % 2 == 1 ? -1 : 1));
+        t.assumedColour = (n + 1) / 2 * (n % 2 == 1 ? -1 : 1);
         t.start();
         // A colour without entries (a cluster number merged away) assumes nothing and finds nothing.
         if (!t.assumed.any()) {
-            e.trialChanged = 0;
+            t.trialChanged = false;
             continue;
         }
-        const EntrySet ownCluster = t.colourClass(e.assumedColour) | t.colourClass(-e.assumedColour);
+        const EntrySet ownCluster = t.colourClass(t.assumedColour) | t.colourClass(-t.assumedColour);
         const EntrySet sightBase = e.useNL == 1 ? t.coloured & ~ownCluster : EntrySet{};
         const EntrySet signBase = e.useAC == 1 ? t.signed_ : EntrySet{};
         do {
             if (e.useNL == 1 || e.useAC == 1) {
                 do sweep(t, sightBase, signBase);
-                while (e.trialChanged == 1);
+                while (t.trialChanged);
             } else {
-                e.trialChanged = 0;
+                t.trialChanged = false;
             }
             if (e.useFC == 1) forcingGroups(t);
-        } while (e.useFC == 1 && e.trialChanged == 1);
+        } while (e.useFC == 1 && t.trialChanged);
         trapEliminate(t);
     }
 }

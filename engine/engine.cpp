@@ -69,7 +69,7 @@ void CandidateMasks::place(int col, int row, int digit) {
 }
 
 // Solved means no cell with two candidates or more, whether or not the board is contradictory.
-void evaluateBoard(const CandidateMasks& m, Engine& e) {
+void evaluateBoard(const CandidateMasks& m, RunReport& e) {
     e.contradiction = hasContradiction(m) ? 1 : 0;
     e.isSolved = 1;
     for (int c = 0; c < kSize; ++c)
@@ -80,7 +80,7 @@ void evaluateBoard(const CandidateMasks& m, Engine& e) {
             }
 }
 
-void evaluateBoard(const Board& b, Engine& e) {
+void evaluateBoard(const Board& b, RunReport& e) {
     e.contradiction = hasContradiction(b) ? 1 : 0;
     e.isSolved = 1;
     for (int c = 0; c < kSize; ++c)
@@ -139,7 +139,7 @@ namespace {
 // candidates it removed at once. A step along the rows reports in the order of the board turned a quarter.
 class StepReport {
 public:
-    StepReport(Board& b, Engine& e) : b_(b), e_(e) {}
+    StepReport(Board& b, const Engine& e) : b_(b), e_(e) {}
 
     template <typename Step>
     void run(const char* technique, bool turned, Step step) {
@@ -164,7 +164,7 @@ public:
 
 private:
     Board& b_;
-    Engine& e_;
+    const Engine& e_;
     Int marks_[5][5][6];
     Int cand_[5][5][6];
 };
@@ -180,7 +180,7 @@ void clearMarksAndColours(Board& b) {
             }
 }
 
-const char* colourTestCode(const Engine& e) {
+const char* colourTestCode(const Switches& e) {
     static const char* const kCodes[16] = {"",      "mc",       "nl",       "mc,nl",       "ac",      "mc,ac",
                                            "nl,ac", "mc,nl,ac", "fc",       "mc,fc",       "nl,fc",   "mc,nl,fc",
                                            "ac,fc", "mc,ac,fc", "nl,ac,fc", "mc,nl,ac,fc"};

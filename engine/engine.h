@@ -1,7 +1,6 @@
 // The solving engine: one run of logical steps on a board, preview or apply.
 #pragma once
 
-#include "engine/entry_set.h"
 #include "model/board.h"
 
 namespace ineq {
@@ -16,29 +15,33 @@ struct EngineObserver {
     virtual ~EngineObserver() = default;
 };
 
-struct Engine {
-    // Inputs of a run, set by the caller.
-    Int previewMode = 0;  // 1 = preview run, 0 = apply run
-    char lastKey = 0;     // the key pressed last, 0 for none; pattern colours go to the technique of this key
+// The technique switches: a technique runs only when its switch is exactly 1. A small value, passed
+// wherever only the choice of techniques is meant.
+struct Switches {
     Int useCC = 0, useNP = 0, useHP = 0, useXW = 0, useCH = 0, useII = 0, useLC = 0, useMC = 0, useNL = 0,
         useAC = 0, useFC = 0;
+};
 
-    EngineObserver* observer = nullptr;
-
-    // State kept from run to run.
+// What a run reports beside the board's tables: the singles it entered and the verdict on the board.
+struct RunReport {
+    // The singles of the last apply run that entered any: the first lastHiddenCount of placedList
+    // were the only place of a digit in a line, the next lastNakedCount the only candidate of a cell.
     Int lastHiddenCount = 0;
     Int lastNakedCount = 0;
     Int lastPlacedCount = 0;
-    Int contradiction = 0;
-    Int isSolved = 0;
+    Int contradiction = 0;  // a cell without a candidate, or a digit without a place in a line
+    Int isSolved = 0;       // no cell with two candidates or more
+};
 
-    // Working tables of the techniques, meaningful within one run only.
-    Int isBivalue[5][5]{};
-    Int clusterColour[5][5][6]{};
-    Int clusterCount = 0;
-    Int assumedColour = 0;
-    Int trialChanged = 0;
-    EntrySet colourClass[127]{};  // [colour + 63]: the entries of each cluster colour, for the trials
+// One engine as a program holds it: the switches and the run's other inputs, and what the last run
+// reported. Every technique's working tables live inside the technique, for one run only.
+struct Engine : Switches, RunReport {
+    Int previewMode = 0;  // 1 = preview run, 0 = apply run
+    char lastKey = 0;     // the key pressed last, 0 for none; pattern colours go to the technique of this key
+    EngineObserver* observer = nullptr;
+
+    Engine() = default;
+    explicit Engine(const Switches& switches) : Switches(switches) {}
 };
 
 // The number of bits set in a mask below 64, by table: the build has no population count instruction.
@@ -73,7 +76,7 @@ inline bool hasContradiction(const CandidateMasks& m) {
     return false;
 }
 // evaluateBoard on the candidates as masks.
-void evaluateBoard(const CandidateMasks& m, Engine& e);
+void evaluateBoard(const CandidateMasks& m, RunReport& e);
 // Sets elimMark for every digit k whose bit k is set in marks[c][r], leaving the other marks.
 void markCells(Board& b, const unsigned (&marks)[5][5]);
 
@@ -84,7 +87,7 @@ void solveStep(Board& b, Engine& e);
 // No marks and no pattern colours, as every run starts.
 void clearMarksAndColours(Board& b);
 // Sets contradiction and isSolved from the candidates.
-void evaluateBoard(const Board& b, Engine& e);
+void evaluateBoard(const Board& b, RunReport& e);
 // Enters every hidden and naked single (apply runs only) and records them in placedList; the masks
 // hold the board's candidates, and it keeps them up to date.
 void placeSingles(Board& b, Engine& e, CandidateMasks& m);
@@ -98,26 +101,33 @@ void commitMarks(Board& b, const Engine& e);
 // Techniques, each in its own file; those not built yet do nothing.
 // The line techniques look along the columns, or with alongRows along the rows, each row taken as
 // the column that turning the board a quarter would make of it; m holds the board's candidates.
-void findHiddenPairs(Board& b, Engine& e, const CandidateMasks& m, bool alongRows);
-void findNakedPairs(Board& b, Engine& e, const CandidateMasks& m, bool alongRows);
-void findXWings(Board& b, Engine& e, const CandidateMasks& m, bool alongRows);
+void findHiddenPairs(Board& b, const Engine& e, const CandidateMasks& m, bool alongRows);
+void findNakedPairs(Board& b, const Engine& e, const CandidateMasks& m, bool alongRows);
+void findXWings(Board& b, const Engine& e, const CandidateMasks& m, bool alongRows);
 // The other techniques read the board's candidates from m.
-void findBivalueChains(Board& b, Engine& e, const CandidateMasks& m);
-void countChains(Board& b, Engine& e, const CandidateMasks& m);
-void findForcedNeighbours(Board& b, Engine& e, const CandidateMasks& m);
-void findForcedPartners(Board& b, Engine& e, const CandidateMasks& m);
+void findBivalueChains(Board& b, const Engine& e, const CandidateMasks& m);
+void countChains(Board& b, const Engine& e, const CandidateMasks& m);
+void findForcedNeighbours(Board& b, const Engine& e, const CandidateMasks& m);
+void findForcedPartners(Board& b, const Engine& e, const CandidateMasks& m);
 // The bound pruning over the signs, on the board and on its candidates as masks, which it keeps up to date.
-void pruneByRelations(Board& b, Engine& e, CandidateMasks& m);
+void pruneByRelations(Board& b, const Engine& e, CandidateMasks& m);
 // The pruning on the masks alone: each sign, across then down, takes from the larger cell every digit
 // up to the smallest of the smaller cell, then from the smaller cell every digit from the largest
 // left in the larger one. True when it removed a candidate.
 bool pruneMasks(const Board& b, CandidateMasks& m);
+// The strong-link clusters of one run: each entry's colour, 0 outside the clusters, +n and -n the
+// two colours of cluster n, one of which is true.
+struct Clusters {
+    Int clusterColour[5][5][6]{};  // [c][r][k]
+    Int clusterCount = 0;          // the cluster numbers handed out, merged ones included
+};
 // The strong-link clusters, then the colour test over them.
-void findClusters(Board& b, Engine& e, const CandidateMasks& m);
-void buildClusters(const Board& b, Engine& e, const CandidateMasks& m);
-void linkPair(Engine& e, int c1, int r1, int k1, int c2, int r2, int k2);
-void mergeCluster(Engine& e, int old2, int colour);
+void findClusters(Board& b, const Engine& e, const CandidateMasks& m);
+// The clusters of the candidates m, every earlier colour cleared.
+void buildClusters(Clusters& clusters, const CandidateMasks& m);
+void linkPair(Clusters& clusters, int c1, int r1, int k1, int c2, int r2, int k2);
+void mergeCluster(Clusters& clusters, int old2, int colour);
 // Assumes each colour of each cluster in turn, spreads it, and marks what the colour trap proves.
-void testColours(Board& b, Engine& e, const CandidateMasks& m);
+void testColours(Board& b, const Engine& e, const Clusters& clusters, const CandidateMasks& m);
 
 }  // namespace ineq

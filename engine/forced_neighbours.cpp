@@ -65,7 +65,7 @@ void masksFor(const Board& b, const CandidateMasks& cm, Masks (&m)[2]) {
         }
 }
 
-void scan(Board& b, Engine& e, const Masks& m, const Neighbourhood& n, const Variant& v) {
+void scan(Board& b, const Engine& e, const Masks& m, const Neighbourhood& n, const Variant& v) {
     const Line& line = n.line;
     const int l = line.index;
     // The orders af and an matter only at the places of s.
@@ -104,7 +104,7 @@ void scan(Board& b, Engine& e, const Masks& m, const Neighbourhood& n, const Var
 
 }  // namespace
 
-void findForcedNeighbours(Board& b, Engine& e, const CandidateMasks& m) {
+void findForcedNeighbours(Board& b, const Engine& e, const CandidateMasks& m) {
     Masks masks[2];
     masksFor(b, m, masks);
     for (const Variant& v : {kA1, kA2})

@@ -157,7 +157,7 @@ void searchLine(Board& b, bool colours, unsigned (&marks)[6], const SearchMasks&
 
 }  // namespace
 
-void findForcedPartners(Board& b, Engine& e, const CandidateMasks& cm) {
+void findForcedPartners(Board& b, const Engine& e, const CandidateMasks& cm) {
     // The search only sets marks and colours, so the masks taken before it stay true throughout.
     const Candidates g(cm);
     SearchMasks m;

@@ -125,7 +125,7 @@ void forcingGroups(Trial& t) {
         if (!unhit.any()) {
             // The rest of the class has left the board's candidates already (the trial's
             // candidates follow them), and a class already gone changes nothing.
-            const EntrySet gone = t.colourClass(t.assumedColour()) & t.candidates;
+            const EntrySet gone = t.colourClass(t.assumedColour) & t.candidates;
             if (!gone.any()) continue;
             gone.forEach([&](int i) {
                 const EntryPlace at = kEntryPlaces[std::size_t(i)];
@@ -140,7 +140,7 @@ void forcingGroups(Trial& t) {
             const int option = unhit.nextFrom(0);
             // An option already assumed changes nothing.
             if (t.assumed.has(option)) continue;
-            t.e.trialChanged = 1;
+            t.trialChanged = true;
             const EntrySet seenBefore = t.seen;
             t.assume(option);
             // Only the groups where a candidate is newly seen have fewer unhit options; those holding

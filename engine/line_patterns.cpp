@@ -30,7 +30,7 @@ int count(unsigned m) { return bitCount(m); }
 
 }  // namespace
 
-void findHiddenPairs(Board& b, Engine& e, const CandidateMasks& m, bool alongRows) {
+void findHiddenPairs(Board& b, const Engine& e, const CandidateMasks& m, bool alongRows) {
     Lines lines{b, m, alongRows};
     const bool colours = coloursFor(e, TechniqueId::HP);
     for (int c = 0; c < kSize; ++c) {
@@ -60,7 +60,7 @@ void findHiddenPairs(Board& b, Engine& e, const CandidateMasks& m, bool alongRow
     }
 }
 
-void findNakedPairs(Board& b, Engine& e, const CandidateMasks& m, bool alongRows) {
+void findNakedPairs(Board& b, const Engine& e, const CandidateMasks& m, bool alongRows) {
     Lines lines{b, m, alongRows};
     const bool colours = coloursFor(e, TechniqueId::NP);
     for (int c = 0; c < kSize; ++c) {
@@ -92,7 +92,7 @@ void findNakedPairs(Board& b, Engine& e, const CandidateMasks& m, bool alongRows
     }
 }
 
-void findXWings(Board& b, Engine& e, const CandidateMasks& m, bool alongRows) {
+void findXWings(Board& b, const Engine& e, const CandidateMasks& m, bool alongRows) {
     Lines lines{b, m, alongRows};
     const bool colours = coloursFor(e, TechniqueId::XW);
     for (int k = 1; k <= 5; ++k) {

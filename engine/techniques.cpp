@@ -2,7 +2,7 @@
 
 namespace ineq {
 
-void toggleSwitch(Engine& e, char key) {
+void toggleSwitch(Switches& e, char key) {
     if (key == 'a') {
         bool anyOff = false;
         for (const Technique& t : kTechniques)
@@ -14,7 +14,7 @@ void toggleSwitch(Engine& e, char key) {
     }
 }
 
-bool parseTechniqueList(std::string_view list, Engine& e, std::string& unknown) {
+bool parseTechniqueList(std::string_view list, Switches& e, std::string& unknown) {
     for (const Technique& t : kTechniques) e.*t.flag = 0;
     while (true) {
         std::size_t comma = list.find(',');

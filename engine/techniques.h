@@ -13,11 +13,11 @@ namespace ineq {
 
 // A technique's step on the board's candidates as masks; alongRows for the second pass of a step
 // that looks along the lines.
-using StepFunction = void (*)(Board&, Engine&, const CandidateMasks&, bool alongRows);
+using StepFunction = void (*)(Board&, const Engine&, const CandidateMasks&, bool alongRows);
 
 struct Technique {
     std::string_view code;         // two-letter code of the batch tool
-    Int Engine::*flag;             // its switch
+    Int Switches::*flag;           // its switch
     char key;                      // the key that toggles it and whose preview it colours
     std::string_view label;        // panel label of the solver and the generator
     std::string_view editorLabel;
@@ -30,49 +30,49 @@ struct Technique {
     // count too, and the colour test's extensions and the forcing extension only shape the colour test.
     StepFunction step = nullptr;
     int runPlace = 0;              // the step's place in a run's fixed order, 1 first; 0 = no step
-    bool (*brings)(const Engine&) = nullptr;  // the switches that bring the step into a run
+    bool (*brings)(const Switches&) = nullptr;  // the switches that bring the step into a run
     bool alongLines = false;       // looks along the columns, then in a second pass along the rows
     bool afterPruning = false;     // sees the board after the sign pruning of the run
     bool notOnContradiction = false;  // left out where the run's evaluation found a contradiction
     int climbRank = 0;             // place on the check's climb, cheapest first; 0 = not on it
     // The code the run reports its findings under, when not the technique's own.
-    const char* (*reportCode)(const Engine&) = nullptr;
+    const char* (*reportCode)(const Switches&) = nullptr;
 };
 
 // The code the colour test reports under: the switches that shape it, e.g. "mc,ac".
-const char* colourTestCode(const Engine& e);
+const char* colourTestCode(const Switches& e);
 
 namespace steps {
 constexpr bool on(Int flag) { return flag == 1; }
-inline void chains(Board& b, Engine& e, const CandidateMasks& m, bool) { findBivalueChains(b, e, m); }
-inline void count(Board& b, Engine& e, const CandidateMasks& m, bool) { countChains(b, e, m); }
-inline void neighbours(Board& b, Engine& e, const CandidateMasks& m, bool) { findForcedNeighbours(b, e, m); }
-inline void partners(Board& b, Engine& e, const CandidateMasks& m, bool) { findForcedPartners(b, e, m); }
-inline void clusters(Board& b, Engine& e, const CandidateMasks& m, bool) { findClusters(b, e, m); }
+inline void chains(Board& b, const Engine& e, const CandidateMasks& m, bool) { findBivalueChains(b, e, m); }
+inline void count(Board& b, const Engine& e, const CandidateMasks& m, bool) { countChains(b, e, m); }
+inline void neighbours(Board& b, const Engine& e, const CandidateMasks& m, bool) { findForcedNeighbours(b, e, m); }
+inline void partners(Board& b, const Engine& e, const CandidateMasks& m, bool) { findForcedPartners(b, e, m); }
+inline void clusters(Board& b, const Engine& e, const CandidateMasks& m, bool) { findClusters(b, e, m); }
 }  // namespace steps
 
 inline constexpr auto kTechniques = std::to_array<Technique>({
-    {"cc", &Engine::useCC, 'n', "cc:", "cc:", 5, 4, 8, 1, "chain count", steps::count, 5,
-     [](const Engine& e) { return steps::on(e.useCC); }, false, false, true, 4},
-    {"np", &Engine::useNP, 'p', "np:", "np:", 6, 5, 9, 2, "naked pair", findNakedPairs, 2,
-     [](const Engine& e) { return steps::on(e.useNP); }, true, false, false, 1},
-    {"hp", &Engine::useHP, 'w', "hp:", "hp:", 7, 6, 10, 3, "hidden pair", findHiddenPairs, 1,
-     [](const Engine& e) { return steps::on(e.useHP); }, true, false, false, 2},
-    {"xw", &Engine::useXW, 'x', "xw:", "xw:", 8, 7, 11, 4, "x-wing", findXWings, 3,
-     [](const Engine& e) { return steps::on(e.useXW); }, true, false, false, 3},
-    {"ch", &Engine::useCH, 'c', "ch:", "ch:", 9, 8, 12, 5, "bivalue chain", steps::chains, 4,
-     [](const Engine& e) { return steps::on(e.useCH); }},
+    {"cc", &Switches::useCC, 'n', "cc:", "cc:", 5, 4, 8, 1, "chain count", steps::count, 5,
+     [](const Switches& e) { return steps::on(e.useCC); }, false, false, true, 4},
+    {"np", &Switches::useNP, 'p', "np:", "np:", 6, 5, 9, 2, "naked pair", findNakedPairs, 2,
+     [](const Switches& e) { return steps::on(e.useNP); }, true, false, false, 1},
+    {"hp", &Switches::useHP, 'w', "hp:", "hp:", 7, 6, 10, 3, "hidden pair", findHiddenPairs, 1,
+     [](const Switches& e) { return steps::on(e.useHP); }, true, false, false, 2},
+    {"xw", &Switches::useXW, 'x', "xw:", "xw:", 8, 7, 11, 4, "x-wing", findXWings, 3,
+     [](const Switches& e) { return steps::on(e.useXW); }, true, false, false, 3},
+    {"ch", &Switches::useCH, 'c', "ch:", "ch:", 9, 8, 12, 5, "bivalue chain", steps::chains, 4,
+     [](const Switches& e) { return steps::on(e.useCH); }},
     // The step of the implied inequalities is the forced partners, which build on forced neighbours.
-    {"ii", &Engine::useII, 'f', "ii:", "ii:", 10, 10, 14, 6, "implied inequalities", steps::partners, 7,
-     [](const Engine& e) { return steps::on(e.useII) && steps::on(e.useLC); }, false, false, true},
-    {"lc", &Engine::useLC, 'u', "lc:", "lc:", 11, 9, 13, 7, "forced neighbours", steps::neighbours, 6,
-     [](const Engine& e) { return steps::on(e.useLC); }},
+    {"ii", &Switches::useII, 'f', "ii:", "ii:", 10, 10, 14, 6, "implied inequalities", steps::partners, 7,
+     [](const Switches& e) { return steps::on(e.useII) && steps::on(e.useLC); }, false, false, true},
+    {"lc", &Switches::useLC, 'u', "lc:", "lc:", 11, 9, 13, 7, "forced neighbours", steps::neighbours, 6,
+     [](const Switches& e) { return steps::on(e.useLC); }},
     // The clusters with the colour test over them, brought in by either of the two.
-    {"mc", &Engine::useMC, 'l', "mc:", "mc:", 12, 11, 15, 8, "clusters", steps::clusters, 8,
-     [](const Engine& e) { return steps::on(e.useMC) || steps::on(e.useNL); }, false, true, false, 0, colourTestCode},
-    {"nl", &Engine::useNL, 'o', "nl:", "lp:", 13, 12, 16, 9, "colour test"},
-    {"ac", &Engine::useAC, 'v', "ac:", "ac:", 14, 13, 17, 10, "colour test through signs"},
-    {"fc", &Engine::useFC, '#', "fc:", "fc:", 0, 14, 18, 11, "forcing extension"},
+    {"mc", &Switches::useMC, 'l', "mc:", "mc:", 12, 11, 15, 8, "clusters", steps::clusters, 8,
+     [](const Switches& e) { return steps::on(e.useMC) || steps::on(e.useNL); }, false, true, false, 0, colourTestCode},
+    {"nl", &Switches::useNL, 'o', "nl:", "lp:", 13, 12, 16, 9, "colour test"},
+    {"ac", &Switches::useAC, 'v', "ac:", "ac:", 14, 13, 17, 10, "colour test through signs"},
+    {"fc", &Switches::useFC, '#', "fc:", "fc:", 0, 14, 18, 11, "forcing extension"},
 });
 
 // How many rows have a place in the order that Rank gives (1 first, 0 for none).
@@ -136,7 +136,14 @@ inline const Technique* techniqueForKey(char key) {
 // The switch key of a program: `a` turns the solver's ten on when any of them is off, else all ten
 // off, and leaves the forcing extension as it is; a technique's key flips its switch; other keys do
 // nothing.
-void toggleSwitch(Engine& e, char key);
+void toggleSwitch(Switches& e, char key);
+
+// Every technique of the table switched on.
+constexpr Switches everyTechnique() {
+    Switches all;
+    for (const Technique& t : kTechniques) all.*t.flag = 1;
+    return all;
+}
 
 }  // namespace ineq
 
@@ -145,6 +152,6 @@ namespace ineq {
 // Switches on the techniques of a list: comma-separated codes, or "all" (the eleven), "solver" (the
 // ten of the solver) or "none". Every switch is set, on or off. On an unknown item returns false and
 // names it in unknown.
-bool parseTechniqueList(std::string_view list, Engine& e, std::string& unknown);
+bool parseTechniqueList(std::string_view list, Switches& e, std::string& unknown);
 
 }  // namespace ineq

@@ -23,7 +23,11 @@ struct ForcingCache {
 
 struct Trial {
     Board& b;
-    Engine& e;
+    const Engine& e;           // the switches and the kind of run
+    const Clusters& clusters;  // the clusters under test
+    int assumedColour = 0;     // the colour assumed true in this trial
+    bool trialChanged = false; // the last spreading pass gave some entry the assumed colour
+    EntrySet colourClasses[2 * kMaxClusters + 1];  // [colour + kMaxClusters]: the entries of each colour
     EntrySet candidates;      // entries that are candidates now
     EntrySet coloured;        // entries in some cluster
     EntrySet signed_;         // entries of cells with at least one sign
@@ -39,18 +43,19 @@ struct Trial {
     unsigned char asks[25][4]{};
     Int entryColour[125]{};            // each entry's cluster colour, 0 outside the clusters
 
-    int assumedColour() const { return e.assumedColour; }
-    const EntrySet& colourClass(int colour) const { return e.colourClass[colour + kMaxClusters]; }
-    int colourOf(int index) const { return assumed.has(index) ? e.assumedColour : entryColour[index]; }
+    Trial(Board& board, const Engine& engine, const Clusters& under) : b(board), e(engine), clusters(under) {}
+
+    const EntrySet& colourClass(int colour) const { return colourClasses[colour + kMaxClusters]; }
+    int colourOf(int index) const { return assumed.has(index) ? assumedColour : entryColour[index]; }
     // Entries whose trial colour is the opposite of the assumed one.
-    EntrySet opposite() const { return colourClass(-e.assumedColour) & ~assumed; }
+    EntrySet opposite() const { return colourClass(-assumedColour) & ~assumed; }
     // Starts a trial with the assumed colour's own class.
     void start() {
         assumed = {};
         seen = {};
         spreadBySight = {};
         spreadBySigns = {};
-        add(colourClass(e.assumedColour));
+        add(colourClass(assumedColour));
     }
     // Gives these entries the assumed colour.
     void add(const EntrySet& entries) {
@@ -63,7 +68,7 @@ struct Trial {
         EntrySet fresh = colourClass(colour) & candidates & ~assumed;
         if (!fresh.any()) return;
         add(fresh);
-        e.trialChanged = 1;
+        trialChanged = true;
     }
     // Gives one entry the assumed colour, as the forcing steps do.
     void assume(int index) {

@@ -92,7 +92,8 @@ void reduceClues(Board& b, Engine& e) {
         }
 }
 
-bool ratePuzzle(Board& b, Engine& e) {
+bool ratePuzzle(Board& b, Switches& rating) {
+    Engine e;
     const auto order = ratingOrder();
     for (const Technique* t : order) e.*t->flag = 0;
     int level = 0;
@@ -113,10 +114,11 @@ bool ratePuzzle(Board& b, Engine& e) {
             if (checkStatus(e) != CheckStatus::Solved) flag = 1;
         } while (level != 1);
     }
+    rating = e;
     return solved;
 }
 
-GeneratorStats generatePuzzle(Random& random, Board& b, Engine& rating, GeneratorObserver* observer) {
+GeneratorStats generatePuzzle(Random& random, Board& b, Switches& rating, GeneratorObserver* observer) {
     GeneratorStats stats;
     Engine e;
     for (;;) {
@@ -141,7 +143,6 @@ GeneratorStats generatePuzzle(Random& random, Board& b, Engine& rating, Generato
         if (solved) break;
     }
     reduceClues(b, e);
-    rating = Engine{};
     ratePuzzle(b, rating);
     return stats;
 }

@@ -19,7 +19,7 @@ struct GeneratorStats {
 
 // One construction: the givens and relation of b hold the reduced puzzle afterwards, and the
 // switches of rating hold the techniques it needs. The random source decides everything.
-GeneratorStats generatePuzzle(Random& random, Board& b, Engine& rating, GeneratorObserver* observer = nullptr);
+GeneratorStats generatePuzzle(Random& random, Board& b, Switches& rating, GeneratorObserver* observer = nullptr);
 
 // Attempt set-up: switches for the construction, an empty board with every candidate.
 void startAttempt(Board& b, Engine& e);
@@ -33,6 +33,6 @@ bool signStep(Random& random, Board& b);
 void reduceClues(Board& b, Engine& e);
 // Switches on in rating order until the board is solved, then off again from the top wherever the
 // board stays solved. Returns whether the board is solved with all eleven.
-bool ratePuzzle(Board& b, Engine& e);
+bool ratePuzzle(Board& b, Switches& rating);
 
 }  // namespace ineq

@@ -24,12 +24,12 @@ struct CreatingMessage final : GeneratorObserver {
 };
 
 // The techniques the puzzle needs: letters at column 24, labels at 26, a label dark grey when off.
-void generatorSwitchPanel(Screen& s, const Engine& e) {
+void generatorSwitchPanel(Screen& s, const Switches& e) {
     for (const Technique& t : kTechniques)
         printSwitchLine(s, {24, 26, false}, t.generatorRow, t.key, t.label, e.*t.flag == 1);
 }
 
-void drawPuzzle(Screen& s, const Board& b, const Engine& rating) {
+void drawPuzzle(Screen& s, const Board& b, const Switches& rating) {
     generatorSwitchPanel(s, rating);
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r) s.box(90 + 18 * c, 55 + 18 * r, 99 + 18 * c, 64 + 18 * r, 7);
@@ -58,7 +58,7 @@ int runGenerator(Screen& s, Random& random) {
     try {
         s.setGraphicsMode();
         Board board;
-        Engine rating;
+        Switches rating;
         CreatingMessage creating(s);
         generatePuzzle(random, board, rating, &creating);
         drawPuzzle(s, board, rating);

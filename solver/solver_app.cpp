@@ -10,7 +10,7 @@
 
 namespace ineq {
 
-void drawSolverPanel(Screen& s, const Engine& e) {
+void drawSolverPanel(Screen& s, const Switches& e) {
     for (const Technique& t : kTechniques)
         if (t.solverRow != 0) printSwitchLine(s, {33, 36, true}, t.solverRow, t.key, t.label, e.*t.flag == 1);
 }

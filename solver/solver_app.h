@@ -10,7 +10,7 @@ namespace ineq {
 int runSolver(Screen& s);
 
 // The switch panel: key letters at column 33, labels at column 36, white when on, dark grey when off.
-void drawSolverPanel(Screen& s, const Engine& e);
+void drawSolverPanel(Screen& s, const Switches& e);
 // The screen the solver shows before the first key, for a board already set up from its givens.
 void drawSolverStart(Screen& s, const Board& b, const Engine& e);
 

@@ -13,19 +13,6 @@ namespace {
 using namespace test;
 
 
-// The non-zero entries of a 5x5 table as "c,r=value", column-major.
-std::string entriesOf(const Int (&table)[5][5]) {
-    std::string out;
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r) {
-            if (table[c][r] == 0) continue;
-            if (!out.empty()) out += ' ';
-            out += std::to_string(c) + "," + std::to_string(r) + "=" + std::to_string(table[c][r]);
-        }
-    return out;
-}
-
-
 struct ChainCase {
     const char* name;
     const char* rows[5];
@@ -164,7 +151,6 @@ TEST(BivalueChains, BivalueCellsAreTakenFromCandidatesNotFromMarks) {
     e.previewMode = 1;
     e.lastKey = 'c';
     findBivalueChains(b, e, CandidateMasks(b));
-    EXPECT_EQ(entriesOf(e.isBivalue), "0,0=1 0,2=1");
     EXPECT_EQ(marksOf(b), "3,2:5");
 }
 
@@ -181,13 +167,11 @@ TEST(BivalueChains, ApplyRunTakesBivalueCellsAfterTheSingles) {
     e.lastKey = 'c';
     solveStep(b, e);
     EXPECT_EQ(marksOf(b), "");
-    EXPECT_EQ(entriesOf(e.isBivalue), "3,2=1");
 
     b = start;
     e.previewMode = 0;
     solveStep(b, e);
     EXPECT_EQ(b.cand[0][4][0], 4);
-    EXPECT_EQ(entriesOf(e.isBivalue), "0,0=1 0,2=1 3,2=1");
     EXPECT_EQ(marksOf(b), "3,0:1");
     EXPECT_EQ(test::candidatesOf(b, 3, 0), "2345");
     EXPECT_EQ(colouredWith(b, "c3") + colouredWith(b, "c2"), "");

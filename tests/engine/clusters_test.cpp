@@ -53,12 +53,12 @@ TEST(Clusters, LinkPairCases) {
          "0,1:2=+1 3,0:5=-1 2,0:1=-1", 1},
     };
     for (const Case& t : cases) {
-        Engine e;
-        EXPECT_TRUE(paintColours(e.clusterColour, t.before));
-        e.clusterCount = Int(t.countBefore);
-        linkPair(e, 0, 1, 2, 3, 0, 5);
-        EXPECT_EQ(colourTableOf(e.clusterColour), normalisedColours(t.after)) << t.name;
-        EXPECT_EQ(e.clusterCount, t.countAfter) << t.name;
+        Clusters cl;
+        EXPECT_TRUE(paintColours(cl.clusterColour, t.before));
+        cl.clusterCount = Int(t.countBefore);
+        linkPair(cl, 0, 1, 2, 3, 0, 5);
+        EXPECT_EQ(colourTableOf(cl.clusterColour), normalisedColours(t.after)) << t.name;
+        EXPECT_EQ(cl.clusterCount, t.countAfter) << t.name;
     }
 }
 
@@ -68,12 +68,12 @@ TEST(Clusters, OneColumnLinkMakesOneCluster) {
                                  "2345 12345 12345 12345 12345", "12345 12345 12345 12345 12345",
                                  "2345 12345 12345 12345 12345"};
     Board b = test::candidatesBoard(rows);
-    Engine e;
-    EXPECT_TRUE(paintColours(e.clusterColour, "2,2:2=+7 4,4:5=-3"));  // left from an earlier run
-    e.clusterCount = 9;
-    buildClusters(b, e, CandidateMasks(b));
-    EXPECT_EQ(colourTableOf(e.clusterColour), "0,1:1=+1 0,3:1=-1");
-    EXPECT_EQ(e.clusterCount, 1);
+    Clusters cl;
+    EXPECT_TRUE(paintColours(cl.clusterColour, "2,2:2=+7 4,4:5=-3"));  // left from an earlier run
+    cl.clusterCount = 9;
+    buildClusters(cl, CandidateMasks(b));
+    EXPECT_EQ(colourTableOf(cl.clusterColour), "0,1:1=+1 0,3:1=-1");
+    EXPECT_EQ(cl.clusterCount, 1);
 }
 
 TEST(Clusters, LinksAreMadeDigitByDigitColumnsRowsThenCellsRowByRow) {
@@ -84,12 +84,12 @@ TEST(Clusters, LinksAreMadeDigitByDigitColumnsRowsThenCellsRowByRow) {
                                  "12345 23 12345 1245 12345", "12345 12345 2345 1245 12345",
                                  "12345 12345 12345 12345 12345"};
     Board b = test::candidatesBoard(rows);
-    Engine e;
-    buildClusters(b, e, CandidateMasks(b));
-    EXPECT_EQ(colourTableOf(e.clusterColour),
+    Clusters cl;
+    buildClusters(cl, CandidateMasks(b));
+    EXPECT_EQ(colourTableOf(cl.clusterColour),
               normalisedColours("2,2:1=+1 2,4:1=-1 0,0:1=+2 4,0:1=-2 4,1:2=+3 4,1:3=-3 1,2:2=+4 1,2:3=-4 "
                          "3,0:3=+5 3,4:3=-5"));
-    EXPECT_EQ(e.clusterCount, 5);
+    EXPECT_EQ(cl.clusterCount, 5);
 }
 
 // Digit 1: column links in columns 0 and 2 make clusters 1 and 2, which row 0 then joins; digit 2
@@ -101,11 +101,11 @@ const char* const kMergeRows[5] = {"12345 345 12345 345 345", "2345 12345 345 12
 
 TEST(Clusters, MergedNumberStaysCountedAndLaterClustersAreTried) {
     Board b = test::candidatesBoard(kMergeRows);
-    Engine e;
-    buildClusters(b, e, CandidateMasks(b));
-    EXPECT_EQ(colourTableOf(e.clusterColour),
+    Clusters cl;
+    buildClusters(cl, CandidateMasks(b));
+    EXPECT_EQ(colourTableOf(cl.clusterColour),
               normalisedColours("0,0:1=+1 0,3:1=-1 2,0:1=-1 2,4:1=+1 2,0:2=+3 2,3:2=-3 0,0:2=-3 0,3:2=+3"));
-    EXPECT_EQ(e.clusterCount, 3);
+    EXPECT_EQ(cl.clusterCount, 3);
 
     Board preview = test::candidatesBoard(kMergeRows);
     Engine run;
@@ -113,7 +113,6 @@ TEST(Clusters, MergedNumberStaysCountedAndLaterClustersAreTried) {
     run.previewMode = 1;
     solveStep(preview, run);
     EXPECT_EQ(entryMarksOf(preview), "0,1:2 0,2:2 0,4:2");
-    EXPECT_EQ(run.clusterCount, 3);
 }
 
 // A digit-1 chain: row 0 (columns 0, 2), column 2 (rows 0, 3), row 3 (columns 0, 2). The ends in
@@ -147,18 +146,12 @@ TEST(Clusters, StepRunsOnlyWhenMcOrNlIsOn) {
             e.useAC = t.ac;
             e.useFC = t.fc;
             e.previewMode = preview;
-            EXPECT_TRUE(paintColours(e.clusterColour, "3,3:3=+4"));
-            e.clusterCount = 4;
             solveStep(b, e);
             const std::string what = std::string(t.name) + (preview ? " / preview" : " / apply");
             if (t.runs) {
-                EXPECT_EQ(colourTableOf(e.clusterColour), normalisedColours("0,0:1=-1 2,0:1=+1 2,3:1=-1 0,3:1=+1")) << what;
-                EXPECT_EQ(e.clusterCount, 1) << what;
                 EXPECT_EQ(entryMarksOf(b), "0,1:1 0,2:1 0,4:1") << what;
                 EXPECT_EQ(test::candidatesOf(b, 0, 1), preview ? "12345" : "2345") << what;
             } else {
-                EXPECT_EQ(colourTableOf(e.clusterColour), "3,3:3=+4") << what;
-                EXPECT_EQ(e.clusterCount, 4) << what;
                 EXPECT_EQ(entryMarksOf(b), "") << what;
                 EXPECT_EQ(test::candidatesOf(b, 0, 1), "12345") << what;
             }

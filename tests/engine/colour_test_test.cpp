@@ -16,22 +16,27 @@ namespace {
 
 using namespace test;
 
-struct Switches {
+struct ColourSwitches {
     Int mc, nl, ac;
 };
 
-// An engine holding hand-made clusters, as buildClusters would leave them.
-Engine withClusters(const char* colours, int count, Switches s) {
+// Hand-made clusters, as buildClusters would leave them.
+Clusters clustersOf(const char* colours, int count) {
+    Clusters cl;
+    EXPECT_TRUE(paintColours(cl.clusterColour, colours));
+    cl.clusterCount = Int(count);
+    return cl;
+}
+
+Engine engineWith(ColourSwitches s) {
     Engine e;
-    EXPECT_TRUE(paintColours(e.clusterColour, colours));
-    e.clusterCount = Int(count);
     e.useMC = s.mc;
     e.useNL = s.nl;
     e.useAC = s.ac;
     return e;
 }
 
-constexpr Switches kMC{1, 0, 0}, kNL{0, 1, 0}, kMCAC{1, 0, 1};
+constexpr ColourSwitches kMC{1, 0, 0}, kNL{0, 1, 0}, kMCAC{1, 0, 1};
 
 TEST(ColourTest, TrapMarksCandidatesThatSeeBothColours) {
     struct Case {
@@ -52,8 +57,9 @@ TEST(ColourTest, TrapMarksCandidatesThatSeeBothColours) {
     };
     for (const Case& t : cases) {
         Board b = boardWith(t.cells);
-        Engine e = withClusters(t.colours, t.count, kMC);
-        testColours(b, e, CandidateMasks(b));
+        Engine e = engineWith(kMC);
+        const Clusters cl = clustersOf(t.colours, t.count);
+        testColours(b, e, cl, CandidateMasks(b));
         EXPECT_EQ(entryMarksOf(b), t.marks) << t.name;
         EXPECT_EQ(candidateCount(boardWith(t.cells)), candidateCount(b)) << t.name << ": candidates changed";
     }
@@ -64,10 +70,11 @@ TEST(ColourTest, TrialsRunMinusThenPlusClusterByCluster) {
     {
         // Both trials of cluster 1 find the same marks; the +1 trial comes last and its colours stay.
         Board b = boardWith("");
-        Engine e = withClusters("0,0:1=+1 1,1:1=-1", 1, kMC);
+        Engine e = engineWith(kMC);
+        const Clusters cl = clustersOf("0,0:1=+1 1,1:1=-1", 1);
         e.previewMode = 1;
         e.lastKey = 'l';
-        testColours(b, e, CandidateMasks(b));
+        testColours(b, e, cl, CandidateMasks(b));
         EXPECT_EQ(entryMarksOf(b), "0,1:1 1,0:1");
         EXPECT_EQ(entriesColouredWith(b, "c2"), "0,0:1");
         EXPECT_EQ(entriesColouredWith(b, "c3"), "1,1:1");
@@ -78,10 +85,11 @@ TEST(ColourTest, TrialsRunMinusThenPlusClusterByCluster) {
         // the +2 trial finds nothing, so the -2 colours stay only if -2 comes after +1.
         Board b = boardWith("1,0=123");
         b.relation[0][0][kAcross] = kSmaller;
-        Engine e = withClusters("3,3:4=+1 4,4:4=-1 1,0:3=-1 0,0:2=-2 2,4:5=+2", 2, kMCAC);
+        Engine e = engineWith(kMCAC);
+        const Clusters cl = clustersOf("3,3:4=+1 4,4:4=-1 1,0:3=-1 0,0:2=-2 2,4:5=+2", 2);
         e.previewMode = 1;
         e.lastKey = 'v';
-        testColours(b, e, CandidateMasks(b));
+        testColours(b, e, cl, CandidateMasks(b));
         EXPECT_EQ(entryMarksOf(b), "2,4:4 3,4:4 4,3:4 4,4:5");
         EXPECT_EQ(entriesColouredWith(b, "c2"), "0,0:2 1,0:3 4,4:4");
         EXPECT_EQ(entriesColouredWith(b, "c3"), "2,4:5 3,3:4");
@@ -93,12 +101,13 @@ TEST(ColourTest, OneSidedTrapIsFoundWhicheverSignTheSideHas) {
     for (int side : {+1, -1}) {
         Board b = boardWith("1,0=123");
         b.relation[0][0][kAcross] = kSmaller;
-        Engine e = withClusters("", 1, kMCAC);
-        e.clusterColour[0][0][2] = Int(side);
-        e.clusterColour[1][2][3] = Int(-side);
+        Engine e = engineWith(kMCAC);
+        Clusters cl = clustersOf("", 1);
+        cl.clusterColour[0][0][2] = Int(side);
+        cl.clusterColour[1][2][3] = Int(-side);
         e.previewMode = 1;
         e.lastKey = 'v';
-        testColours(b, e, CandidateMasks(b));
+        testColours(b, e, cl, CandidateMasks(b));
         EXPECT_EQ(entryMarksOf(b), "1,1:3 1,3:3 1,4:3") << "side " << side;
         EXPECT_EQ(entriesColouredWith(b, "c2"), "0,0:2 1,0:3") << "side " << side;
         EXPECT_EQ(entriesColouredWith(b, "c3"), "1,2:3") << "side " << side;
@@ -107,11 +116,12 @@ TEST(ColourTest, OneSidedTrapIsFoundWhicheverSignTheSideHas) {
 
 // The marks a probe (more hand-made cluster colours) adds to those the colours alone give: the
 // trap shows where the probe meets what the trials of the probe's opposite colour spread to.
-std::string marksAddedBy(const Board& start, const std::string& colours, const char* probe, int count, Switches s) {
+std::string marksAddedBy(const Board& start, const std::string& colours, const char* probe, int count, ColourSwitches s) {
     auto marks = [&](const std::string& list) {
         Board b = start;
-        Engine e = withClusters(list.c_str(), count, s);
-        testColours(b, e, CandidateMasks(b));
+        Engine e = engineWith(s);
+        const Clusters cl = clustersOf(list.c_str(), count);
+        testColours(b, e, cl, CandidateMasks(b));
         return entryMarksOf(b);
     };
     std::istringstream without(marks(colours)), with(marks(colours + " " + probe));
@@ -129,7 +139,7 @@ TEST(ColourTest, SeeingAnAssumedEntryMakesTheOtherColourTrue) {
     struct Case {
         const char* name;
         const char* seer;
-        Switches switches;
+        ColourSwitches switches;
         bool spreads;
     };
     const Case cases[] = {
@@ -154,10 +164,11 @@ TEST(ColourTest, SpreadRepeatsSweepsUntilNothingChanges) {
     // colour -3 traps in the +3 trial, the last, whose pattern then paints the class opposite each
     // assumed entry's cluster colour: (2,0,3) is cyan only when (0,1,1) was assumed.
     Board b = boardWith("");
-    Engine e = withClusters("4,4:5=+3 4,0:5=-1 2,2:3=+1 2,0:3=+2 0,1:1=-2 3,3:1=-3", 3, kNL);
+    Engine e = engineWith(kNL);
+        const Clusters cl = clustersOf("4,4:5=+3 4,0:5=-1 2,2:3=+1 2,0:3=+2 0,1:1=-2 3,3:1=-3", 3);
     e.previewMode = 1;
     e.lastKey = 'o';
-    testColours(b, e, CandidateMasks(b));
+    testColours(b, e, cl, CandidateMasks(b));
     EXPECT_EQ(entriesColouredWith(b, "c2"), "0,1:1 2,2:3 4,4:5");
     EXPECT_EQ(entriesColouredWith(b, "c3"), "2,0:3 3,3:1 4,0:5");
 }
@@ -189,8 +200,9 @@ TEST(ColourTest, SignCasesForceTheOnlyCandidateOnTheRequiredSide) {
             const std::string cell = std::to_string(t.nc) + "," + std::to_string(t.nr);
             Board b = boardWith((cell + "=" + content).c_str());
             b.relation[t.relCol][t.relRow][t.dir] = t.code;
-            Engine e = withClusters("2,2:3=+1 0,0:4=-1 4,4:2=-1", 1, kMCAC);
-            testColours(b, e, CandidateMasks(b));
+            Engine e = engineWith(kMCAC);
+        const Clusters cl = clustersOf("2,2:3=+1 0,0:4=-1 4,4:2=-1", 1);
+            testColours(b, e, cl, CandidateMasks(b));
             Board expected = boardWith("");
             if (t.larger == (content[2] == '4')) {
                 const int d = t.larger ? 4 : 2, line = t.larger ? 0 : 4;
@@ -214,7 +226,7 @@ TEST(ColourTest, SignForcingDetails) {
         const char* colours;
         const char* probe;  // colours of the opposite class, placed to meet what a trial forces
         int count;
-        Switches switches;
+        ColourSwitches switches;
         const char* marks;
     };
     const Case cases[] = {
@@ -245,7 +257,7 @@ TEST(ColourTest, SignForcingDetails) {
          kMCAC, "0,2:3 1,2:2 1,2:3 2,1:3 2,2:2 3,4:2"},
         // The probes meet a forced (3,2,4) at (1,2,4) and (3,1,4), and (4,4,1) made true at (0,4,1) and (4,0,1).
         {"nl and ac in one sweep: forced, then seen", "3,2=124", {{2, 2, kAcross, kSmaller}}, -1, -1,
-         "2,2:3=+2 3,0:4=+1 4,4:1=-1", "0,0:1=-2 1,1:4=-2", 2, Switches{0, 1, 1}, "0,4:1 1,2:4 3,1:4 4,0:1"},
+         "2,2:3=+2 3,0:4=+1 4,4:1=-1", "0,0:1=-2 1,1:4=-2", 2, ColourSwitches{0, 1, 1}, "0,4:1 1,2:4 3,1:4 4,0:1"},
         {"ac alone in the trial: forced, not seen", "3,2=124", {{2, 2, kAcross, kSmaller}}, -1, -1,
          "2,2:3=+2 3,0:4=+1 4,4:1=-1", "0,0:1=-2 1,1:4=-2", 2, kMCAC, "1,2:4 3,1:4"},
         {"nl alone: nothing forced, nothing seen", "3,2=124", {{2, 2, kAcross, kSmaller}}, -1, -1,
@@ -257,8 +269,9 @@ TEST(ColourTest, SignForcingDetails) {
             if (s.code != 0) b.relation[s.c][s.r][s.dir] = s.code;
         if (t.enteredCol >= 0) b.cand[t.enteredCol][t.enteredRow][0] = 4;
         const std::string colours = std::string(t.colours) + " " + t.probe;
-        Engine e = withClusters(colours.c_str(), t.count, t.switches);
-        testColours(b, e, CandidateMasks(b));
+        Engine e = engineWith(t.switches);
+        const Clusters cl = clustersOf(colours.c_str(), t.count);
+        testColours(b, e, cl, CandidateMasks(b));
         EXPECT_EQ(entryMarksOf(b), t.marks) << t.name;
     }
 }
@@ -267,7 +280,7 @@ TEST(ColourTest, PatternColoursOnlyInPreviewForTheKeyOfASwitchedOnTechnique) {
     struct Case {
         const char* name;
         Int preview;
-        Switches switches;
+        ColourSwitches switches;
         char key;
         bool shown;
     };
@@ -287,10 +300,11 @@ TEST(ColourTest, PatternColoursOnlyInPreviewForTheKeyOfASwitchedOnTechnique) {
     };
     for (const Case& t : cases) {
         Board b = boardWith("");
-        Engine e = withClusters("0,0:1=+1 1,1:1=-1", 1, t.switches);
+        Engine e = engineWith(t.switches);
+        const Clusters cl = clustersOf("0,0:1=+1 1,1:1=-1", 1);
         e.previewMode = t.preview;
         e.lastKey = t.key;
-        testColours(b, e, CandidateMasks(b));
+        testColours(b, e, cl, CandidateMasks(b));
         EXPECT_EQ(entryMarksOf(b), "0,1:1 1,0:1") << t.name;
         EXPECT_EQ(entriesColouredWith(b, "c2"), t.shown ? "0,0:1" : "") << t.name;
         EXPECT_EQ(entriesColouredWith(b, "c3"), t.shown ? "1,1:1" : "") << t.name;
@@ -302,10 +316,11 @@ TEST(ColourTest, PatternPaintsTheClustersEachAssumedEntryCameFrom) {
     // pulls the other cluster in. The +2 trial comes last: (2,2,3) and (4,4,5) are true, their classes
     // by their cluster colours (+2 and -1) green, the opposite classes (-2 and +1) cyan.
     Board b = boardWith("");
-    Engine e = withClusters("2,0:3=+1 4,4:5=-1 2,2:3=+2 4,0:5=-2", 2, kNL);
+    Engine e = engineWith(kNL);
+        const Clusters cl = clustersOf("2,0:3=+1 4,4:5=-1 2,2:3=+2 4,0:5=-2", 2);
     e.previewMode = 1;
     e.lastKey = 'o';
-    testColours(b, e, CandidateMasks(b));
+    testColours(b, e, cl, CandidateMasks(b));
     EXPECT_EQ(entryMarksOf(b), "2,1:3 2,3:3 2,4:3 4,1:5 4,2:5 4,3:5");
     EXPECT_EQ(entriesColouredWith(b, "c2"), "2,2:3 4,4:5");
     EXPECT_EQ(entriesColouredWith(b, "c3"), "2,0:3 4,0:5");

@@ -77,12 +77,13 @@ TEST(Forcing, GroupTests) {
         Board b = start;
         if (t.sign) b.relation[2][2][kAcross] = kSmaller;
         Engine e;
-        EXPECT_TRUE(paintColours(e.clusterColour, (std::string(t.colours) + " " + t.probe).c_str()));
-        e.clusterCount = Int(t.count);
+        Clusters cl;
+        EXPECT_TRUE(paintColours(cl.clusterColour, (std::string(t.colours) + " " + t.probe).c_str()));
+        cl.clusterCount = Int(t.count);
         e.useMC = 1;
         e.useAC = t.ac;
         e.useFC = t.fc;
-        testColours(b, e, CandidateMasks(b));
+        testColours(b, e, cl, CandidateMasks(b));
         EXPECT_EQ(changedCells(start, b), t.changed) << t.name;
         EXPECT_EQ(entryMarksOf(b), t.marks) << t.name;
     }

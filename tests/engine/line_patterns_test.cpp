@@ -14,7 +14,7 @@ using namespace test;
 
 
 
-using Technique = void (*)(Board&, Engine&, const CandidateMasks&, bool);
+using Technique = void (*)(Board&, const Engine&, const CandidateMasks&, bool);
 
 struct ColumnCase {
     const char* name;
