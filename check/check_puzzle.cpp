@@ -25,9 +25,8 @@ void settle(Board& b, CandidateMasks& m) {
     }
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r) {
-            Int* cell = b.cand[c][r];
-            cell[0] = entered[c][r];
-            for (int k = 1; k <= 5; ++k) cell[k] = Int(m.cell[c][r] >> k & 1u);
+            b.cand[c][r][0] = entered[c][r];
+            setCandidates(b.cand[c][r], m.cell[c][r]);
         }
 }
 
@@ -39,7 +38,7 @@ bool solvedBoard(const Board& b, const CandidateMasks& m, bool entered) {
         for (int r = 0; r < kSize; ++r) {
             const unsigned cell = m.cell[c][r];
             if (cell == 0 || (cell & (cell - 1)) != 0) return false;
-            if (entered && b.cand[c][r][0] != __builtin_ctz(cell)) return false;
+            if (entered && b.cand[c][r][0] != lowestBit(cell)) return false;
         }
     if (hasContradiction(m)) return false;
     for (int c = 0; c < kSize; ++c)
@@ -65,15 +64,11 @@ bool commitMarked(Board& b, CandidateMasks& m) {
     bool changed = false;
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r) {
-            const Int* mark = b.elimMark[c][r];
-            const unsigned marked = unsigned(mark[1] == 1) << 1 | unsigned(mark[2] == 1) << 2 |
-                                    unsigned(mark[3] == 1) << 3 | unsigned(mark[4] == 1) << 4 |
-                                    unsigned(mark[5] == 1) << 5;
-            const unsigned gone = marked & m.cell[c][r];
+            const unsigned gone = cellMask(b.elimMark[c][r]) & m.cell[c][r];
             std::memset(b.elimMark[c][r], 0, sizeof b.elimMark[c][r]);
             if (gone == 0) continue;
             m.cell[c][r] &= ~gone;
-            for (unsigned w = gone; w; w &= w - 1) b.cand[c][r][__builtin_ctz(w)] = 0;
+            clearCandidates(b.cand[c][r], gone);
             changed = true;
         }
     if (changed) m.derive();

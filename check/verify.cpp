@@ -4,15 +4,18 @@
 #include <bit>
 #include <cstdint>
 
+#include "engine/masks.h"
+
 namespace ineq {
 
 namespace {
 
-using Mask = std::uint32_t;  // candidate digits of a cell: bit k - 1 for digit k
-constexpr Mask kAll = 0x1F;
+// The candidates of a cell in the engine's form: bit k for digit k.
+using Mask = std::uint32_t;
+constexpr Mask kAll = kAllDigits;
 constexpr int kCells = kSize * kSize;
 
-// Cells are numbered row by row: cell r * 5 + c is (c, r).
+// Cells are numbered row by row, the order in which the search picks its cells: cell r * 5 + c is (c, r).
 constexpr int cellOf(int c, int r) { return r * kSize + c; }
 
 // The eight cells sharing a row or a column with each cell.
@@ -111,7 +114,7 @@ struct Counter {
         if (!propagate(g)) return;
         int best = -1, bestCount = 6;
         for (int i = 0; i < kCells; ++i) {
-            const int n = std::popcount(g.cand[i]);
+            const int n = bitCount(g.cand[i]);
             if (n < 2 || n >= bestCount) continue;
             best = i;
             bestCount = n;
@@ -142,7 +145,7 @@ int verifyPuzzle(const Board& puzzle, int limit) {
         for (int r = 0; r < kSize; ++r) {
             const Int given = puzzle.givens[c][r];
             if (given < 0 || given > 5) return 0;
-            g.cand[cellOf(c, r)] = given == 0 ? kAll : Mask(1) << (given - 1);
+            g.cand[cellOf(c, r)] = given == 0 ? kAll : digitBit(given);
             // Entries pointing past the right or bottom edge have no neighbour and are skipped.
             for (int d = kAcross; d <= kDown; ++d) {
                 const int nc = c + (d == kAcross), nr = r + (d == kDown);

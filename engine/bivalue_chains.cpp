@@ -51,7 +51,7 @@ struct ChainGrowth {
     // The first digit other than v that both cells have as a candidate, or 0.
     int shared(int c1, int r1, int c2, int r2, int v) const {
         const unsigned both = digits[c1][r1] & digits[c2][r2] & ~(1u << v);
-        return both ? __builtin_ctz(both) : 0;
+        return both ? lowestBit(both) : 0;
     }
 
     void join(int c, int r) {
@@ -74,7 +74,7 @@ struct ChainGrowth {
         for (bool added = true; added;) {
             added = false;
             for (unsigned w = waiting(); w; w &= w - 1) {
-                const int n = __builtin_ctz(w), c = n / 5, r = n % 5;
+                const int n = lowestBit(w), c = n / 5, r = n % 5;
                 // The mates in the order the links are examined (rows i rising, the column mate
                 // first); the last one sharing a digit sets the value, so look from the end.
                 const unsigned columnMates = inColumn[c] & ~(1u << r), rowMates = inRow[r] & ~(1u << c);
@@ -126,7 +126,7 @@ void findBivalueChains(Board& b, const Engine& e, const CandidateMasks& m) {
     const bool colours = coloursFor(e, TechniqueId::CH);
     for (int n = 0; n < growth.count; ++n) {
         const int sc = growth.cells[n][0], sr = growth.cells[n][1];
-        const int digits[2] = {__builtin_ctz(m.cell[sc][sr]), 31 - __builtin_clz(m.cell[sc][sr])};
+        const int digits[2] = {lowestBit(m.cell[sc][sr]), highestBit(m.cell[sc][sr])};
         for (int di = 0; di < 2; ++di) {
             const int d = digits[di];
             // The cells that see the start cell and still have d: without them the chain marks nothing.

@@ -11,9 +11,9 @@ bool pruneMasks(const Board& b, CandidateMasks& m) {
     unsigned before[5][5];
     std::memcpy(before, m.cell, sizeof before);
     auto prune = [&](unsigned& small, unsigned& large) {
-        const int lo = small ? __builtin_ctz(small) : 0;
+        const int lo = small ? lowestBit(small) : 0;
         large &= ~((2u << lo) - 1);
-        if (large) small &= (1u << (31 - __builtin_clz(large))) - 1;
+        if (large) small &= (1u << (highestBit(large))) - 1;
     };
     for (int c = 0; c < kSize - 1; ++c)
         for (int r = 0; r < kSize; ++r) {
@@ -39,8 +39,7 @@ void pruneByRelations(Board& b, const Engine&, CandidateMasks& m) {
     if (!pruneMasks(b, m)) return;
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r)
-            for (unsigned gone = before[c][r] & ~m.cell[c][r]; gone; gone &= gone - 1)
-                b.cand[c][r][__builtin_ctz(gone)] = 0;
+            clearCandidates(b.cand[c][r], before[c][r] & ~m.cell[c][r]);
 }
 
 }  // namespace ineq

@@ -55,10 +55,10 @@ struct LineData {
         const unsigned below = (1u << x) - 1;
         // Towards position 0: the run of signs ending at x - 1, up to the first break.
         const unsigned breaks = ~towardsX & below;
-        unsigned m = breaks ? below & ~((2u << (31 - __builtin_clz(breaks))) - 1) : below;
+        unsigned m = breaks ? below & ~((2u << (highestBit(breaks))) - 1) : below;
         // Towards position 4: the cells x + 1 .. e, where e is the first position from x whose sign
         // does not lead on (position 4 has none).
-        const int end = __builtin_ctz((~awayFromX | 0x10u) & ~below);
+        const int end = lowestBit((~awayFromX | 0x10u) & ~below);
         m |= ((2u << end) - 1) & ~((2u << x) - 1);
         if (extend) m |= (s == Side::Smaller ? hiAtMost[lo[x]] : loAtLeast[hi[x]]) & ~(1u << x);
         return m;
@@ -115,7 +115,7 @@ void countChains(Board& b, const Engine& e, const CandidateMasks& m) {
             for (const LineData& data : kind) {
                 if (!extend && !data.anySign) continue;
                 for (unsigned w = data.openCells; w; w &= w - 1) {
-                    const int x = __builtin_ctz(w);
+                    const int x = lowestBit(w);
                     lost[data.line.col(x)][data.line.row(x)] |=
                         lostDigits(data, x, Side::Smaller, extend) | lostDigits(data, x, Side::Larger, extend);
                 }

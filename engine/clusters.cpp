@@ -57,16 +57,16 @@ void buildClusters(Clusters& cl, const CandidateMasks& m) {
     for (int k = 1; k <= 5; ++k) {
         for (int c = 0; c < kSize; ++c) {
             const unsigned rows = m.inColumn[c][k];
-            if (bitCount(rows) == 2) linkPair(cl, c, __builtin_ctz(rows), k, c, 31 - __builtin_clz(rows), k);
+            if (bitCount(rows) == 2) linkPair(cl, c, lowestBit(rows), k, c, highestBit(rows), k);
         }
         for (int r = 0; r < kSize; ++r) {
             const unsigned cols = m.inRow[r][k];
-            if (bitCount(cols) == 2) linkPair(cl, __builtin_ctz(cols), r, k, 31 - __builtin_clz(cols), r, k);
+            if (bitCount(cols) == 2) linkPair(cl, lowestBit(cols), r, k, highestBit(cols), r, k);
         }
         // A cell with two candidates links its two digits, from each of them in turn.
         for (int i = 0; i < pairCount; ++i) {
             const Pair& p = pairs[i];
-            if (p.digits >> k & 1u) linkPair(cl, p.c, p.r, k, p.c, p.r, __builtin_ctz(p.digits & ~(1u << k)));
+            if (p.digits >> k & 1u) linkPair(cl, p.c, p.r, k, p.c, p.r, lowestBit(p.digits & ~(1u << k)));
         }
     }
 }

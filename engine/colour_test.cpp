@@ -36,11 +36,11 @@ void forceAcrossSigns(Trial& t, int cell, int k) {
         forced |= (kSingleSide[t.asks[cell][dir]][t.cellBits[n]] >> k & 1u) << dir;
     }
     for (; forced; forced &= forced - 1) {
-        const int dir = __builtin_ctz(forced);
+        const int dir = lowestBit(forced);
         const int n = t.neighbour[cell][dir];
         const unsigned bits = t.cellBits[n];
         const unsigned side = t.asks[cell][dir] == 1 ? bits & ~((2u << k) - 1) : bits & ((1u << k) - 1);
-        const int index = 25 * (__builtin_ctz(side) - 1) + n;
+        const int index = 25 * (lowestBit(side) - 1) + n;
         int old = t.colourOf(index);
         bool otherCluster = std::abs(old) != std::abs(t.assumedColour);
         if (otherCluster) t.trialChanged = true;

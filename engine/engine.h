@@ -1,6 +1,7 @@
 // The solving engine: one run of logical steps on a board, preview or apply.
 #pragma once
 
+#include "engine/masks.h"
 #include "model/board.h"
 
 namespace ineq {
@@ -44,37 +45,6 @@ struct Engine : Switches, RunReport {
     explicit Engine(const Switches& switches) : Switches(switches) {}
 };
 
-// The number of bits set in a mask below 64, by table: the build has no population count instruction.
-inline int bitCount(unsigned m) {
-    static constexpr signed char kBits[64] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4, 1, 2, 2, 3, 2, 3,
-                                              3, 4, 2, 3, 3, 4, 3, 4, 4, 5, 1, 2, 2, 3, 2, 3, 3, 4, 2, 3, 3, 4,
-                                              3, 4, 4, 5, 2, 3, 3, 4, 3, 4, 4, 5, 3, 4, 4, 5, 4, 5, 5, 6};
-    return kBits[m & 63u];
-}
-
-// The candidates of a board as bit masks, taken once for the steps that only read them.
-struct CandidateMasks {
-    unsigned cell[5][5];       // [c][r]: bit k for candidate k
-    unsigned inColumn[5][6];   // [c][k]: bit r where column c has candidate k
-    unsigned inRow[5][6];      // [r][k]: bit c where row r has candidate k
-    int lo[5][5], hi[5][5];    // smallest and largest candidate; 5 and 1 for a cell without any
-    explicit CandidateMasks(const Board& b);
-    // Fills the line masks and ranges from `cell` again, after the cells changed.
-    void derive();
-    // What placeDigit does to the board, done to `cell`; derive() brings the rest up to date.
-    void place(int col, int row, int digit);
-};
-// The board model's hasContradiction on the candidates as masks, the same rule: a cell without a
-// candidate, or a digit without a place in some column or row.
-inline bool hasContradiction(const CandidateMasks& m) {
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r)
-            if (m.cell[c][r] == 0) return true;
-    for (int i = 0; i < kSize; ++i)
-        for (int k = 1; k <= 5; ++k)
-            if (m.inColumn[i][k] == 0 || m.inRow[i][k] == 0) return true;
-    return false;
-}
 // evaluateBoard on the candidates as masks.
 void evaluateBoard(const CandidateMasks& m, RunReport& e);
 // Sets elimMark for every digit k whose bit k is set in marks[c][r], leaving the other marks.

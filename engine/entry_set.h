@@ -1,5 +1,8 @@
-// Sets of the 125 entries (cell and digit) of the board as bit masks, for the colour test.
-// Entry (c, r, k) is bit (k - 1) * 25 + c * 5 + r, so rising bits follow digits, then columns, then rows.
+// Sets of the 125 entries (cell and digit) of the board as bit masks: the colour test's own form.
+// Its questions are about sets of entries (the entries of a colour, the entries that see one, a
+// forcing group), which this form answers with a few word operations; the cell masks answer
+// questions about cells and lines. Entry (c, r, k) is bit (k - 1) * 25 + c * 5 + r, so rising bits
+// follow digits, then columns, then rows.
 #pragma once
 
 #include <array>

@@ -82,13 +82,13 @@ void scan(Board& b, const Engine& e, const Masks& m, const Neighbourhood& n, con
     auto apply = [&](const Line& side, unsigned targets, bool farSide, bool nearSide) {
         bool present = false;
         for (unsigned w = targets; w; w &= w - 1) {
-            const int p = __builtin_ctz(w);
+            const int p = lowestBit(w);
             b.elimMark[side.col(p)][side.row(p)][v.t] = 1;
             present = present || side.cand(b, p)[v.t] == 1;
         }
         if (!colours || !present) return;
         for (unsigned w = sMask; w; w &= w - 1) {
-            const int p = __builtin_ctz(w);
+            const int p = lowestBit(w);
             colourAt(b, line, p, v.s);
             if (nearSide && (anMask >> p & 1u)) colourAt(b, n.near(), p, v.t);
             if (farSide && (afMask >> p & 1u)) colourAt(b, n.far(), p, v.t);

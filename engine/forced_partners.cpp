@@ -73,8 +73,7 @@ constexpr unsigned kGroupLows = 0x108421u;  // bit 0 of each five-bit group
 
 // Bit l set when the five-bit group l of x is not empty.
 unsigned nonEmptyGroups(unsigned x) {
-    const unsigned folded = (x | x >> 1 | x >> 2 | x >> 3 | x >> 4) & kGroupLows;
-    return ((folded * 0x11111u) >> 16) & 0x1Fu;
+    return gatherFive<5>(x | x >> 1 | x >> 2 | x >> 3 | x >> 4);
 }
 
 struct Variant {
@@ -140,18 +139,18 @@ void searchLine(Board& b, bool colours, unsigned (&marks)[6], const SearchMasks&
     const unsigned besideAll = usable & ~nonEmpty ? full : 0;
     marks[v.t] |= kSpread[besideAll] * (~s & 0x1Fu);
     if (colours)
-        for (unsigned w = besideAll; w; w &= w - 1) colour(__builtin_ctz(w), ~s & 0x1Fu, __builtin_ctz(w), -1);
+        for (unsigned w = besideAll; w; w &= w - 1) colour(lowestBit(w), ~s & 0x1Fu, lowestBit(w), -1);
     // Two side lines covering s where Y is next to one place p* only: X cannot hold t at p*. The
     // places of X are among those of s, so X covers with Y when it is next to the rest of s.
     for (unsigned wy = nonEmpty; wy; wy &= wy - 1) {
-        const int y = __builtin_ctz(wy);
+        const int y = lowestBit(wy);
         const unsigned ay = a(y);
         if (ay & (ay - 1)) continue;
         const unsigned lacking = ((s & ~ay) * kGroupLows) & ~ordered;
         const unsigned covering = nonEmpty & ~(1u << y) & ~nonEmptyGroups(lacking);
         marks[v.t] |= kSpread[covering] * ay;
         if (colours)
-            for (unsigned wx = covering; wx; wx &= wx - 1) colour(__builtin_ctz(wx), ay, __builtin_ctz(wx), y);
+            for (unsigned wx = covering; wx; wx &= wx - 1) colour(lowestBit(wx), ay, lowestBit(wx), y);
     }
 }
 

@@ -62,9 +62,8 @@ GroupBits fullGroups(const EntrySet& set, const EntrySet& anyOf = {}) {
     GroupBits g;
     g.cells = std::uint32_t(tally<kMin, 25>(s, any, kDigitOne, five));  // cell group (x, y) at bit 5x + y
     for (int d = 0; d < 5; ++d) {
-        // Bits 0, 5, .., 20 gathered to bits 16..20 by one product, free of carries.
-        const std::uint32_t c = std::uint32_t(cols >> (25 * d)) & 0x108421u;
-        const std::uint32_t colBits = ((c * 0x11111u) >> 16) & 0x1Fu;
+        // Column group (d, x) stands at bit 5x of the digit's 25 bits.
+        const std::uint32_t colBits = gatherFive<5>(std::uint32_t(cols >> (25 * d)));
         const std::uint32_t rowBits = std::uint32_t(rows >> (25 * d)) & 0x1Fu;
         g.digits |= std::uint64_t(colBits | (rowBits << 5)) << (10 * d);
     }
@@ -116,7 +115,7 @@ void forcingGroups(Trial& t) {
             g = __builtin_ctzll(digitTodo);
             digitTodo &= digitTodo - 1;
         } else {
-            g = 50 + __builtin_ctz(cellTodo);
+            g = 50 + lowestBit(cellTodo);
             cellTodo &= cellTodo - 1;
         }
         const EntrySet unhit = t.candidates & ~t.seen & kForcingGroups[std::size_t(g)];
@@ -129,7 +128,7 @@ void forcingGroups(Trial& t) {
             if (!gone.any()) continue;
             gone.forEach([&](int i) {
                 const EntryPlace at = kEntryPlaces[std::size_t(i)];
-                t.b.cand[at.c][at.r][at.k] = 0;
+                clearCandidates(t.b.cand[at.c][at.r], digitBit(at.k));
                 t.cellBits[5 * at.c + at.r] &= ~(1u << at.k);
             });
             // Fewer candidates can force more through the signs.

@@ -42,10 +42,10 @@ void findHiddenPairs(Board& b, const Engine& e, const CandidateMasks& m, bool al
         if (!(twice & (twice - 1))) continue;  // fewer than two such digits
         for (unsigned wp = twice; wp; wp &= wp - 1)
             for (unsigned wq = wp & (wp - 1); wq; wq &= wq - 1) {
-                const int p = __builtin_ctz(wp), q = __builtin_ctz(wq);
+                const int p = lowestBit(wp), q = lowestBit(wq);
                 const unsigned cells = places[p] | places[q];
                 if (count(cells) != 2) continue;
-                const int at[2] = {__builtin_ctz(cells), 31 - __builtin_clz(cells)};
+                const int at[2] = {lowestBit(cells), highestBit(cells)};
                 const unsigned others = 0x3Eu & ~(1u << p) & ~(1u << q);
                 for (int i = 0; i < 2; ++i) {
                     for (int k = 1; k <= 5; ++k)
@@ -71,11 +71,11 @@ void findNakedPairs(Board& b, const Engine& e, const CandidateMasks& m, bool alo
         }
         if (!(pairs & (pairs - 1))) continue;  // fewer than two such cells
         for (unsigned w1 = pairs; w1; w1 &= w1 - 1) {
-            const int r1 = __builtin_ctz(w1);
+            const int r1 = lowestBit(w1);
             for (unsigned w2 = w1 & (w1 - 1); w2; w2 &= w2 - 1) {
-                const int r2 = __builtin_ctz(w2);
+                const int r2 = lowestBit(w2);
                 if (cells[r1] != cells[r2]) continue;
-                const int digits[2] = {__builtin_ctz(cells[r1]), 31 - __builtin_clz(cells[r1])};
+                const int digits[2] = {lowestBit(cells[r1]), highestBit(cells[r1])};
                 const unsigned rest = 0x1Fu & ~(1u << r1) & ~(1u << r2);
                 for (int i = 0; i < 2; ++i) {
                     const int k = digits[i];
@@ -100,11 +100,11 @@ void findXWings(Board& b, const Engine& e, const CandidateMasks& m, bool alongRo
         for (int c = 0; c < kSize; ++c) twice |= unsigned(count(lines.digit(c, k)) == 2) << c;
         if (!(twice & (twice - 1))) continue;
         for (unsigned w1 = twice; w1; w1 &= w1 - 1) {
-            const int c1 = __builtin_ctz(w1);
+            const int c1 = lowestBit(w1);
             const unsigned rows = lines.digit(c1, k);
-            const int r0 = __builtin_ctz(rows), r1 = 31 - __builtin_clz(rows);
+            const int r0 = lowestBit(rows), r1 = highestBit(rows);
             for (unsigned w2 = w1 & (w1 - 1); w2; w2 &= w2 - 1) {
-                const int c2 = __builtin_ctz(w2);
+                const int c2 = lowestBit(w2);
                 if (lines.digit(c2, k) != rows) continue;
                 for (int c = 0; c < kSize; ++c) {
                     if (c == c1 || c == c2) continue;

@@ -42,19 +42,19 @@ int enterSingles(CandidateMasks& m, Int (&entered)[5][5], Int (&placed)[26][3], 
         for (int k = 1; k <= 5; ++k) {
             const unsigned at = places[k];
             const bool one = at != 0 && (at & (at - 1)) == 0;
-            digits |= unsigned(one && (several >> cell(__builtin_ctz(at | 32u)) & 1u)) << k;
+            digits |= unsigned(one && (several >> cell(lowestBit(at | 32u)) & 1u)) << k;
         }
         return digits;
     };
     for (int c = 0; c < kSize; ++c)
         for (unsigned w = hiddenIn(m.inColumn[c], [&](int r) { return 5 * c + r; }); w; w &= w - 1) {
-            const int k = __builtin_ctz(w);
-            recordHidden(entered, placed, found, m, c, __builtin_ctz(m.inColumn[c][k]), k);
+            const int k = lowestBit(w);
+            recordHidden(entered, placed, found, m, c, lowestBit(m.inColumn[c][k]), k);
         }
     for (int r = 0; r < kSize; ++r)
         for (unsigned w = hiddenIn(m.inRow[r], [&](int c) { return 5 * c + r; }); w; w &= w - 1) {
-            const int k = __builtin_ctz(w);
-            recordHidden(entered, placed, found, m, __builtin_ctz(m.inRow[r][k]), r, k);
+            const int k = lowestBit(w);
+            recordHidden(entered, placed, found, m, lowestBit(m.inRow[r][k]), r, k);
         }
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r) {
@@ -63,7 +63,7 @@ int enterSingles(CandidateMasks& m, Int (&entered)[5][5], Int (&placed)[26][3], 
             Int* entry = placed[found.hidden + found.naked];
             entry[0] = Int(c);
             entry[1] = Int(r);
-            entry[2] = Int(__builtin_ctz(m.cell[c][r]));
+            entry[2] = Int(lowestBit(m.cell[c][r]));
         }
     const int count = found.hidden + found.naked;
     for (int i = 1; i <= count; ++i) {

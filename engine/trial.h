@@ -36,7 +36,9 @@ struct Trial {
     // Entries whose spreading has been done in this trial: doing it again would change nothing.
     EntrySet spreadBySight, spreadBySigns;
     ForcingCache forcingWide;
-    unsigned cellBits[25]{};  // [5c + r]: bit k set when digit k is a candidate of the cell; follows `candidates`
+    // The trial's copy of the cell masks (CandidateMasks::cell, flattened to [5c + r]), which the
+    // forcing groups narrow as they take candidates off; follows `candidates`.
+    unsigned cellBits[25]{};
     // For each cell and direction: the neighbour (as 5c + r, the cell itself where there is none) and
     // what its sign asks of it: 0 nothing (no sign, or a digit entered there), 1 a larger digit, 2 a smaller.
     unsigned char neighbour[25][4]{};  // [5c + r][direction]

@@ -1,0 +1,59 @@
+#include "engine/masks.h"
+
+#include <array>
+#include <cstdint>
+
+namespace ineq {
+
+CandidateMasks::CandidateMasks(const Board& b) {
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) cell[c][r] = cellMask(b.cand[c][r]);
+    derive();
+}
+
+namespace {
+
+// The smallest and the largest bit of a cell mask, 5 and 1 for an empty one.
+constexpr auto kLowest = [] {
+    std::array<signed char, 64> t{};
+    for (unsigned m = 0; m < 64; ++m) t[m] = m ? (signed char)__builtin_ctz(m) : 5;
+    return t;
+}();
+constexpr auto kHighest = [] {
+    std::array<signed char, 64> t{};
+    for (unsigned m = 0; m < 64; ++m) t[m] = m ? (signed char)(31 - __builtin_clz(m)) : 1;
+    return t;
+}();
+
+}  // namespace
+
+void CandidateMasks::derive() {
+    // Each column's and each row's cell masks side by side, six bits a cell.
+    std::uint32_t columnCells[5] = {}, rowCells[5] = {};
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            const unsigned m = cell[c][r];  // bits 1..5 only
+            lo[c][r] = kLowest[m & 63u];
+            hi[c][r] = kHighest[m & 63u];
+            columnCells[c] |= m << (6 * r);
+            rowCells[r] |= m << (6 * c);
+        }
+    for (int i = 0; i < kSize; ++i) {
+        inColumn[i][0] = inRow[i][0] = 0;
+        for (int k = 1; k <= 5; ++k) {
+            inColumn[i][k] = gatherFive<6>(columnCells[i] >> k);
+            inRow[i][k] = gatherFive<6>(rowCells[i] >> k);
+        }
+    }
+}
+
+void CandidateMasks::place(int col, int row, int digit) {
+    const unsigned bit = 1u << digit;
+    for (int i = 0; i < kSize; ++i) {
+        cell[col][i] &= ~bit;
+        cell[i][row] &= ~bit;
+    }
+    cell[col][row] = bit;
+}
+
+}  // namespace ineq
