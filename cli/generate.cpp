@@ -182,10 +182,9 @@ struct Candidate {
 };
 
 std::vector<std::string> techniqueCodes(const Switches& e) {
-    std::vector<std::string> codes(kTechniques.size());
-    for (const Technique& t : kTechniques)
-        if (e.*t.flag == 1) codes[std::size_t(t.ratingOrder - 1)] = std::string(t.code);
-    codes.erase(std::remove(codes.begin(), codes.end(), ""), codes.end());
+    std::vector<std::string> codes;
+    for (const Technique* t : kRatingOrder)
+        if (e.*t->flag == 1) codes.emplace_back(t->code);
     return codes;
 }
 
@@ -376,7 +375,7 @@ int generate(const GenerateOptions& o) {
 
 namespace {
 
-// The verdict of the check with all eleven techniques.
+// The verdict of the check with every technique.
 CheckStatus checkedAll(Board board) {
     Engine all(everyTechnique());
     checkPuzzle(board, all);
@@ -397,7 +396,7 @@ int rate(const std::vector<std::string>& files, bool json) {
         Switches rating;
         const bool solved = ratePuzzle(board, rating);
         const auto codes = techniqueCodes(rating);
-        // Unsolved: a contradiction (no solution) or open, as the check with all eleven tells.
+        // Unsolved: a contradiction (no solution) or open, as the check with every technique tells.
         const CheckStatus verdict = solved ? CheckStatus::Solved : checkedAll(board);
         const bool contradiction = verdict == CheckStatus::Contradiction;
         if (json) {
@@ -410,7 +409,7 @@ int rate(const std::vector<std::string>& files, bool json) {
         } else if (contradiction) {
             outf("%s: contradiction: the logic finds no solution\n", file.c_str());
         } else if (!solved) {
-            outf("%s: not solved by all eleven techniques\n", file.c_str());
+            outf("%s: not solved by %s techniques\n", file.c_str(), allTechniques().c_str());
         } else {
             std::string list;
             for (const std::string& code : codes) list += (list.empty() ? "" : " ") + code;

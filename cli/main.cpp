@@ -58,7 +58,7 @@ struct ShowCommand {
         sub->add_option("FILE", file, "Puzzle file")->required();
         sub->add_option("--png", out, "PNG file to write, or - for standard output")->required();
         sub->add_option("--scale", scale, "Pixels per screen pixel")->check(CLI::Range(1, 16))->capture_default_str();
-        sub->add_flag("--solution", solution, "Draw the board the logic solves instead (all eleven techniques)");
+        sub->add_flag("--solution", solution, "Draw the board the logic solves instead (" + ineq::cli::allTechniques() + " techniques)");
     }
     int run() const { return ineq::cli::show(file, out, scale, solution); }
 };
@@ -74,7 +74,8 @@ struct CheckCommand {
         sub->footer(techniqueTable() + "\nExample: ineq check --techniques np,hp,xw --json puzzles/*.txt");
         sub->add_option("FILE", files, "Puzzle files")->required();
         sub->add_option("--techniques", techniques,
-                        "Comma-separated codes (below), or all: all eleven (the default), solver: the solver's ten, none")
+                        "Comma-separated codes (below), or all: " + ineq::cli::allTechniques() + " (the default), solver: " +
+                            ineq::cli::solverTechniques() + ", none")
             ->capture_default_str();
         sub->add_flag("--json", options.json, "One JSON object per file and line");
         sub->add_option("-j,--jobs", options.jobs, "Files checked at once (default: the number of cores)")
@@ -151,8 +152,8 @@ struct SolveCommand {
         sub->footer(techniqueTable() + "\nExample: ineq solve --trace puzzles/pairs.txt");
         sub->add_option("FILE", file, "Puzzle file")->required();
         sub->add_option("--techniques", techniques,
-                        "Comma-separated codes (below), or solver (the default): the solver's ten, as the solver has no "
-                        "forcing extension; all: all eleven; none")
+                        "Comma-separated codes (below), or solver (the default): " + ineq::cli::solverTechniques() +
+                            ", as the solver has no forcing extension; all: " + ineq::cli::allTechniques() + "; none")
             ->capture_default_str();
         sub->add_flag("--trace", trace, "Tell each step in words");
         sub->add_flag("--json", json, "One JSON object per step and line, then the board");

@@ -5,6 +5,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+
+#include "engine/techniques.h"
 
 namespace ineq::cli {
 
@@ -102,6 +105,23 @@ void outJson(const nlohmann::ordered_json& value) { outf("%s\n", jsonText(value)
 
 std::string counted(long long n, std::string_view noun) {
     return std::to_string(n) + " " + std::string(noun) + (n == 1 ? "" : "s");
+}
+
+std::string inWords(std::size_t n) {
+    static constexpr const char* kWords[] = {"no",      "one",     "two",       "three",    "four",
+                                             "five",    "six",     "seven",     "eight",    "nine",
+                                             "ten",     "eleven",  "twelve",    "thirteen", "fourteen",
+                                             "fifteen", "sixteen", "seventeen", "eighteen", "nineteen",
+                                             "twenty"};
+    return n < std::size(kWords) ? kWords[n] : std::to_string(n);
+}
+
+std::string allTechniques() { return "all " + inWords(kTechniques.size()); }
+
+std::string solverTechniques() {
+    std::size_t n = 0;
+    for (const Technique& t : kTechniques) n += t.solverRow != 0;
+    return "the solver's " + inWords(n);
 }
 
 int finishOutput(int status) {

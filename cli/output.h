@@ -32,6 +32,12 @@ std::string percentBytes(std::string_view bytes);
 // "1 given", "2 givens": a count with its noun, plural by a trailing s.
 std::string counted(long long n, std::string_view noun);
 
+// A count in words up to twenty ("eleven"), in digits beyond.
+std::string inWords(std::size_t n);
+// "all eleven": every technique of the table; "the solver's ten": those the solver has.
+std::string allTechniques();
+std::string solverTechniques();
+
 // Flushes standard output; after a failed write, tells of it on standard error and returns 1 in
 // place of a status of 0, else returns status.
 int finishOutput(int status);

@@ -13,7 +13,7 @@ struct EditorView {
     bool cursorDrawn = false;
 };
 
-// The eleven switches at rows 4..14, and the legend of the sign codes when the cursor is on a gap.
+// The switches at the rows the table gives them (4..14), and the legend of the sign codes when the cursor is on a gap.
 void editorSwitchPanel(Screen& s, const Switches& e, const EditorView& v);
 // The panel, then the cursor after a movement key (or when not drawn yet), or else the contents:
 // candidates, givens and entered digits on cleared boxes, and the signs. key 0 means none.

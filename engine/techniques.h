@@ -24,7 +24,7 @@ struct Technique {
     int solverRow;                 // text row of the solver's panel, 0 = not in the solver
     int editorRow;                 // text row of the editor's panel
     int generatorRow;              // text row of the generator's panel
-    int ratingOrder;               // position in which the rating switches it on, 1..11
+    int ratingOrder;               // position in which the rating switches it on, 1 first
     std::string_view name;         // in words
     // Its step, for a technique that has one of its own; the implied inequalities shape the chain
     // count too, and the colour test's extensions and the forcing extension only shape the colour test.
@@ -107,6 +107,10 @@ constexpr auto rowsInOrder() {
 static_assert(eachPlaceHeldOnce<&Technique::runPlace>() && eachPlaceHeldOnce<&Technique::climbRank>());
 inline constexpr auto kRunOrder = rowsInOrder<&Technique::runPlace>();
 
+// Every technique in the order in which the rating switches them on.
+static_assert(eachPlaceHeldOnce<&Technique::ratingOrder>() && rankedRows<&Technique::ratingOrder>() == kTechniques.size());
+inline constexpr auto kRatingOrder = rowsInOrder<&Technique::ratingOrder>();
+
 // The techniques by name, in the order of the table's rows.
 enum class TechniqueId { CC, NP, HP, XW, CH, II, LC, MC, NL, AC, FC };
 
@@ -133,8 +137,8 @@ inline const Technique* techniqueForKey(char key) {
     return nullptr;
 }
 
-// The switch key of a program: `a` turns the solver's ten on when any of them is off, else all ten
-// off, and leaves the forcing extension as it is; a technique's key flips its switch; other keys do
+// The switch key of a program: `a` turns the solver's techniques on when any of them is off, else
+// all of them off, and leaves the forcing extension as it is; a technique's key flips its switch; other keys do
 // nothing.
 void toggleSwitch(Switches& e, char key);
 
@@ -149,8 +153,8 @@ constexpr Switches everyTechnique() {
 
 namespace ineq {
 
-// Switches on the techniques of a list: comma-separated codes, or "all" (the eleven), "solver" (the
-// ten of the solver) or "none". Every switch is set, on or off. On an unknown item returns false and
+// Switches on the techniques of a list: comma-separated codes, or "all" (every technique), "solver"
+// (those of the solver) or "none". Every switch is set, on or off. On an unknown item returns false and
 // names it in unknown.
 bool parseTechniqueList(std::string_view list, Switches& e, std::string& unknown);
 

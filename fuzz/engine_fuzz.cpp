@@ -130,140 +130,170 @@ bool sameRun(const Board& a, const Engine& ea, const Board& b, const Engine& eb)
            ea.isSolved == eb.isSolved;
 }
 
-}  // namespace
+// One case read from the bytes: the switches, the key, a puzzle and a board to run on, and when
+// the board was built around a known solution, that solution.
+struct FuzzCase {
+    Switches switches;
+    char key = 0;
+    bool aroundSolution = false;
+    bool observed = false;
+    int steps = 1;
+    unsigned previews = 0;  // bit n: run n is a preview
+    Board puzzle;
+    Board board;
+    Square truth{};
+};
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::Bytes bytes(data, size);
+// A Latin square, givens and signs true to it, other codes anywhere else, and candidates narrowed
+// but never below the square's digits.
+void buildAroundSolution(FuzzCase& f, fuzz::Bytes& bytes) {
+    fillSquare(f.truth, 0, bytes);
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            const unsigned v = bytes.next();
+            f.puzzle.givens[c][r] = v & 1 ? Int(f.truth[c][r]) : 0;
+            for (int d = 0; d < 2; ++d) {
+                const unsigned w = bytes.next();
+                Int code = Int((w >> 1) % 10);
+                if (isInner(c, r, d)) {
+                    const int other = d == kAcross ? f.truth[c + 1][r] : f.truth[c][r + 1];
+                    if (w & 1)
+                        code = f.truth[c][r] < other ? kSmaller : kLarger;
+                    else if (code == kSmaller || code == kLarger)
+                        code = 0;
+                }
+                f.puzzle.relation[c][r][d] = code;
+            }
+        }
+    f.board = f.puzzle;
+    setUpFromGivens(f.board);
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            const unsigned drop = bytes.next();
+            for (int k = 1; k <= 5; ++k)
+                if (k != f.truth[c][r] && (drop >> (k - 1) & 1)) f.board.cand[c][r][k] = 0;
+        }
+}
+
+// Any givens 0..5, codes 0..9 and candidate flags; a cell with one candidate may count as entered.
+void buildAnyBoard(FuzzCase& f, fuzz::Bytes& bytes) {
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            const unsigned g = bytes.next() % 8;
+            f.puzzle.givens[c][r] = Int(g <= 5 ? g : 0);
+            for (int d = 0; d < 2; ++d) f.puzzle.relation[c][r][d] = Int(bytes.next() % 10);
+        }
+    f.board = f.puzzle;
+    Board& b = f.board;
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            const unsigned mask = bytes.next();
+            for (int k = 1; k <= 5; ++k) b.cand[c][r][k] = Int(mask >> (k - 1) & 1);
+            if ((mask & 0x20) && cellCandidateCount(b, c, r) == 1)
+                for (int k = 1; k <= 5; ++k)
+                    if (b.cand[c][r][k] == 1) b.cand[c][r][0] = Int(k);
+        }
+}
+
+FuzzCase readCase(fuzz::Bytes& bytes) {
+    FuzzCase f;
     const unsigned flags = bytes.next();
-    const bool aroundSolution = flags & 1;
-    const bool observed = flags & 2;
-    const int steps = int((flags >> 2) & 7) + 1;
+    f.aroundSolution = flags & 1;
+    f.observed = flags & 2;
+    f.steps = int((flags >> 2) & 7) + 1;
     const unsigned switches = bytes.next() | bytes.next() << 8;
     const unsigned keyByte = bytes.next();
-    const unsigned previews = bytes.next();
-
-    Engine base;
-    for (std::size_t i = 0; i < kTechniques.size(); ++i) base.*kTechniques[i].flag = Int(switches >> i & 1);
+    f.previews = bytes.next();
+    for (std::size_t i = 0; i < kTechniques.size(); ++i) f.switches.*kTechniques[i].flag = Int(switches >> i & 1);
     // Mostly the keys that colour a pattern, sometimes any byte.
-    char key = char(keyByte);
+    f.key = char(keyByte);
     if (keyByte < 0xC0) {
         const std::size_t pick = keyByte % (kTechniques.size() + 1);  // one more for no key
-        key = pick == kTechniques.size() ? 0 : kTechniques[pick].key;
+        f.key = pick == kTechniques.size() ? 0 : kTechniques[pick].key;
     }
+    if (f.aroundSolution)
+        buildAroundSolution(f, bytes);
+    else
+        buildAnyBoard(f, bytes);
+    return f;
+}
 
-    Board puzzle;
-    Board b;
-    Square truth{};
-    if (aroundSolution) {
-        // A Latin square, givens and signs true to it, other codes anywhere else, and candidates
-        // narrowed but never below the square's digits.
-        fillSquare(truth, 0, bytes);
-        for (int c = 0; c < kSize; ++c)
-            for (int r = 0; r < kSize; ++r) {
-                const unsigned v = bytes.next();
-                puzzle.givens[c][r] = v & 1 ? Int(truth[c][r]) : 0;
-                for (int d = 0; d < 2; ++d) {
-                    const unsigned w = bytes.next();
-                    Int code = Int((w >> 1) % 10);
-                    if (isInner(c, r, d)) {
-                        const int other = d == kAcross ? truth[c + 1][r] : truth[c][r + 1];
-                        if (w & 1)
-                            code = truth[c][r] < other ? kSmaller : kLarger;
-                        else if (code == kSmaller || code == kLarger)
-                            code = 0;
-                    }
-                    puzzle.relation[c][r][d] = code;
-                }
-            }
-        b = puzzle;
-        setUpFromGivens(b);
-        for (int c = 0; c < kSize; ++c)
-            for (int r = 0; r < kSize; ++r) {
-                const unsigned drop = bytes.next();
-                for (int k = 1; k <= 5; ++k)
-                    if (k != truth[c][r] && (drop >> (k - 1) & 1)) b.cand[c][r][k] = 0;
-            }
-    } else {
-        // Any givens 0..5, codes 0..9 and candidate flags; a cell with one candidate may count as entered.
-        for (int c = 0; c < kSize; ++c)
-            for (int r = 0; r < kSize; ++r) {
-                const unsigned g = bytes.next() % 8;
-                puzzle.givens[c][r] = Int(g <= 5 ? g : 0);
-                for (int d = 0; d < 2; ++d) puzzle.relation[c][r][d] = Int(bytes.next() % 10);
-            }
-        b = puzzle;
-        for (int c = 0; c < kSize; ++c)
-            for (int r = 0; r < kSize; ++r) {
-                const unsigned mask = bytes.next();
-                for (int k = 1; k <= 5; ++k) b.cand[c][r][k] = Int(mask >> (k - 1) & 1);
-                if ((mask & 0x20) && cellCandidateCount(b, c, r) == 1)
-                    for (int k = 1; k <= 5; ++k)
-                        if (b.cand[c][r][k] == 1) b.cand[c][r][0] = Int(k);
-            }
-    }
-
-    RangeObserver observer;
-    Engine e = base;
-    if (observed) e.observer = &observer;
-    for (int step = 0; step < steps; ++step) {
-        const bool preview = previews >> step & 1;
+// The runs the case asks for, each checked; the engine as the last run left it.
+Engine checkRuns(FuzzCase& f, RangeObserver& observer) {
+    Board& b = f.board;
+    Engine e(f.switches);
+    if (f.observed) e.observer = &observer;
+    for (int step = 0; step < f.steps; ++step) {
+        const bool preview = f.previews >> step & 1;
         e.previewMode = preview ? 1 : 0;
-        e.lastKey = key;
+        e.lastKey = f.key;
         const Board before = b;
         solveStep(b, e);
         checkRun(b, before, e);
-        if (aroundSolution) {
-            require(keepsSquare(b, truth), "a run lost a digit of a solution");
+        if (f.aroundSolution) {
+            require(keepsSquare(b, f.truth), "a run lost a digit of a solution");
             if (preview)
                 for (int c = 0; c < kSize; ++c)
                     for (int r = 0; r < kSize; ++r)
-                        require(b.elimMark[c][r][truth[c][r]] == 0, "a preview marks a digit of a solution");
+                        require(b.elimMark[c][r][f.truth[c][r]] == 0, "a preview marks a digit of a solution");
         }
     }
+    return e;
+}
 
-    // A run depends on the board and the state kept from run to run, never on what earlier runs left
-    // in the working tables, and an observer only watches.
-    Engine fresh = base;
+// A run depends on the board, the switches and the state kept from run to run, and an observer
+// only watches.
+void checkRunIsAFunctionOfItsInputs(const FuzzCase& f, const Engine& e, RangeObserver& observer) {
+    Engine fresh(f.switches);
     fresh.previewMode = e.previewMode;
     fresh.lastKey = e.lastKey;
-    fresh.lastHiddenCount = e.lastHiddenCount;
-    fresh.lastNakedCount = e.lastNakedCount;
-    fresh.lastPlacedCount = e.lastPlacedCount;
-    fresh.contradiction = e.contradiction;
-    fresh.isSolved = e.isSolved;
+    static_cast<RunReport&>(fresh) = e;
     Engine reused = e;
     reused.observer = &observer;
-    Board once = b, again = b;
+    Board once = f.board, again = f.board;
     solveStep(once, fresh);
     solveStep(again, reused);
-    require(sameRun(once, fresh, again, reused), "a run depends on an earlier run's working tables or on the observer");
+    require(sameRun(once, fresh, again, reused), "a run depends on more than its inputs, or on the observer");
+}
 
-    // checkPuzzle against the solution counter, and the counter against the brute-force search.
-    Board checked = puzzle;
-    Engine ce = base;
+// checkPuzzle against whole runs and the solution counter, and the counter against the brute-force search.
+void checkTheCheck(const FuzzCase& f) {
+    Board checked = f.puzzle;
+    Engine ce(f.switches);
     const int left = checkPuzzle(checked, ce);
     require(left == candidateCount(checked), "checkPuzzle returns another count than the board's");
     {
         // It stops only where a whole apply run changes nothing.
         Board next = checked;
-        Engine run = base;
+        Engine run(f.switches);
         run.previewMode = 0;
         solveStep(next, run);
         require(std::memcmp(next.cand, checked.cand, sizeof next.cand) == 0, "a run changes the board checkPuzzle left");
     }
     const CheckStatus status = checkStatus(ce);
-    const int solutions = verifyPuzzle(puzzle, 2);
+    const int solutions = verifyPuzzle(f.puzzle, 2);
     require(solutions >= 0 && solutions <= 2, "the counter went past its limit");
-    require(verifyPuzzle(puzzle, 0) == 0, "a limit of 0 counted something");
-    require(solutions == test::countSolutions(puzzle, 2), "the counter and the brute-force search disagree");
+    require(verifyPuzzle(f.puzzle, 0) == 0, "a limit of 0 counted something");
+    require(solutions == test::countSolutions(f.puzzle, 2), "the counter and the brute-force search disagree");
     if (solutions >= 1) require(status != CheckStatus::Contradiction, "checkPuzzle found a contradiction in a solvable puzzle");
     if (status == CheckStatus::Solved) {
-        require(solvesPuzzle(checked, puzzle), "checkPuzzle solved to a board that breaks the puzzle");
+        require(solvesPuzzle(checked, f.puzzle), "checkPuzzle solved to a board that breaks the puzzle");
         require(solutions == 1, "checkPuzzle solved a puzzle with several solutions");
     }
-    if (aroundSolution) {
+    if (f.aroundSolution) {
         require(solutions >= 1, "the counter found no solution where one is known");
-        require(keepsSquare(checked, truth), "checkPuzzle lost a digit of a solution");
+        require(keepsSquare(checked, f.truth), "checkPuzzle lost a digit of a solution");
     }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::Bytes bytes(data, size);
+    FuzzCase f = readCase(bytes);
+    RangeObserver observer;
+    const Engine e = checkRuns(f, observer);
+    checkRunIsAFunctionOfItsInputs(f, e, observer);
+    checkTheCheck(f);
     return 0;
 }

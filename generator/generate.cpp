@@ -10,13 +10,6 @@ namespace ineq {
 
 namespace {
 
-// The techniques in the order the rating switches them on.
-std::array<const Technique*, kTechniques.size()> ratingOrder() {
-    std::array<const Technique*, kTechniques.size()> order{};
-    for (const Technique& t : kTechniques) order[std::size_t(t.ratingOrder - 1)] = &t;
-    return order;
-}
-
 int freeSignPlaces(const Board& b) {
     int n = 0;
     for (int c = 0; c < kSize; ++c)
@@ -94,7 +87,7 @@ void reduceClues(Board& b, Engine& e) {
 
 bool ratePuzzle(Board& b, Switches& rating) {
     Engine e;
-    const auto order = ratingOrder();
+    const auto& order = kRatingOrder;
     for (const Technique* t : order) e.*t->flag = 0;
     int level = 0;
     do {

@@ -28,11 +28,11 @@ void digitStep(Random& random, Board& b);
 // One sign step: a random free inner sign place takes a random code. False when every place
 // already holds a sign.
 bool signStep(Random& random, Board& b);
-// Takes away every clue the engine with all eleven techniques does not need: signs first, then
+// Takes away every clue the engine with every technique does not need: signs first, then
 // digits, each tried once.
 void reduceClues(Board& b, Engine& e);
 // Switches on in rating order until the board is solved, then off again from the top wherever the
-// board stays solved. Returns whether the board is solved with all eleven.
+// board stays solved. Returns whether the board is solved with every technique.
 bool ratePuzzle(Board& b, Switches& rating);
 
 }  // namespace ineq

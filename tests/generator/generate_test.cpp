@@ -26,47 +26,48 @@ std::array<const Technique*, kTechniques.size()> byRatingOrder() {
 }
 
 // A set of switches as a bit per rating position (bit 0 = position 1).
-using Switches = unsigned;
+using RatingBits = unsigned;
+constexpr int kCount = int(kTechniques.size());
 
-Switches switchesOf(const Engine& e) {
-    Switches s = 0;
+RatingBits switchesOf(const Switches& e) {
+    RatingBits s = 0;
     const auto order = byRatingOrder();
-    for (int i = 0; i < 11; ++i)
+    for (int i = 0; i < kCount; ++i)
         if (e.*order[std::size_t(i)]->flag == 1) s |= 1u << i;
     return s;
 }
 
-std::string namesOf(Switches s) {
+std::string namesOf(RatingBits s) {
     std::string text;
     const auto order = byRatingOrder();
-    for (int i = 0; i < 11; ++i)
+    for (int i = 0; i < kCount; ++i)
         if (s & (1u << i)) text += std::string(text.empty() ? "" : " ") + std::string(order[std::size_t(i)]->code);
     return "{" + text + "}";
 }
 
 // Whether checkPuzzle solves a copy of the puzzle with exactly these switches.
-bool solvedWith(const Board& puzzle, Switches s) {
+bool solvedWith(const Board& puzzle, RatingBits s) {
     Board b = puzzle;
     Engine e;
     const auto order = byRatingOrder();
-    for (int i = 0; i < 11; ++i) e.*order[std::size_t(i)]->flag = Int((s >> i) & 1u);
+    for (int i = 0; i < kCount; ++i) e.*order[std::size_t(i)]->flag = Int((s >> i) & 1u);
     checkPuzzle(b, e);
     return e.isSolved == 1;
 }
 
-constexpr Switches kAll = (1u << 11) - 1;
+constexpr RatingBits kAll = (1u << kCount) - 1;
 
 // Replays the rating of a puzzle: the ascending loop stops at the first level that solves, nothing
 // above it is on, and walking down from the top each position is on exactly when switching it off,
 // with the lower ones on and the higher ones as decided, leaves the board unsolved.
-std::string ratingFault(const Board& puzzle, Switches rating) {
+std::string ratingFault(const Board& puzzle, RatingBits rating) {
     int level = 0;
-    while (level <= 11 && !solvedWith(puzzle, (1u << level) - 1)) ++level;
-    if (level > 11) return rating == kAll ? "" : "unsolvable, expected all eleven on, got " + namesOf(rating);
+    while (level <= kCount && !solvedWith(puzzle, (1u << level) - 1)) ++level;
+    if (level > kCount) return rating == kAll ? "" : "unsolvable, expected all eleven on, got " + namesOf(rating);
     if (rating >> level) return "level " + std::to_string(level) + " solves, but the rating is " + namesOf(rating);
-    Switches state = (1u << level) - 1;
+    RatingBits state = (1u << level) - 1;
     for (int p = level; p >= 1; --p) {
-        const Switches without = state & ~(1u << (p - 1));
+        const RatingBits without = state & ~(1u << (p - 1));
         const bool stillSolved = solvedWith(puzzle, without);
         const bool kept = rating & (1u << (p - 1));
         if (kept && stillSolved)
@@ -154,7 +155,7 @@ std::string noSigns() {
 struct Made {
     std::uint64_t seed;
     Board board;
-    Switches rating;
+    RatingBits rating;
     int attempts;
 };
 
@@ -165,7 +166,7 @@ const std::vector<Made>& madePuzzles() {
         for (std::uint64_t seed = 1; seed <= 250; ++seed) {
             SeededRandom random(seed);
             Board b;
-            Engine rating;
+            Switches rating;
             GeneratorStats stats = generatePuzzle(random, b, rating);
             v.push_back({seed, b, switchesOf(rating), stats.attempts});
         }
@@ -182,11 +183,11 @@ TEST(GeneratedPuzzles, HaveOneSolutionThatTheirRatingFinds) {
         Solution only;
         ASSERT_EQ(countSolutions(m.board, 2, &only), 1);
         // The engine's solved board is that solution, with the rating's switches and with all eleven.
-        for (Switches s : {m.rating, kAll}) {
+        for (RatingBits s : {m.rating, kAll}) {
             Board b = m.board;
             Engine e;
             const auto order = byRatingOrder();
-            for (int i = 0; i < 11; ++i) e.*order[std::size_t(i)]->flag = Int((s >> i) & 1u);
+            for (int i = 0; i < kCount; ++i) e.*order[std::size_t(i)]->flag = Int((s >> i) & 1u);
             checkPuzzle(b, e);
             ASSERT_EQ(checkStatus(e), CheckStatus::Solved) << namesOf(s);
             for (int c = 0; c < 5; ++c)
@@ -320,7 +321,7 @@ TEST(RatePuzzle, EdgeCases) {
         const char* name;
         const char* givens;
         bool solved;
-        Switches rating;
+        RatingBits rating;
         const char* across = "00000\r\n";  // the first line of signs across
     };
     const Case cases[] = {
