@@ -1,4 +1,6 @@
-// Bound pruning over the relation signs: each sign narrows its two cells against each other.
+// Bound pruning over the relation signs. The smaller cell of a sign holds less than the larger one's
+// largest candidate and the larger cell more than the smaller one's smallest, so every candidate
+// outside those bounds goes; each sign is taken once, across then down.
 #include <cstring>
 
 #include "engine/engine.h"

@@ -1,5 +1,7 @@
-// Strong-link clusters: the two places of a digit in a line with exactly two left, and the two
-// candidates of a bivalue cell, joined into clusters whose two colours are true or false together.
+// Strong-link clusters. Of the two places left for a digit in a line, and of the two candidates of a
+// cell with two, exactly one is true: a strong link. Joined by strong links, entries fall into
+// clusters of two colours, each colour all true or all false, and one of them true. The colour
+// test then works on them.
 #include "engine/engine.h"
 
 namespace ineq {
@@ -7,10 +9,10 @@ namespace ineq {
 namespace {
 
 struct Entry {
-    int c, r, k;
+    int col, row, digit;
 };
 
-Int& colourOf(Clusters& cl, const Entry& x) { return cl.clusterColour[x.c][x.r][x.k]; }
+Int& colourOf(Clusters& cl, const Entry& x) { return cl.clusterColour[x.col][x.row][x.digit]; }
 
 }  // namespace
 
@@ -47,7 +49,7 @@ void buildClusters(Clusters& cl, const CandidateMasks& m) {
     cl.clusterCount = 0;
     // The cells with two candidates, rows outer and columns inner; linking changes no candidate.
     struct Pair {
-        int c, r;
+        int col, row;
         unsigned digits;
     } pairs[25];
     int pairCount = 0;
@@ -66,7 +68,7 @@ void buildClusters(Clusters& cl, const CandidateMasks& m) {
         // A cell with two candidates links its two digits, from each of them in turn.
         for (int i = 0; i < pairCount; ++i) {
             const Pair& p = pairs[i];
-            if (p.digits >> k & 1u) linkPair(cl, p.c, p.r, k, p.c, p.r, lowestBit(p.digits & ~(1u << k)));
+            if (p.digits >> k & 1u) linkPair(cl, p.col, p.row, k, p.col, p.row, lowestBit(p.digits & ~(1u << k)));
         }
     }
 }

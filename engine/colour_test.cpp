@@ -112,7 +112,7 @@ void trapEliminate(Trial& t) {
     const EntrySet trapped = t.candidates & t.seen & seesOpposite;
     trapped.forEach([&](int i) {
         const EntryPlace at = kEntryPlaces[std::size_t(i)];
-        t.b.elimMark[at.c][at.r][at.k] = 1;
+        t.b.elimMark[at.col][at.row][at.digit] = 1;
     });
     if (trapped.any() && trapColoursWanted(t.e)) showTrap(t);
 }

@@ -66,7 +66,7 @@ struct EntrySet {
 
 // The cell and digit of each entry index, to spare the divisions where entries are walked.
 struct EntryPlace {
-    int c, r, k;
+    int col, row, digit;
 };
 inline constexpr std::array<EntryPlace, 125> kEntryPlaces = [] {
     std::array<EntryPlace, 125> places{};

@@ -1,25 +1,17 @@
-// Forced neighbours: when every place of digit s in a line stands in the wanted order against a
-// neighbour across a sign, that neighbour must hold the partner digit t, which ties the t of the
-// neighbouring lines to those places.
-#include <utility>
-
+// Forced neighbours: the partner rule across the signs. When every place of the scanned digit s in
+// a line has a sign in the wanted order towards a cell of a neighbouring parallel line (which has
+// lost the rule's lost digit), s at any of those places puts the partner t in the cell beside it.
+// So, as with the forced partners: a neighbouring line beside every place of s, the other beside
+// none, has its t beside one of them and nowhere else; and a line beside exactly one place p* of s
+// bars t from the other line at p*, since s at p* puts t beside it in the first line, and s
+// elsewhere puts t in the other line there.
 #include "engine/line.h"
+#include "engine/partner_rule.h"
 #include "engine/techniques.h"
 
 namespace ineq {
 
 namespace {
-
-// Scanned digit s, the order the scanned cell must have against its neighbour, partner t, and the
-// digit f the neighbour must already lack (0 for none).
-struct Variant {
-    int s;
-    Int wanted;
-    int t;
-    int f;
-};
-constexpr Variant kA1{4, kSmaller, 5, 0}, kA2{2, kLarger, 1, 0};
-constexpr Variant kB1{3, kSmaller, 4, 5}, kB2{3, kSmaller, 5, 4}, kB3{3, kLarger, 2, 1}, kB4{3, kLarger, 1, 2};
 
 // The scanned line with its two neighbouring parallel lines.
 struct Neighbourhood {
@@ -65,15 +57,15 @@ void masksFor(const Board& b, const CandidateMasks& cm, Masks (&m)[2]) {
         }
 }
 
-void scan(Board& b, const Engine& e, const Masks& m, const Neighbourhood& n, const Variant& v) {
+void scan(Board& b, const Engine& e, const Masks& m, const Neighbourhood& n, const PartnerRule& v) {
     const Line& line = n.line;
     const int l = line.index;
     // The orders af and an matter only at the places of s.
-    const unsigned sMask = m.digit[l][v.s];
+    const unsigned sMask = m.digit[l][v.scanned];
     const unsigned afMask = sMask & m.farOrd[l][v.wanted], anMask = sMask & m.nearOrd[l][v.wanted];
     // Every place of s needs the wanted order against a neighbour, which must already lack f.
     if (sMask & ~(afMask | anMask)) return;
-    if (v.f != 0 && ((n.hasFar() && (afMask & m.digit[l + 1][v.f])) || (n.hasNear() && (anMask & m.digit[l - 1][v.f]))))
+    if (v.lost != 0 && ((n.hasFar() && (afMask & m.digit[l + 1][v.lost])) || (n.hasNear() && (anMask & m.digit[l - 1][v.lost]))))
         return;
     const int nf = bitCount(afMask), nn = bitCount(anMask);
     const bool colours = coloursFor(e, TechniqueId::LC);
@@ -83,15 +75,15 @@ void scan(Board& b, const Engine& e, const Masks& m, const Neighbourhood& n, con
         bool present = false;
         for (unsigned w = targets; w; w &= w - 1) {
             const int p = lowestBit(w);
-            b.elimMark[side.col(p)][side.row(p)][v.t] = 1;
-            present = present || side.cand(b, p)[v.t] == 1;
+            b.elimMark[side.col(p)][side.row(p)][v.partner] = 1;
+            present = present || side.cand(b, p)[v.partner] == 1;
         }
         if (!colours || !present) return;
         for (unsigned w = sMask; w; w &= w - 1) {
             const int p = lowestBit(w);
-            colourAt(b, line, p, v.s);
-            if (nearSide && (anMask >> p & 1u)) colourAt(b, n.near(), p, v.t);
-            if (farSide && (afMask >> p & 1u)) colourAt(b, n.far(), p, v.t);
+            colourAt(b, line, p, v.scanned);
+            if (nearSide && (anMask >> p & 1u)) colourAt(b, n.near(), p, v.partner);
+            if (farSide && (afMask >> p & 1u)) colourAt(b, n.far(), p, v.partner);
         }
     };
     const unsigned withoutS = ~sMask & 0x1Fu;
@@ -107,14 +99,15 @@ void scan(Board& b, const Engine& e, const Masks& m, const Neighbourhood& n, con
 void findForcedNeighbours(Board& b, const Engine& e, const CandidateMasks& m) {
     Masks masks[2];
     masksFor(b, m, masks);
-    for (const Variant& v : {kA1, kA2})
+    // The rules for 4 and 2 each over every line; then those for 3 two at a time, line by line.
+    for (const PartnerRule& v : {kPartnerRules[0], kPartnerRules[1]})
         for (bool isRow : {false, true})
             for (int i = 0; i < kSize; ++i) scan(b, e, masks[isRow], {{isRow, i}}, v);
-    for (auto group : {std::pair{kB1, kB2}, std::pair{kB3, kB4}})
+    for (int first : {2, 4})
         for (bool isRow : {false, true})
             for (int i = 0; i < kSize; ++i) {
-                scan(b, e, masks[isRow], {{isRow, i}}, group.first);
-                scan(b, e, masks[isRow], {{isRow, i}}, group.second);
+                scan(b, e, masks[isRow], {{isRow, i}}, kPartnerRules[first]);
+                scan(b, e, masks[isRow], {{isRow, i}}, kPartnerRules[first + 1]);
             }
 }
 

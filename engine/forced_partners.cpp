@@ -1,8 +1,22 @@
-// Forced partners: the forced-neighbour idea, with cells ordered by their candidate ranges and by the
-// signs to their neighbours rather than by a sign alone, between a line and two other parallel lines.
+// Forced partners. The rule: a cell that may hold 4 and must be smaller than another cell of its
+// line forces that cell to 5 if it holds 4; one that may hold 2 and must be larger forces 1; one that
+// may hold 3 forces 4 (or 5, 2, 1) when the other cell has lost the remaining digit. Take a line L0
+// and two parallel side lines L1, L2; when every place of the scanned digit in L0 forces the partner
+// digit into the side cell beside it, the partner of the side lines stands beside L0's digit:
+// - a side line beside every place of the digit, the other beside none: the partner of that side
+//   line is at one of those places, so nowhere else in it;
+// - one side line beside exactly one place p*: were the digit at p*, that side line holds the
+//   partner at p*; were it elsewhere, the other side line holds it there; either way the other side
+//   line has no partner at p*.
+// Cells are ordered by their candidate ranges (ranges that do not overlap, or touch, since a line
+// never holds a digit twice) and, where the ranges leave them open, by a sign between neighbours.
+//
+// The fast form: each line's positions are a five-bit mask, and the five parallel lines sit side by
+// side as the five-bit groups of one word, so a whole line pair is tested with a few operations.
 #include <array>
 
 #include "engine/line.h"
+#include "engine/partner_rule.h"
 #include "engine/techniques.h"
 
 namespace ineq {
@@ -76,15 +90,6 @@ unsigned nonEmptyGroups(unsigned x) {
     return gatherFive<5>(x | x >> 1 | x >> 2 | x >> 3 | x >> 4);
 }
 
-struct Variant {
-    int s;
-    Int wanted;
-    int t;
-    int f;  // 0 for none
-};
-constexpr Variant kVariants[6] = {{4, kSmaller, 5, 0}, {2, kLarger, 1, 0}, {3, kSmaller, 4, 5},
-                                  {3, kSmaller, 5, 4}, {3, kLarger, 2, 1}, {3, kLarger, 1, 2}};
-
 // What the search reads, as masks: [o] 0 for column lines (positions are rows), 1 for row lines.
 struct SearchMasks {
     // [o][l0][code]: side line l at bits 5l..5l+4, the positions where l0's cell has this order against l's.
@@ -95,19 +100,20 @@ struct SearchMasks {
     unsigned anySide[2][5][3]{};
 };
 
-// One line l0 and one variant: every pair of side lines (L1, L2) whose cells next to each place of s
-// are in the wanted order, with the side cell lacking f, forces t into the side lines (the rules
-// below). Marks go to marks[t], side line l at bits 5l..5l+4 as position masks.
+// One line l0 and one variant: every pair of side lines (L1, L2) whose cells next to each place of the
+// scanned digit s are in the wanted order, with the side cell lacking the lost digit, forces the
+// partner t into the side lines (the rules below). Marks go to marks[t], side line l at bits
+// 5l..5l+4 as position masks.
 void searchLine(Board& b, bool colours, unsigned (&marks)[6], const SearchMasks& m, const Candidates& g, int o,
-                int l0, const Variant& v) {
-    const unsigned s = g.digit[o][l0][v.s];
+                int l0, const PartnerRule& v) {
+    const unsigned s = g.digit[o][l0][v.scanned];
     // A place of s in the wanted order against no side line fails every pair (s is never empty
     // without a contradiction, and an empty s goes the long way).
     if (s & ~m.anySide[o][l0][v.wanted]) return;
     const unsigned spread = s * kGroupLows;
     unsigned usable = 0x1Fu & ~(1u << l0);
     const unsigned all = m.order[o][l0][v.wanted] & spread;
-    if (v.f != 0) usable &= ~nonEmptyGroups(all & m.digits[o][v.f]);
+    if (v.lost != 0) usable &= ~nonEmptyGroups(all & m.digits[o][v.lost]);
     // a_l, the places of s ordered as wanted against side line l, at bits 5l..5l+4 for the usable l.
     const unsigned ordered = all & kSpread[usable] * 0x1Fu;
     // Every place of s needs the wanted order against a usable side cell.
@@ -120,15 +126,15 @@ void searchLine(Board& b, bool colours, unsigned (&marks)[6], const SearchMasks&
         const Line sideLine{isRow, side};
         bool present = false;
         for (int p = 0; p < kSize; ++p)
-            if (targets >> p & 1u) present = present || sideLine.cand(b, p)[v.t] == 1;
+            if (targets >> p & 1u) present = present || sideLine.cand(b, p)[v.partner] == 1;
         if (!present) return;
         for (int p = 0; p < kSize; ++p) {
             if (!(s >> p & 1u)) continue;
-            b.candColour[line0.col(p)][line0.row(p)][v.s] = "c3";
+            b.candColour[line0.col(p)][line0.row(p)][v.scanned] = "c3";
             for (int l : {x, y}) {
                 if (l < 0 || !(a(l) >> p & 1u)) continue;
                 const Line sideOf{isRow, l};
-                b.candColour[sideOf.col(p)][sideOf.row(p)][v.t] = "c3";
+                b.candColour[sideOf.col(p)][sideOf.row(p)][v.partner] = "c3";
             }
         }
     };
@@ -137,7 +143,7 @@ void searchLine(Board& b, bool colours, unsigned (&marks)[6], const SearchMasks&
     // A side line F next to every place of s, paired with one next to none: t of F stands beside s.
     // The marks go in without branches: they follow no pattern.
     const unsigned besideAll = usable & ~nonEmpty ? full : 0;
-    marks[v.t] |= kSpread[besideAll] * (~s & 0x1Fu);
+    marks[v.partner] |= kSpread[besideAll] * (~s & 0x1Fu);
     if (colours)
         for (unsigned w = besideAll; w; w &= w - 1) colour(lowestBit(w), ~s & 0x1Fu, lowestBit(w), -1);
     // Two side lines covering s where Y is next to one place p* only: X cannot hold t at p*. The
@@ -148,7 +154,7 @@ void searchLine(Board& b, bool colours, unsigned (&marks)[6], const SearchMasks&
         if (ay & (ay - 1)) continue;
         const unsigned lacking = ((s & ~ay) * kGroupLows) & ~ordered;
         const unsigned covering = nonEmpty & ~(1u << y) & ~nonEmptyGroups(lacking);
-        marks[v.t] |= kSpread[covering] * ay;
+        marks[v.partner] |= kSpread[covering] * ay;
         if (colours)
             for (unsigned wx = covering; wx; wx &= wx - 1) colour(lowestBit(wx), ay, lowestBit(wx), y);
     }
@@ -177,7 +183,7 @@ void findForcedPartners(Board& b, const Engine& e, const CandidateMasks& cm) {
     unsigned marks[2][6]{};
     for (int o = 0; o < 2; ++o)
         for (int l0 = 0; l0 < kSize; ++l0)
-            for (const Variant& v : kVariants) searchLine(b, colours, marks[o], m, g, o, l0, v);
+            for (const PartnerRule& v : kPartnerRules) searchLine(b, colours, marks[o], m, g, o, l0, v);
     // The marks of each digit at bits 5c + r: the column lines' already are, the row lines' are
     // turned over the diagonal. Then by cell, written without branches.
     unsigned atCell[6]{};

@@ -128,8 +128,8 @@ void forcingGroups(Trial& t) {
             if (!gone.any()) continue;
             gone.forEach([&](int i) {
                 const EntryPlace at = kEntryPlaces[std::size_t(i)];
-                clearCandidates(t.b.cand[at.c][at.r], digitBit(at.k));
-                t.cellBits[5 * at.c + at.r] &= ~(1u << at.k);
+                clearCandidates(t.b.cand[at.col][at.row], digitBit(at.digit));
+                t.cellBits[5 * at.col + at.row] &= ~(1u << at.digit);
             });
             // Fewer candidates can force more through the signs.
             t.spreadBySigns = {};

@@ -1,5 +1,9 @@
-// Hidden pairs, naked pairs and X-wings, looking along the columns of the board as it stands, or
-// along its rows as the columns of the board turned a quarter would show them.
+// Hidden pairs, naked pairs and X-wings. A hidden pair: two digits whose only places in a line are
+// the same two cells fill those cells, so the cells hold no other digit. A naked pair: two cells of a
+// line whose only candidates are the same two digits take both, so no other cell of the line holds
+// them. An X-wing: a digit whose places in two columns are the same two rows stands in those rows
+// within those columns, so no other cell of the two rows holds it. Each looks along the columns of
+// the board as it stands, or along its rows as the columns of the board turned a quarter show them.
 #include <initializer_list>
 
 #include "engine/engine.h"

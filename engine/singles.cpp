@@ -1,4 +1,6 @@
-// Hidden and naked singles: found first on the candidates as they stand, then entered.
+// Hidden and naked singles. A digit with one place left in a column or a row must stand there (a
+// hidden single), and a cell with one candidate left must hold it (a naked single). Both are found
+// first on the candidates as they stand, then entered, so that one entry cannot hide another.
 #include <cstdint>
 
 #include "engine/engine.h"
