@@ -30,14 +30,6 @@ constexpr Wide kColumnZero = [] {
 }();
 constexpr Wide kDigitOne = (Wide(1) << 25) - 1;
 
-// The groups holding at least two (kMin 2) or three (kMin 3) entries of a set, or any entry of a
-// second set, as bits in test order (the order of kForcingGroups): groups 0..49 in `digits`, groups
-// 50..74 as bits 0..24 of `cells`.
-struct GroupBits {
-    std::uint64_t digits = 0;
-    std::uint32_t cells = 0;
-};
-
 // Saturating counts over the five slices (s >> step * i) & mask: the positions set in at least kMin,
 // or set in some slice of `any`.
 template <int kMin, int kStep, std::size_t... I>
@@ -53,6 +45,8 @@ Wide tally(Wide s, Wide any, Wide mask, std::index_sequence<I...>) {
     return (kMin == 3 ? three : two) | held;
 }
 
+// The groups holding at least two (kMin 2) or three (kMin 3) entries of a set, or any entry of a
+// second set.
 template <int kMin>
 GroupBits fullGroups(const EntrySet& set, const EntrySet& anyOf = {}) {
     const Wide s = toWide(set), any = toWide(anyOf);
@@ -86,16 +80,13 @@ constexpr std::array<GroupBits, 125> kGroupsOf = [] {
 void forcingGroups(Trial& t) {
     // Only a group with at least three options, of which at most one sees no assumed entry, can
     // act; the tallies find those groups without testing each one.
-    std::uint64_t digitTodo = 0;
-    std::uint32_t cellTodo = 0;
+    GroupBits todo;
     // The groups with at least three candidates change only with the candidates.
     auto wideGroups = [&] {
         ForcingCache& cache = t.forcingWide;
-        if (!cache.known || cache.of.lo != t.candidates.lo || cache.of.hi != t.candidates.hi) {
-            const GroupBits g = fullGroups<3>(t.candidates);
-            cache = {t.candidates, g.digits, g.cells, true};
-        }
-        return GroupBits{cache.digits, cache.cells};
+        if (!cache.known || cache.of.lo != t.candidates.lo || cache.of.hi != t.candidates.hi)
+            cache = {t.candidates, fullGroups<3>(t.candidates), true};
+        return cache.groups;
     };
     GroupBits wide = wideGroups();
     // A group also cannot act while it holds an assumed candidate that sees no assumed entry: that
@@ -103,21 +94,11 @@ void forcingGroups(Trial& t) {
     auto findTodo = [&](int from) {
         const EntrySet unseen = t.candidates & ~t.seen;
         const GroupBits blocked = fullGroups<2>(unseen, unseen & t.assumed);
-        const std::uint64_t digits = wide.digits & ~blocked.digits;
-        const std::uint32_t cells = wide.cells & ~blocked.cells;
-        digitTodo = from >= 50 ? 0 : digits & (~std::uint64_t{0} << from);
-        cellTodo = cells & (from <= 50 ? ~std::uint32_t{0} : ~std::uint32_t{0} << (from - 50));
+        todo = wide.without(blocked).from(from);
     };
     findTodo(0);
-    while (digitTodo || cellTodo) {
-        int g;
-        if (digitTodo) {
-            g = __builtin_ctzll(digitTodo);
-            digitTodo &= digitTodo - 1;
-        } else {
-            g = 50 + lowestBit(cellTodo);
-            cellTodo &= cellTodo - 1;
-        }
+    while (todo.any()) {
+        const int g = todo.takeFirst();
         const EntrySet unhit = t.candidates & ~t.seen & kForcingGroups[std::size_t(g)];
         // Groups added after an assumption are only possibly ready: test them.
         if (unhit.atLeastTwo()) continue;
@@ -146,14 +127,9 @@ void forcingGroups(Trial& t) {
             // the option itself keep it unhit, assumed. The later ones with three candidates may now be ready.
             GroupBits touched;
             (kPeers[std::size_t(option)] & t.candidates & ~seenBefore).forEach([&](int i) {
-                touched.digits |= kGroupsOf[std::size_t(i)].digits;
-                touched.cells |= kGroupsOf[std::size_t(i)].cells;
+                touched |= kGroupsOf[std::size_t(i)];
             });
-            touched.digits &= ~kGroupsOf[std::size_t(option)].digits;
-            touched.cells &= ~kGroupsOf[std::size_t(option)].cells;
-            const int next = g + 1;
-            if (next < 50) digitTodo |= touched.digits & wide.digits & (~std::uint64_t{0} << next);
-            cellTodo |= touched.cells & wide.cells & (next <= 50 ? ~std::uint32_t{0} : ~std::uint32_t{0} << (next - 50));
+            todo |= (touched.without(kGroupsOf[std::size_t(option)]) & wide).from(g + 1);
             continue;
         }
         // The candidates or the seen entries changed: find again which later groups may act.

@@ -12,12 +12,45 @@ namespace ineq {
 
 constexpr int kMaxClusters = 63;  // 125 entries, two per new cluster: the colours -63..63 of colourClass
 
-// The forcing groups (bits in test order: groups 0..49 in `digits`, 50..74 in `cells`) holding at
-// least three entries of the candidate set `of`; forcingGroups keeps it to skip finding them again.
-struct ForcingCache {
-    EntrySet of;
+// A set of the 75 forcing groups, by their number in test order (the order of kForcingGroups): the
+// digit groups 0..49 as the bits of `digits`, the cell groups 50..74 as bits 0..24 of `cells`.
+struct GroupBits {
+    static constexpr int kFirstCellGroup = 50;
     std::uint64_t digits = 0;
     std::uint32_t cells = 0;
+
+    bool any() const { return (digits | cells) != 0; }
+    GroupBits operator&(const GroupBits& o) const { return {digits & o.digits, cells & o.cells}; }
+    GroupBits& operator|=(const GroupBits& o) {
+        digits |= o.digits;
+        cells |= o.cells;
+        return *this;
+    }
+    GroupBits without(const GroupBits& o) const { return {digits & ~o.digits, cells & ~o.cells}; }
+    // The groups numbered g or later.
+    GroupBits from(int g) const {
+        const int c = g - kFirstCellGroup;
+        return {g >= kFirstCellGroup ? 0 : digits & (~std::uint64_t{0} << g),
+                c <= 0 ? cells : cells & (~std::uint32_t{0} << c)};
+    }
+    // Takes the first group in test order out of the set and returns its number; the set is not empty.
+    int takeFirst() {
+        if (digits) {
+            const int g = __builtin_ctzll(digits);
+            digits &= digits - 1;
+            return g;
+        }
+        const int g = kFirstCellGroup + __builtin_ctz(cells);
+        cells &= cells - 1;
+        return g;
+    }
+};
+
+// The forcing groups holding at least three entries of the candidate set `of`; forcingGroups keeps
+// them to skip finding them again.
+struct ForcingCache {
+    EntrySet of;
+    GroupBits groups;
     bool known = false;
 };
 
