@@ -72,7 +72,7 @@ TechniqueSet techniqueSet(const std::string& list) {
     return s;
 }
 
-std::string codesOf(const Engine& e) {
+std::string codesOf(const Switches& e) {
     std::string list;
     for (const Technique& t : kTechniques)
         if (e.*t.flag == 1) {
@@ -84,9 +84,9 @@ std::string codesOf(const Engine& e) {
 
 }  // namespace
 
-std::string runsDisagree(const Board& puzzle, const Engine& switches) {
+std::string runsDisagree(const Board& puzzle, const Switches& switches) {
     Board checked = puzzle, ran = puzzle;
-    Engine a = switches, b = switches;
+    Engine a(switches), b(switches);
     const int total = checkPuzzle(checked, a), byRuns = checkPuzzleByRuns(ran, b);
     if (total != byRuns) return "left " + std::to_string(total) + " candidates, the whole runs " + std::to_string(byRuns);
     if (a.contradiction != b.contradiction || a.isSolved != b.isSolved) return "ended with another verdict than the whole runs";
@@ -112,7 +112,7 @@ std::optional<Violation> checkSet(const Board& puzzle, const TechniqueSet& set, 
 
     Board b = puzzle;
     setUpFromGivens(b);
-    Engine e = set.switches;
+    Engine e(set.switches);
     for (int step = 1; step <= 40; ++step) {
         const int before = candidateCount(b);
         const Technique& coloured = kTechniques[std::size_t(step - 1) % kTechniques.size()];
@@ -129,7 +129,7 @@ std::optional<Violation> checkSet(const Board& puzzle, const TechniqueSet& set, 
     }
 
     Board checked = puzzle;
-    Engine ce = set.switches;
+    Engine ce(set.switches);
     checkPuzzle(checked, ce);
     if (auto v = looked(checked, Stage::Check, "checkPuzzle")) return v;
     if (std::string d = runsDisagree(puzzle, set.switches); !d.empty()) return Violation{set.name, "checkPuzzle", d};

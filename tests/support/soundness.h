@@ -16,7 +16,7 @@ namespace ineq::test {
 
 struct TechniqueSet {
     std::string name;  // a technique list as the batch tool reads it, e.g. "mc,ac"
-    Engine switches;
+    Switches switches;
 };
 
 // No technique, all, the solver's ten, each technique alone, the colour test with each of its
@@ -66,7 +66,7 @@ SoundnessResult checkSoundness(const SoundnessCase& c, const Tamper& tamper = {}
 
 // How checkPuzzle's end differs from that of the plain whole runs (checkPuzzleByRuns) on a board, in
 // words; "" when the candidates, the entered digits, the count and the verdict are all the same.
-std::string runsDisagree(const Board& puzzle, const Engine& switches);
+std::string runsDisagree(const Board& puzzle, const Switches& switches);
 
 // A violation in words, with the puzzle file text (as puzzleText writes it).
 std::string describe(const Board& puzzle, const Violation& v);
