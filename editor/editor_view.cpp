@@ -11,7 +11,7 @@ namespace ineq {
 
 void editorSwitchPanel(Screen& s, const Switches& e, const EditorView& v) {
     for (const Technique& t : kTechniques)
-        printSwitchLine(s, {33, 36, false}, t.editorRow, t.key, t.editorLabel, e.*t.flag == 1);
+        if (t.editorRow != 0) printSwitchLine(s, {33, 36, false}, t.editorRow, t.key, t.editorLabel, e.*t.flag == 1);
     const bool onGap = v.cursorX % 2 == 1 || v.cursorY % 2 == 1;
     if (!onGap) {
         s.locate(16, 33);

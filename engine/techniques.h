@@ -22,8 +22,8 @@ struct Technique {
     std::string_view label;        // panel label of the solver and the generator
     std::string_view editorLabel;
     int solverRow;                 // text row of the solver's panel, 0 = not in the solver
-    int editorRow;                 // text row of the editor's panel
-    int generatorRow;              // text row of the generator's panel
+    int editorRow;                 // text row of the editor's panel, 0 = not in the editor
+    int generatorRow;              // text row of the generator's panel, 0 = not shown there
     int ratingOrder;               // position in which the rating switches it on, 1 first
     std::string_view name;         // in words
     // Its step, for a technique that has one of its own; the implied inequalities shape the chain

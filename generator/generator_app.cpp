@@ -26,7 +26,7 @@ struct CreatingMessage final : GeneratorObserver {
 // The techniques the puzzle needs: letters at column 24, labels at 26, a label dark grey when off.
 void generatorSwitchPanel(Screen& s, const Switches& e) {
     for (const Technique& t : kTechniques)
-        printSwitchLine(s, {24, 26, false}, t.generatorRow, t.key, t.label, e.*t.flag == 1);
+        if (t.generatorRow != 0) printSwitchLine(s, {24, 26, false}, t.generatorRow, t.key, t.label, e.*t.flag == 1);
 }
 
 void drawPuzzle(Screen& s, const Board& b, const Switches& rating) {
