@@ -44,4 +44,45 @@ void pruneByRelations(Board& b, const Engine&, CandidateMasks& m) {
             clearCandidates(b.cand[c][r], before[c][r] & ~m.cell[c][r]);
 }
 
+void describeBounds(const Board& b, const CandidateMasks& m, FindingListener& listener) {
+    // One sign between (c, r) and its neighbour (nc, nr), in board order; the small cell holds the smaller digit.
+    auto sign = [&](int c, int r, int nc, int nr, Int code) {
+        if (code != kSmaller && code != kLarger) return;
+        const bool firstSmall = code == kSmaller;
+        const int sc = firstSmall ? c : nc, sr = firstSmall ? r : nr, lc = firstSmall ? nc : c, lr = firstSmall ? nr : r;
+        const unsigned small = m.cell[sc][sr], large = m.cell[lc][lr];
+        if (small == 0 || large == 0) return;
+        auto start = [&](Finding& f) {
+            f.technique = "bounds";
+            f.sayCell(c, r).say(firstSmall ? " < " : " > ").sayCell(nc, nr).say(" and ");
+        };
+        // The larger cell holds more than the smaller one's smallest candidate.
+        const int lo = lowestBit(small);
+        if (const unsigned gone = large & ((2u << lo) - 1)) {
+            Finding f;
+            start(f);
+            f.sayCell(sc, sr).say(" is at least ").sayDigit(lo).say(", so ").sayCell(lc, lr).say(" is at least ");
+            f.sayDigit(lo + 1);
+            f.addPattern(sc, sr, lo, "c3");
+            f.removes[lc][lr] = gone;
+            listener.found(f);
+        }
+        // The smaller cell holds less than the larger one's largest.
+        const int hi = highestBit(large);
+        if (const unsigned gone = small & ~((1u << hi) - 1)) {
+            Finding f;
+            start(f);
+            f.sayCell(lc, lr).say(" is at most ").sayDigit(hi).say(", so ").sayCell(sc, sr).say(" is at most ");
+            f.sayDigit(hi - 1);
+            f.addPattern(lc, lr, hi, "c3");
+            f.removes[sc][sr] = gone;
+            listener.found(f);
+        }
+    };
+    for (int c = 0; c < kSize - 1; ++c)
+        for (int r = 0; r < kSize; ++r) sign(c, r, c + 1, r, b.relation[c][r][kAcross]);
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize - 1; ++r) sign(c, r, c, r + 1, b.relation[c][r][kDown]);
+}
+
 }  // namespace ineq

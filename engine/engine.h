@@ -1,6 +1,7 @@
 // The solving engine: one run of logical steps on a board, preview or apply.
 #pragma once
 
+#include "engine/finding.h"
 #include "engine/masks.h"
 #include "model/board.h"
 
@@ -40,6 +41,7 @@ struct Engine : Switches, RunReport {
     Int previewMode = 0;  // 1 = preview run, 0 = apply run
     char lastKey = 0;     // the key pressed last, 0 for none; pattern colours go to the technique of this key
     EngineObserver* observer = nullptr;
+    FindingListener* listener = nullptr;  // told of each pattern a step finds, one by one
 
     Engine() = default;
     explicit Engine(const Switches& switches) : Switches(switches) {}
@@ -65,6 +67,12 @@ void placeSingles(Board& b, Engine& e, CandidateMasks& m);
 // lists them from placed[1] (hidden ones first; their number in hidden) and enters them. Returns
 // how many.
 int enterSingles(CandidateMasks& m, Int (&entered)[5][5], Int (&placed)[26][3], int& hidden);
+// The singles of the board as findings, one by one, in the order enterSingles lists them: the
+// hidden ones of the columns, then of the rows, then the naked ones.
+void describeSingles(const Board& b, const CandidateMasks& m, FindingListener& listener);
+// What each sign's bounds take from one of its cells, as findings: the signs across then down, for
+// each the larger cell first.
+void describeBounds(const Board& b, const CandidateMasks& m, FindingListener& listener);
 // Apply runs: every marked candidate is excluded.
 void commitMarks(Board& b, const Engine& e);
 

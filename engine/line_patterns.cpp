@@ -28,7 +28,21 @@ struct Lines {
     unsigned digit(int l, int k) const { return alongRows ? m.inRow[4 - l][k] : m.inColumn[l][k]; }
     void mark(int l, int p, int k) { b.elimMark[col(l, p)][row(l, p)][k] = 1; }
     void colour(int l, int p, int k) { b.candColour[col(l, p)][row(l, p)][k] = "c3"; }
+    // Line l by name: a column, or along the rows the row it is.
+    void sayLine(Finding& f, int l) const { f.sayLine(alongRows, alongRows ? 4 - l : l); }
+    void sayCell(Finding& f, int l, int p) const { f.sayCell(col(l, p), row(l, p)); }
 };
+
+// The words for the two cells of a pair in line l: "in a2 and a4 (column a)".
+void sayPairCells(Finding& f, const Lines& lines, int l, int p1, int p2) {
+    f.say(" in ");
+    lines.sayCell(f, l, p1);
+    f.say(" and ");
+    lines.sayCell(f, l, p2);
+    f.say(" (");
+    lines.sayLine(f, l);
+    f.say(")");
+}
 
 int count(unsigned m) { return bitCount(m); }
 
@@ -51,6 +65,17 @@ void findHiddenPairs(Board& b, const Engine& e, const CandidateMasks& m, bool al
                 if (count(cells) != 2) continue;
                 const int at[2] = {lowestBit(cells), highestBit(cells)};
                 const unsigned others = 0x3Eu & ~(1u << p) & ~(1u << q);
+                if (e.listener) {
+                    Finding f;
+                    f.say("hidden pair ").sayDigits(1u << p | 1u << q);
+                    sayPairCells(f, lines, c, at[0], at[1]);
+                    for (int i = 0; i < 2; ++i) {
+                        f.addPatternCell(lines.col(c, at[i]), lines.row(c, at[i]), 1u << p | 1u << q, "c3");
+                        for (int k = 1; k <= 5; ++k)
+                            if (others >> k & 1u) f.remove(lines.col(c, at[i]), lines.row(c, at[i]), k);
+                    }
+                    e.listener->found(f);
+                }
                 for (int i = 0; i < 2; ++i) {
                     for (int k = 1; k <= 5; ++k)
                         if (others >> k & 1u) lines.mark(c, at[i], k);
@@ -81,6 +106,16 @@ void findNakedPairs(Board& b, const Engine& e, const CandidateMasks& m, bool alo
                 if (cells[r1] != cells[r2]) continue;
                 const int digits[2] = {lowestBit(cells[r1]), highestBit(cells[r1])};
                 const unsigned rest = 0x1Fu & ~(1u << r1) & ~(1u << r2);
+                if (e.listener) {
+                    Finding f;
+                    f.say("naked pair ").sayDigits(cells[r1]);
+                    sayPairCells(f, lines, c, r1, r2);
+                    for (int at : {r1, r2}) f.addPatternCell(lines.col(c, at), lines.row(c, at), cells[r1], "c3");
+                    for (int r = 0; r < kSize; ++r)
+                        if (rest >> r & 1u)
+                            for (int k : {digits[0], digits[1]}) f.remove(lines.col(c, r), lines.row(c, r), k);
+                    e.listener->found(f);
+                }
                 for (int i = 0; i < 2; ++i) {
                     const int k = digits[i];
                     for (int r = 0; r < kSize; ++r)
@@ -110,6 +145,31 @@ void findXWings(Board& b, const Engine& e, const CandidateMasks& m, bool alongRo
             for (unsigned w2 = w1 & (w1 - 1); w2; w2 &= w2 - 1) {
                 const int c2 = lowestBit(w2);
                 if (lines.digit(c2, k) != rows) continue;
+                if (e.listener) {
+                    // "x-wing on 3 in columns a and d, rows 2 and 5 (a2, a5, d2, d5)"
+                    Finding f;
+                    f.say("x-wing on ").sayDigit(k).say(" in ");
+                    const char* lineWord = lines.alongRows ? "rows " : "columns ";
+                    const char* placeWord = lines.alongRows ? ", columns " : ", rows ";
+                    auto lineName = [&](int l) { return lines.alongRows ? char('1' + (4 - l)) : char('a' + l); };
+                    auto placeName = [&](int p) { return lines.alongRows ? char('a' + p) : char('1' + p); };
+                    const char names[4][2] = {{lineName(c1), 0}, {lineName(c2), 0}, {placeName(r0), 0}, {placeName(r1), 0}};
+                    f.say(lineWord).say(names[0]).say(" and ").say(names[1]);
+                    f.say(placeWord).say(names[2]).say(" and ").say(names[3]).say(" (");
+                    bool first = true;
+                    for (int cc : {c1, c2})
+                        for (int rr : {r0, r1}) {
+                            f.say(first ? "" : ", ");
+                            lines.sayCell(f, cc, rr);
+                            f.addPattern(lines.col(cc, rr), lines.row(cc, rr), k, "c3");
+                            first = false;
+                        }
+                    f.say(")");
+                    for (int c = 0; c < kSize; ++c)
+                        if (c != c1 && c != c2)
+                            for (int rr : {r0, r1}) f.remove(lines.col(c, rr), lines.row(c, rr), k);
+                    e.listener->found(f);
+                }
                 for (int c = 0; c < kSize; ++c) {
                     if (c == c1 || c == c2) continue;
                     lines.mark(c, r0, k);

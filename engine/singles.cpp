@@ -94,4 +94,33 @@ void placeSingles(Board& b, Engine& e, CandidateMasks& m) {
     }
 }
 
+void describeSingles(const Board& b, const CandidateMasks& m, FindingListener& listener) {
+    auto tell = [&](int c, int r, int k, bool isRow, bool hidden) {
+        Finding f;
+        f.technique = "single";
+        f.enterCol = c;
+        f.enterRow = r;
+        f.enterDigit = k;
+        f.addPattern(c, r, k, "c2");
+        f.sayCell(c, r).say(" = ").sayDigit(k);
+        if (hidden)
+            f.say(": the only place for ").sayDigit(k).say(" in ").sayLine(isRow, isRow ? r : c);
+        else
+            f.say(": the only digit left in ").sayCell(c, r);
+        listener.found(f);
+    };
+    auto open = [&](int c, int r) { return b.cand[c][r][0] == 0 && bitCount(m.cell[c][r]) >= 2; };
+    for (int c = 0; c < kSize; ++c)
+        for (int k = 1; k <= 5; ++k)
+            if (bitCount(m.inColumn[c][k]) == 1 && open(c, lowestBit(m.inColumn[c][k])))
+                tell(c, lowestBit(m.inColumn[c][k]), k, false, true);
+    for (int r = 0; r < kSize; ++r)
+        for (int k = 1; k <= 5; ++k)
+            if (bitCount(m.inRow[r][k]) == 1 && open(lowestBit(m.inRow[r][k]), r))
+                tell(lowestBit(m.inRow[r][k]), r, k, true, true);
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r)
+            if (b.cand[c][r][0] == 0 && bitCount(m.cell[c][r]) == 1) tell(c, r, lowestBit(m.cell[c][r]), false, false);
+}
+
 }  // namespace ineq

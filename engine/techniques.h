@@ -35,6 +35,7 @@ struct Technique {
     bool afterPruning = false;     // sees the board after the sign pruning of the run
     bool notOnContradiction = false;  // left out where the run's evaluation found a contradiction
     int climbRank = 0;             // place on the check's climb, cheapest first; 0 = not on it
+    int costRank = 0;              // place among the steps by cost, cheapest first, for the explained path
     // The code the run reports its findings under, when not the technique's own.
     const char* (*reportCode)(const Switches&) = nullptr;
 };
@@ -53,23 +54,23 @@ inline void clusters(Board& b, const Engine& e, const CandidateMasks& m, bool) {
 
 inline constexpr auto kTechniques = std::to_array<Technique>({
     {"cc", &Switches::useCC, 'n', "cc:", "cc:", 5, 4, 8, 1, "chain count", steps::count, 5,
-     [](const Switches& e) { return steps::on(e.useCC); }, false, false, true, 4},
+     [](const Switches& e) { return steps::on(e.useCC); }, false, false, true, 4, 4},
     {"np", &Switches::useNP, 'p', "np:", "np:", 6, 5, 9, 2, "naked pair", findNakedPairs, 2,
-     [](const Switches& e) { return steps::on(e.useNP); }, true, false, false, 1},
+     [](const Switches& e) { return steps::on(e.useNP); }, true, false, false, 1, 1},
     {"hp", &Switches::useHP, 'w', "hp:", "hp:", 7, 6, 10, 3, "hidden pair", findHiddenPairs, 1,
-     [](const Switches& e) { return steps::on(e.useHP); }, true, false, false, 2},
+     [](const Switches& e) { return steps::on(e.useHP); }, true, false, false, 2, 2},
     {"xw", &Switches::useXW, 'x', "xw:", "xw:", 8, 7, 11, 4, "x-wing", findXWings, 3,
-     [](const Switches& e) { return steps::on(e.useXW); }, true, false, false, 3},
+     [](const Switches& e) { return steps::on(e.useXW); }, true, false, false, 3, 3},
     {"ch", &Switches::useCH, 'c', "ch:", "ch:", 9, 8, 12, 5, "bivalue chain", steps::chains, 4,
-     [](const Switches& e) { return steps::on(e.useCH); }},
+     [](const Switches& e) { return steps::on(e.useCH); }, false, false, false, 0, 5},
     // The step of the implied inequalities is the forced partners, which build on forced neighbours.
     {"ii", &Switches::useII, 'f', "ii:", "ii:", 10, 10, 14, 6, "implied inequalities", steps::partners, 7,
-     [](const Switches& e) { return steps::on(e.useII) && steps::on(e.useLC); }, false, false, true},
+     [](const Switches& e) { return steps::on(e.useII) && steps::on(e.useLC); }, false, false, true, 0, 7},
     {"lc", &Switches::useLC, 'u', "lc:", "lc:", 11, 9, 13, 7, "forced neighbours", steps::neighbours, 6,
-     [](const Switches& e) { return steps::on(e.useLC); }},
+     [](const Switches& e) { return steps::on(e.useLC); }, false, false, false, 0, 6},
     // The clusters with the colour test over them, brought in by either of the two.
     {"mc", &Switches::useMC, 'l', "mc:", "mc:", 12, 11, 15, 8, "clusters", steps::clusters, 8,
-     [](const Switches& e) { return steps::on(e.useMC) || steps::on(e.useNL); }, false, true, false, 0, colourTestCode},
+     [](const Switches& e) { return steps::on(e.useMC) || steps::on(e.useNL); }, false, true, false, 0, 8, colourTestCode},
     {"nl", &Switches::useNL, 'o', "nl:", "lp:", 13, 12, 16, 9, "colour test"},
     {"ac", &Switches::useAC, 'v', "ac:", "ac:", 14, 13, 17, 10, "colour test through signs"},
     {"fc", &Switches::useFC, '#', "fc:", "fc:", 0, 14, 18, 11, "forcing extension"},
@@ -106,6 +107,10 @@ constexpr auto rowsInOrder() {
 // The techniques with a step of their own, in a run's fixed order.
 static_assert(eachPlaceHeldOnce<&Technique::runPlace>() && eachPlaceHeldOnce<&Technique::climbRank>());
 inline constexpr auto kRunOrder = rowsInOrder<&Technique::runPlace>();
+
+// The same steps by cost, cheapest first, as the explained path tries them.
+static_assert(eachPlaceHeldOnce<&Technique::costRank>() && rankedRows<&Technique::costRank>() == kRunOrder.size());
+inline constexpr auto kCostOrder = rowsInOrder<&Technique::costRank>();
 
 // Every technique in the order in which the rating switches them on.
 static_assert(eachPlaceHeldOnce<&Technique::ratingOrder>() && rankedRows<&Technique::ratingOrder>() == kTechniques.size());
