@@ -40,6 +40,13 @@ int generate(const GenerateOptions& options);
 int rate(const std::vector<std::string>& files, bool json);
 // Steps a puzzle as the solver's space key does, telling each step in words with trace.
 int solve(const std::string& file, const Switches& switches, bool trace, bool json);
+// The explained path of a puzzle, a step a line (or a JSON object each), then its end.
+int explain(const std::string& file, const Switches& switches, bool json);
+// The first step of that path; with png, the solver's board with its pattern and removals drawn.
+int hint(const std::string& file, const Switches& switches, bool json, const std::string& png, int scale);
+// The candidates of each cell row by row ("-" for none), and the board printed under a status line.
+std::vector<std::string> cellTexts(const Board& b);
+void printBoardText(const std::string& file, const char* status, const Board& b);
 // Counts each file's solutions up to limit and prints the verdicts in argument order; 2 when limit < 1.
 int verify(const std::vector<std::string>& files, int limit, bool json, int jobs);
 // A puzzle file for each game ID: one ID to out (puzzle.txt when empty), several, or any number when out

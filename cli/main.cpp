@@ -144,7 +144,7 @@ struct RateCommand {
 
 struct SolveCommand {
     std::string file, techniques = "solver";
-    bool trace = false, json = false;
+    bool trace = false, explain = false, json = false;
     CLI::App* sub = nullptr;
 
     void add(CLI::App& app) {
@@ -155,13 +155,45 @@ struct SolveCommand {
                         "Comma-separated codes (below), or solver (the default): " + ineq::cli::solverTechniques() +
                             ", as the solver has no forcing extension; all: " + ineq::cli::allTechniques() + "; none")
             ->capture_default_str();
-        sub->add_flag("--trace", trace, "Tell each step in words");
+        auto* traceFlag = sub->add_flag("--trace", trace, "Tell each step in words");
+        sub->add_flag("--explain", explain,
+                      "Explain the path a person would take instead: one pattern a step, the cheapest first, "
+                      "each in words")
+            ->excludes(traceFlag);
         sub->add_flag("--json", json, "One JSON object per step and line, then the board");
     }
     int run() const {
         ineq::Switches switches;
         if (!readTechniques(techniques, switches)) return 2;
+        if (explain) return ineq::cli::explain(file, switches, json);
         return ineq::cli::solve(file, switches, trace, json);
+    }
+};
+
+struct HintCommand {
+    std::string file, techniques = "solver", png;
+    int scale = 3;
+    bool json = false;
+    CLI::App* sub = nullptr;
+
+    void add(CLI::App& app) {
+        sub = app.add_subcommand("hint", "The next step a person would take, named and explained");
+        sub->footer(techniqueTable() + "\nExample: ineq hint --png hint.png puzzles/pairs.txt");
+        sub->add_option("FILE", file, "Puzzle file")->required();
+        sub->add_option("--techniques", techniques,
+                        "Comma-separated codes (below), or solver (the default): " + ineq::cli::solverTechniques() +
+                            "; all: " + ineq::cli::allTechniques() + "; none")
+            ->capture_default_str();
+        sub->add_flag("--json", json, "The step as one JSON object");
+        sub->add_option("--png", png,
+                        "Also draw the solver's board with the step's pattern and removals, to this PNG file "
+                        "(- for standard output, then nothing else is written there)");
+        sub->add_option("--scale", scale, "Pixels per screen pixel of the PNG")->check(CLI::Range(1, 16))->capture_default_str();
+    }
+    int run() const {
+        ineq::Switches switches;
+        if (!readTechniques(techniques, switches)) return 2;
+        return ineq::cli::hint(file, switches, json, png, scale);
     }
 };
 
@@ -277,6 +309,7 @@ int run(int argc, char** argv) {
     GenerateCommand generate;
     RateCommand rate;
     SolveCommand solve;
+    HintCommand hint;
     VerifyCommand verify;
     ImportCommand importCmd;
     ExportCommand exportCmd;
@@ -286,6 +319,7 @@ int run(int argc, char** argv) {
     generate.add(app);
     rate.add(app);
     solve.add(app);
+    hint.add(app);
     verify.add(app);
     importCmd.add(app);
     exportCmd.add(app);
@@ -299,6 +333,7 @@ int run(int argc, char** argv) {
     if (importCmd.sub->parsed()) return importCmd.run();
     if (exportCmd.sub->parsed()) return exportCmd.run();
     if (solve.sub->parsed()) return solve.run();
+    if (hint.sub->parsed()) return hint.run();
     return 2;
 }
 

@@ -99,6 +99,8 @@ nlohmann::ordered_json stepJson(int n, const StepLog& log) {
     return step;
 }
 
+}  // namespace
+
 std::vector<std::string> cellTexts(const Board& b) {
     std::vector<std::string> cells;
     for (int r = 0; r < kSize; ++r)
@@ -111,7 +113,16 @@ std::vector<std::string> cellTexts(const Board& b) {
     return cells;
 }
 
-}  // namespace
+void printBoardText(const std::string& file, const char* status, const Board& b) {
+    const auto cells = cellTexts(b);
+    outf("%s: %s\n", file.c_str(), status);
+    outf("  %6s%6s%6s%6s%6s\n", "a", "b", "c", "d", "e");
+    for (int r = 0; r < kSize; ++r) {
+        outf("%d ", r + 1);
+        for (int c = 0; c < kSize; ++c) outf("%6s", cells[std::size_t(r * 5 + c)].c_str());
+        outf("\n");
+    }
+}
 
 int solve(const std::string& file, const Switches& switches, bool trace, bool json) {
     Board board;
@@ -156,13 +167,7 @@ int solve(const std::string& file, const Switches& switches, bool trace, bool js
         outJson(last);
         return 0;
     }
-    outf("%s: %s\n", file.c_str(), statusText);
-    outf("  %6s%6s%6s%6s%6s\n", "a", "b", "c", "d", "e");
-    for (int r = 0; r < kSize; ++r) {
-        outf("%d ", r + 1);
-        for (int c = 0; c < kSize; ++c) outf("%6s", cells[std::size_t(r * 5 + c)].c_str());
-        outf("\n");
-    }
+    printBoardText(file, statusText, board);
     return 0;
 }
 

@@ -52,17 +52,19 @@ void describeBounds(const Board& b, const CandidateMasks& m, FindingListener& li
         const int sc = firstSmall ? c : nc, sr = firstSmall ? r : nr, lc = firstSmall ? nc : c, lr = firstSmall ? nr : r;
         const unsigned small = m.cell[sc][sr], large = m.cell[lc][lr];
         if (small == 0 || large == 0) return;
-        auto start = [&](Finding& f) {
+        // The sign, and the other cell's bound where it says more than the digits 1 to 5 do.
+        auto start = [&](Finding& f, int otherCol, int otherRow, const char* bound, int limit, bool plain) {
             f.technique = "bounds";
-            f.sayCell(c, r).say(firstSmall ? " < " : " > ").sayCell(nc, nr).say(" and ");
+            f.sayCell(c, r).say(firstSmall ? " < " : " > ").sayCell(nc, nr);
+            if (!plain) f.say(" and ").sayCell(otherCol, otherRow).say(bound).sayDigit(limit);
+            f.say(", so ");
         };
         // The larger cell holds more than the smaller one's smallest candidate.
         const int lo = lowestBit(small);
         if (const unsigned gone = large & ((2u << lo) - 1)) {
             Finding f;
-            start(f);
-            f.sayCell(sc, sr).say(" is at least ").sayDigit(lo).say(", so ").sayCell(lc, lr).say(" is at least ");
-            f.sayDigit(lo + 1);
+            start(f, sc, sr, " is at least ", lo, lo == 1);
+            f.sayCell(lc, lr).say(" is at least ").sayDigit(lo + 1);
             f.addPattern(sc, sr, lo, "c3");
             f.removes[lc][lr] = gone;
             listener.found(f);
@@ -71,9 +73,8 @@ void describeBounds(const Board& b, const CandidateMasks& m, FindingListener& li
         const int hi = highestBit(large);
         if (const unsigned gone = small & ~((1u << hi) - 1)) {
             Finding f;
-            start(f);
-            f.sayCell(lc, lr).say(" is at most ").sayDigit(hi).say(", so ").sayCell(sc, sr).say(" is at most ");
-            f.sayDigit(hi - 1);
+            start(f, lc, lr, " is at most ", hi, hi == 5);
+            f.sayCell(sc, sr).say(" is at most ").sayDigit(hi - 1);
             f.addPattern(lc, lr, hi, "c3");
             f.removes[sc][sr] = gone;
             listener.found(f);

@@ -1,0 +1,160 @@
+// The explained path: each step's words, pattern and changes on small boards; no step removes a
+// true candidate; the path ends where the check ends.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "check/explain.h"
+#include "engine/techniques.h"
+#include "generator/generate.h"
+#include "model/random.h"
+#include "tests/support/board_builder.h"
+#include "tests/support/soundness.h"
+
+namespace ineq {
+namespace {
+
+Switches switchesOf(const char* list) {
+    Switches s;
+    std::string unknown;
+    EXPECT_TRUE(parseTechniqueList(list, s, unknown)) << unknown;
+    return s;
+}
+
+std::string removesOf(const ExplainedStep& step) {
+    std::string out;
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r)
+            if (step.removes[c][r] != 0) {
+                if (!out.empty()) out.append(" ");
+                out.append(cellName(c, r)).append(":").append(digitsText(step.removes[c][r]));
+            }
+    return out;
+}
+
+std::string patternOf(const ExplainedStep& step) {
+    std::string out;
+    for (const FindingEntry& e : step.pattern) {
+        if (!out.empty()) out.append(" ");
+        out.append(cellName(e.col, e.row)).append(":").append(std::to_string(e.digit)).append("=").append(e.colour);
+    }
+    return out;
+}
+
+TEST(ExplainedStep, EachKindOfStepInWords) {
+    struct Case {
+        const char* name;
+        const char* cells;   // candidates, as boardWith takes them
+        bool signA2A3;       // a2 < a3
+        const char* techniques;
+        const char* technique;
+        const char* text;
+        const char* removes;
+        const char* pattern;
+    };
+    const Case cases[] = {
+        {"hidden single in a row", "0,2=1235 2,2=1235 3,2=1235 4,2=1235", false, "all", "single",
+         "b3 = 4: the only place for 4 in row 3", "", "b3:4=c2"},
+        {"naked single", "3,0=2", false, "all", "single", "d1 = 2: the only digit left in d1", "", "d1:2=c2"},
+        {"a sign's upper bound", "0,2=23", true, "all", "bounds",
+         "a2 < a3 and a3 is at most 3, so a2 is at most 2: removes 3,4,5 from a2", "a2:3,4,5", "a3:3=c3"},
+        {"a sign's lower bound from a full cell", "", true, "all", "bounds", "a2 < a3, so a3 is at least 2: removes 1 from a3",
+         "a3:1", "a2:1=c3"},
+        {"naked pair in a column", "2,0=25 2,3=25 2,1=1234 2,2=1345 2,4=134", false, "np", "np",
+         "naked pair 2,5 in c1 and c4 (column c): removes 2 from c2, 5 from c3", "c2:2 c3:5",
+         "c1:2=c3 c1:5=c3 c4:2=c3 c4:5=c3"},
+        {"naked pair in a row", "0,0=12 2,0=12", false, "np", "np",
+         "naked pair 1,2 in a1 and c1 (row 1): removes 1,2 from b1, 1,2 from d1, 1,2 from e1", "b1:1,2 d1:1,2 e1:1,2",
+         "a1:1=c3 a1:2=c3 c1:1=c3 c1:2=c3"},
+        {"hidden pair", "0,0=345 0,2=345 0,4=345", false, "hp", "hp",
+         "hidden pair 1,2 in a2 and a4 (column a): removes 3,4,5 from a2, 3,4,5 from a4", "a2:3,4,5 a4:3,4,5",
+         "a2:1=c3 a2:2=c3 a4:1=c3 a4:2=c3"},
+        {"x-wing", "0,0=1245 0,2=1245 0,3=1245 3,0=1245 3,2=1245 3,3=1245", false, "xw", "xw",
+         "x-wing on 3 in columns a and d, rows 2 and 5 (a2, a5, d2, d5): removes 3 from b2, 3 from b5, 3 from c2, "
+         "3 from c5, 3 from e2, 3 from e5",
+         "b2:3 b5:3 c2:3 c5:3 e2:3 e5:3", "a2:3=c3 a5:3=c3 d2:3=c3 d5:3=c3"},
+    };
+    for (const Case& t : cases) {
+        Board b = test::boardWith(t.cells);
+        if (t.signA2A3) b.relation[0][1][kDown] = kSmaller;
+        const auto step = nextExplainedStep(b, switchesOf(t.techniques));
+        ASSERT_TRUE(step) << t.name;
+        EXPECT_EQ(step->technique, t.technique) << t.name;
+        EXPECT_EQ(step->text, t.text) << t.name;
+        EXPECT_EQ(removesOf(*step), t.removes) << t.name;
+        EXPECT_EQ(patternOf(*step), t.pattern) << t.name;
+    }
+}
+
+TEST(ExplainedStep, TheCheapestStepComesFirstAndNothingLeftIsNoStep) {
+    // A naked pair and a sign's bound both apply: the bound is cheaper.
+    Board b = test::boardWith("2,0=25 2,3=25 2,1=1234 2,2=1345 2,4=134");
+    b.relation[0][1][kDown] = kSmaller;
+    auto step = nextExplainedStep(b, switchesOf("all"));
+    ASSERT_TRUE(step);
+    EXPECT_EQ(step->technique, "bounds");
+    // Without the technique the pair is not seen; a board with nothing to find has no step.
+    EXPECT_FALSE(nextExplainedStep(test::boardWith("2,0=25 2,3=25 2,1=1234 2,2=1345 2,4=134"), switchesOf("hp,xw")));
+    EXPECT_FALSE(nextExplainedStep(test::boardWith(""), switchesOf("all")));
+    // A contradictory board has no step either.
+    EXPECT_FALSE(nextExplainedStep(test::boardWith("1,1=-"), switchesOf("all")));
+}
+
+TEST(ExplainedStep, AStepChangesOnlyCandidatesStillThere) {
+    // The pair's digits are gone from c2's neighbours already except one: only that one is removed.
+    Board b = test::boardWith("2,0=25 2,3=25 2,1=1234 2,2=134 2,4=134");
+    const auto step = nextExplainedStep(b, switchesOf("np"));
+    ASSERT_TRUE(step);
+    EXPECT_EQ(removesOf(*step), "c2:2");
+    EXPECT_EQ(step->text, "naked pair 2,5 in c1 and c4 (column c): removes 2 from c2");
+    applyExplainedStep(b, *step);
+    EXPECT_EQ(test::candidatesOf(b, 2, 1), "134");
+}
+
+// On random puzzles whose solutions are all known: no step removes a digit that some solution puts
+// in its cell, a single enters such a digit, every removal is of a candidate still there in a cell
+// without an entered digit, and every step changes the board.
+TEST(ExplainedPath, NoStepRemovesATrueCandidate) {
+#if defined(__SANITIZE_ADDRESS__)
+    const int puzzles = 60;
+#else
+    const int puzzles = 400;
+#endif
+    int withSolution = 0;
+    for (int n = 0; n < puzzles; ++n) {
+        const test::SoundnessCase c = test::soundnessCase(161616, std::uint64_t(n));
+        const test::Truth truth = test::exactTruth(c.puzzle);
+        if (truth.solutions > 0) ++withSolution;
+        for (const test::TechniqueSet& set : {c.randomSet, test::TechniqueSet{"all", everyTechnique()}}) {
+            Board b = c.puzzle;
+            setUpFromGivens(b);
+            for (int s = 1; auto step = nextExplainedStep(b, set.switches); ++s) {
+                SCOPED_TRACE("puzzle " + std::to_string(n) + ", " + set.name + ", step " + std::to_string(s) + ": " +
+                             step->text);
+                bool changes = step->enterDigit != 0 && b.cand[step->enterCol][step->enterRow][0] == 0;
+                for (int col = 0; col < kSize; ++col)
+                    for (int row = 0; row < kSize; ++row)
+                        for (int k = 1; k <= 5; ++k) {
+                            if (!(step->removes[col][row] >> k & 1u)) continue;
+                            changes = true;
+                            ASSERT_EQ(b.cand[col][row][k], 1) << "removes a candidate already gone";
+                            ASSERT_EQ(b.cand[col][row][0], 0) << "removes from an entered cell";
+                            if (truth.solutions > 0) {
+                                ASSERT_EQ(truth.digits[col][row][k], 0) << "removes a true candidate";
+                            }
+                        }
+                ASSERT_TRUE(changes);
+                if (step->enterDigit != 0 && truth.solutions > 0) {
+                    ASSERT_EQ(truth.digits[step->enterCol][step->enterRow][step->enterDigit], 1);
+                }
+                applyExplainedStep(b, *step);
+                ASSERT_LT(s, 400) << "the path does not end";
+            }
+        }
+    }
+    EXPECT_GT(withSolution, puzzles / 4);
+}
+
+}  // namespace
+}  // namespace ineq

@@ -1,0 +1,126 @@
+// `ineq solve --explain` and `ineq hint` through the built binary: the path's words and JSON, the
+// hint as its first step, and the hint's picture.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "screen/palette.h"
+#include "tests/support/cli_run.h"
+#include "tests/support/png_read.h"
+#include "tests/support/session.h"
+
+namespace ineq::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSamples = std::string(INEQ_SOURCE_DIR) + "/puzzles/";
+
+std::vector<std::string> samplePuzzles() {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(kSamples))
+        if (entry.path().extension() == ".txt") files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST(ExplainCommand, TellsEachStepThenTheBoard) {
+    ScratchDir dir;
+    const CliResult r = runIneq("solve --explain " + kSamples + "pairs.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto out = lines(r.out);
+    ASSERT_GT(out.size(), 8u);
+    EXPECT_EQ(out[0], "step 1: c2 > d2, so c2 is at least 2: removes 1 from c2");
+    EXPECT_EQ(out[1], "step 2: c2 > d2 and c2 is at most 4, so d2 is at most 3: removes 4,5 from d2");
+    // Its end: the status line and the board, as solve prints them.
+    EXPECT_EQ(out[out.size() - 7], kSamples + "pairs.txt: solved");
+    EXPECT_EQ(out[out.size() - 6], "       a     b     c     d     e");
+}
+
+TEST(ExplainCommand, JsonLinesEndWithTheStatusAndTheBoard) {
+    ScratchDir dir;
+    for (const std::string& file : samplePuzzles()) {
+        SCOPED_TRACE(file);
+        const CliResult r = runIneq("solve --explain --techniques all --json " + file);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto out = lines(r.out);
+        ASSERT_GE(out.size(), 2u);
+        for (std::size_t i = 0; i + 1 < out.size(); ++i) {
+            const auto step = nlohmann::json::parse(out[i]);
+            EXPECT_EQ(step["step"], int(i + 1));
+            EXPECT_TRUE(step["technique"].is_string() && step["text"].is_string());
+            EXPECT_TRUE(step["pattern"].is_array() && step["removes"].is_array() && step["enters"].is_array());
+            // Every step enters a digit or removes a candidate.
+            EXPECT_FALSE(step["removes"].empty() && step["enters"].empty()) << out[i];
+        }
+        const auto last = nlohmann::json::parse(out.back());
+        EXPECT_EQ(last["board"].size(), 25u);
+    }
+}
+
+TEST(HintCommand, IsTheFirstStepOfThePath) {
+    ScratchDir dir;
+    for (const std::string& file : samplePuzzles())
+        for (const char* techniques : {"none", "solver", "all"}) {
+            SCOPED_TRACE(file + " " + techniques);
+            const std::string options = std::string("--techniques ") + techniques + " ";
+            const auto path = lines(runIneq("solve --explain --json " + options + file).out);
+            const CliResult hint = runIneq("hint --json " + options + file);
+            ASSERT_EQ(hint.status, 0) << hint.err;
+            ASSERT_FALSE(path.empty());
+            EXPECT_EQ(lines(hint.out), std::vector<std::string>{path.front()});
+            const auto text = lines(runIneq("hint " + options + file).out);
+            ASSERT_EQ(text.size(), 1u);
+            if (path.size() > 1) {
+                EXPECT_EQ(text[0], nlohmann::json::parse(path.front())["text"]);
+            }
+        }
+}
+
+TEST(HintCommand, SaysWhenNoStepIsLeftAndRefusesBadInput) {
+    ScratchDir dir;
+    // Every cell given: solved, nothing to do.
+    dir.write("full.txt", puzzle("12345\r\n23451\r\n34512\r\n45123\r\n51234\r\n"));
+    CliResult r = runIneq("hint full.txt");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "full.txt: solved, no step left\n");
+    r = runIneq("hint --json full.txt");
+    EXPECT_EQ(nlohmann::json::parse(r.out)["status"], "solved");
+    EXPECT_EQ(runIneq("hint missing.txt").status, 1);
+    EXPECT_EQ(runIneq("hint --techniques zz full.txt").status, 2);
+    EXPECT_EQ(runIneq("solve --explain --trace full.txt").status, 2);
+}
+
+// The first step of pairs.txt takes 1 from c2 by the sign c2 > d2, whose bound is d2's 1: in the
+// picture c2's 1 is red, d2's 1 is in the pattern's cyan, and other candidates keep the blue.
+TEST(HintCommand, PictureShowsThePatternAndTheRemovals) {
+    ScratchDir dir;
+    const CliResult r = runIneq("hint --png hint.png --scale 1 " + kSamples + "pairs.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "c2 > d2, so c2 is at least 2: removes 1 from c2\n");
+    const Png png = readPng(dir.read("hint.png"), "hint.png");
+    ASSERT_EQ(png.width, 320u);
+    ASSERT_EQ(png.height, 200u);
+    // The colours found in the 5x5 square around candidate k of cell (c, r) of the large grid.
+    auto coloursAt = [&](int col, int row, int k) {
+        const int dx[6] = {0, 3, 15, 9, 3, 15}, dy[6] = {0, 28, 28, 34, 40, 40};
+        std::vector<unsigned> found;
+        for (int y = -2; y <= 2; ++y)
+            for (int x = -2; x <= 2; ++x) {
+                const unsigned px = png.at(unsigned(36 * col + dx[k] + x), unsigned(36 * row + dy[k] + y));
+                if (px != kPalette[0] && std::find(found.begin(), found.end(), px) == found.end()) found.push_back(px);
+            }
+        return found;
+    };
+    EXPECT_EQ(coloursAt(2, 1, 1), std::vector<unsigned>{kPalette[4]});
+    EXPECT_EQ(coloursAt(3, 1, 1), std::vector<unsigned>{kPalette[3]});
+    EXPECT_EQ(coloursAt(0, 0, 2), std::vector<unsigned>{kPalette[1]});
+    EXPECT_EQ(coloursAt(2, 1, 3), std::vector<unsigned>{kPalette[1]});
+}
+
+}  // namespace
+}  // namespace ineq::test
