@@ -86,12 +86,35 @@ void scan(Board& b, const Engine& e, const Masks& m, const Neighbourhood& n, con
             if (farSide && (afMask >> p & 1u)) colourAt(b, n.far(), p, v.partner);
         }
     };
+    // Tells the listener of one application: `other` beside the places aOther, `one` (if aOne) beside aOne.
+    auto tell = [&](const Line& one, unsigned aOne, const Line& other, unsigned aOther) {
+        Finding f;
+        f.technique = "lc";
+        describePartnerRule(f, "forced neighbours", "beside it", {line, sMask, v, one, aOne, other, aOther},
+                            [&](Finding& w, const Line& side, int p) {
+                                w.sayCell(line.col(p), line.row(p)).say(v.wanted == kSmaller ? " < " : " > ");
+                                w.sayCell(side.col(p), side.row(p));
+                            });
+        e.listener->found(f);
+    };
     const unsigned withoutS = ~sMask & 0x1Fu;
-    if (nn == 0 && n.hasFar()) apply(n.far(), withoutS, true, false);
-    if (nf == 0 && n.hasNear()) apply(n.near(), withoutS, false, true);
+    if (nn == 0 && n.hasFar()) {
+        if (e.listener) tell(n.far(), 0, n.far(), afMask);
+        apply(n.far(), withoutS, true, false);
+    }
+    if (nf == 0 && n.hasNear()) {
+        if (e.listener) tell(n.near(), 0, n.near(), anMask);
+        apply(n.near(), withoutS, false, true);
+    }
     // One place of s in the wanted order towards one side: the other side's t is barred there.
-    if (nn == 1 && nf >= 1) apply(n.far(), anMask, true, true);
-    if (nf == 1 && nn >= 1) apply(n.near(), afMask, true, true);
+    if (nn == 1 && nf >= 1) {
+        if (e.listener) tell(n.near(), anMask, n.far(), afMask);
+        apply(n.far(), anMask, true, true);
+    }
+    if (nf == 1 && nn >= 1) {
+        if (e.listener) tell(n.far(), afMask, n.near(), anMask);
+        apply(n.near(), afMask, true, true);
+    }
 }
 
 }  // namespace

@@ -90,6 +90,18 @@ unsigned nonEmptyGroups(unsigned x) {
     return gatherFive<5>(x | x >> 1 | x >> 2 | x >> 3 | x >> 4);
 }
 
+// The words for the order of line0's cell at p against side's, as forEachOrder finds it: by the
+// candidate ranges where they give it, "b2 (at most 3) < d2 (at least 3)", else by the sign, "b2 < c2".
+void sayOrder(Finding& f, const Candidates& g, const Line& line0, const Line& side, int p, Int wanted) {
+    const int c = line0.col(p), r = line0.row(p), sc = side.col(p), sr = side.row(p);
+    const bool smaller = wanted == kSmaller;
+    const bool byRanges = smaller ? g.hi[c][r] <= g.lo[sc][sr] : g.lo[c][r] >= g.hi[sc][sr];
+    f.sayCell(c, r);
+    if (byRanges) f.say(smaller ? " (at most " : " (at least ").sayDigit(smaller ? g.hi[c][r] : g.lo[c][r]).say(")");
+    f.say(smaller ? " < " : " > ").sayCell(sc, sr);
+    if (byRanges) f.say(smaller ? " (at least " : " (at most ").sayDigit(smaller ? g.lo[sc][sr] : g.hi[sc][sr]).say(")");
+}
+
 // What the search reads, as masks: [o] 0 for column lines (positions are rows), 1 for row lines.
 struct SearchMasks {
     // [o][l0][code]: side line l at bits 5l..5l+4, the positions where l0's cell has this order against l's.
@@ -104,8 +116,8 @@ struct SearchMasks {
 // scanned digit s are in the wanted order, with the side cell lacking the lost digit, forces the
 // partner t into the side lines (the rules below). Marks go to marks[t], side line l at bits
 // 5l..5l+4 as position masks.
-void searchLine(Board& b, bool colours, unsigned (&marks)[6], const SearchMasks& m, const Candidates& g, int o,
-                int l0, const PartnerRule& v) {
+void searchLine(Board& b, const Engine& e, bool colours, unsigned (&marks)[6], const SearchMasks& m,
+                const Candidates& g, int o, int l0, const PartnerRule& v) {
     const unsigned s = g.digit[o][l0][v.scanned];
     // A place of s in the wanted order against no side line fails every pair (s is never empty
     // without a contradiction, and an empty s goes the long way).
@@ -138,12 +150,23 @@ void searchLine(Board& b, bool colours, unsigned (&marks)[6], const SearchMasks&
             }
         }
     };
+    // Tells the listener of one application: side line x beside a(x), y (if aY) beside the place aY.
+    auto tell = [&](int y, unsigned aY, int x) {
+        Finding f;
+        f.technique = "ii";
+        describePartnerRule(f, "forced partners", isRow ? "in its column" : "in its row",
+                            {line0, s, v, Line{isRow, y}, aY, Line{isRow, x}, a(x)},
+                            [&](Finding& w, const Line& side, int p) { sayOrder(w, g, line0, side, p, v.wanted); });
+        e.listener->found(f);
+    };
     const unsigned nonEmpty = nonEmptyGroups(ordered) & usable;
     const unsigned full = usable & ~nonEmptyGroups((ordered ^ spread) & kSpread[usable] * 0x1Fu);
     // A side line F next to every place of s, paired with one next to none: t of F stands beside s.
     // The marks go in without branches: they follow no pattern.
     const unsigned besideAll = usable & ~nonEmpty ? full : 0;
     marks[v.partner] |= kSpread[besideAll] * (~s & 0x1Fu);
+    if (e.listener)
+        for (unsigned w = besideAll; w; w &= w - 1) tell(lowestBit(w), 0, lowestBit(w));
     if (colours)
         for (unsigned w = besideAll; w; w &= w - 1) colour(lowestBit(w), ~s & 0x1Fu, lowestBit(w), -1);
     // Two side lines covering s where Y is next to one place p* only: X cannot hold t at p*. The
@@ -155,6 +178,8 @@ void searchLine(Board& b, bool colours, unsigned (&marks)[6], const SearchMasks&
         const unsigned lacking = ((s & ~ay) * kGroupLows) & ~ordered;
         const unsigned covering = nonEmpty & ~(1u << y) & ~nonEmptyGroups(lacking);
         marks[v.partner] |= kSpread[covering] * ay;
+        if (e.listener)
+            for (unsigned wx = covering; wx; wx &= wx - 1) tell(y, ay, lowestBit(wx));
         if (colours)
             for (unsigned wx = covering; wx; wx &= wx - 1) colour(lowestBit(wx), ay, lowestBit(wx), y);
     }
@@ -183,7 +208,7 @@ void findForcedPartners(Board& b, const Engine& e, const CandidateMasks& cm) {
     unsigned marks[2][6]{};
     for (int o = 0; o < 2; ++o)
         for (int l0 = 0; l0 < kSize; ++l0)
-            for (const PartnerRule& v : kPartnerRules) searchLine(b, colours, marks[o], m, g, o, l0, v);
+            for (const PartnerRule& v : kPartnerRules) searchLine(b, e, colours, marks[o], m, g, o, l0, v);
     // The marks of each digit at bits 5c + r: the column lines' already are, the row lines' are
     // turned over the diagonal. Then by cell, written without branches.
     unsigned atCell[6]{};
