@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,25 @@ TEST(ExplainCommand, TellsEachStepThenTheBoard) {
     // Its end: the status line and the board, as solve prints them.
     EXPECT_EQ(out[out.size() - 7], kSamples + "pairs.txt: solved");
     EXPECT_EQ(out[out.size() - 6], "       a     b     c     d     e");
+}
+
+// The README shows the explained path of a sample puzzle: it is what the command prints.
+TEST(ExplainCommand, TheReadmesPathIsWhatTheCommandSays) {
+    std::ifstream readme(std::string(INEQ_SOURCE_DIR) + "/README.md");
+    std::string shown, line;
+    bool inside = false;
+    while (std::getline(readme, line)) {
+        if (line.find("<!-- explain:pairs.txt -->") != std::string::npos) inside = true;
+        else if (line.find("<!-- /explain -->") != std::string::npos) inside = false;
+        else if (inside && line.find("```") == std::string::npos && line.find("$ ineq") == std::string::npos)
+            shown += (line.size() >= 4 ? line.substr(4) : "") + "\n";
+    }
+    ASSERT_FALSE(shown.empty()) << "no explained path in the README";
+    ScratchDir dir;
+    fs::create_directory("puzzles");
+    fs::copy_file(kSamples + "pairs.txt", "puzzles/pairs.txt");
+    const CliResult r = runIneq("solve --explain puzzles/pairs.txt");
+    EXPECT_EQ(r.out, shown);
 }
 
 TEST(ExplainCommand, JsonLinesEndWithTheStatusAndTheBoard) {
