@@ -26,20 +26,33 @@ const char* techniqueWords(const std::string& code) {
     return "the colour test";
 }
 
-// Collects what the runs of one step enter and exclude.
+// Collects what the runs of one step enter and exclude, in the order it happens: the preview's sign
+// pruning comes before the apply run's singles, which it may have made.
 struct StepLog final : EngineObserver {
     struct Entered {
         int c, r, digit;
         bool hidden;
     };
-    std::vector<Entered> digits;
-    // technique, then its cells with their digits, in the order first seen
-    std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> exclusions;
+    // One group of consecutive events: digits entered alike (hidden or naked), or one technique's
+    // exclusions with their cells and digits, in the order first seen.
+    struct Group {
+        bool entry = false;
+        bool hidden = false;
+        std::string technique;
+        std::vector<Entered> digits;
+        std::vector<std::pair<std::string, std::string>> cells;
+    };
+    std::vector<Group> groups;
 
-    void entered(int c, int r, int digit, bool hidden) override { digits.push_back({c, r, digit, hidden}); }
+    void entered(int c, int r, int digit, bool hidden) override {
+        if (groups.empty() || !groups.back().entry || groups.back().hidden != hidden)
+            groups.push_back({true, hidden, "", {}, {}});
+        groups.back().digits.push_back({c, r, digit, hidden});
+    }
     void excluded(const char* technique, int c, int r, int digit) override {
-        if (exclusions.empty() || exclusions.back().first != technique) exclusions.push_back({technique, {}});
-        auto& cells = exclusions.back().second;
+        if (groups.empty() || groups.back().entry || groups.back().technique != technique)
+            groups.push_back({false, false, technique, {}, {}});
+        auto& cells = groups.back().cells;
         const std::string cell = cellName(c, r);
         for (auto& [name, list] : cells)
             if (name == cell) {
@@ -47,6 +60,10 @@ struct StepLog final : EngineObserver {
                 return;
             }
         cells.push_back({cell, std::string(1, char('0' + digit))});
+    }
+    // Only the preview's sign pruning is kept: its other findings are the apply run's to commit.
+    void keepOnlyPruning() {
+        std::erase_if(groups, [](const Group& g) { return g.entry || g.technique != "bounds"; });
     }
 };
 
@@ -60,26 +77,22 @@ std::string digitList(const std::string& digits) {
 }
 
 void printStep(int n, const StepLog& log) {
-    std::string hidden, naked;
-    int hiddenCount = 0, nakedCount = 0;
-    for (const auto& d : log.digits) {
-        std::string item = std::to_string(d.digit) + " in " + cellName(d.c, d.r);
-        std::string& list = d.hidden ? hidden : naked;
-        list += (list.empty() ? "" : ", ") + item;
-        ++(d.hidden ? hiddenCount : nakedCount);
-    }
-    if (hiddenCount == 1) outf("step %d: hidden single enters %s\n", n, hidden.c_str());
-    if (hiddenCount > 1) outf("step %d: hidden singles enter %s\n", n, hidden.c_str());
-    if (nakedCount == 1) outf("step %d: naked single enters %s\n", n, naked.c_str());
-    if (nakedCount > 1) outf("step %d: naked singles enter %s\n", n, naked.c_str());
-    for (const auto& [technique, cells] : log.exclusions) {
-        std::string what;
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            what += i == 0 ? "" : i + 1 == cells.size() ? " and " : ", ";
-            what += digitList(cells[i].second) + " from " + cells[i].first;
+    for (const StepLog::Group& g : log.groups) {
+        if (g.entry) {
+            std::string list;
+            for (const auto& d : g.digits) list += (list.empty() ? "" : ", ") + std::to_string(d.digit) + " in " + cellName(d.c, d.r);
+            const bool one = g.digits.size() == 1;
+            outf("step %d: %s %s %s\n", n, g.hidden ? (one ? "hidden single" : "hidden singles") : (one ? "naked single" : "naked singles"),
+                 one ? "enters" : "enter", list.c_str());
+            continue;
         }
-        outf("step %d: %s %s %s\n", n, techniqueWords(technique), technique == "bounds" ? "exclude" : "excludes",
-                    what.c_str());
+        std::string what;
+        for (std::size_t i = 0; i < g.cells.size(); ++i) {
+            what += i == 0 ? "" : i + 1 == g.cells.size() ? " and " : ", ";
+            what += digitList(g.cells[i].second) + " from " + g.cells[i].first;
+        }
+        outf("step %d: %s %s %s\n", n, techniqueWords(g.technique), g.technique == "bounds" ? "exclude" : "excludes",
+             what.c_str());
     }
 }
 
@@ -87,15 +100,16 @@ nlohmann::ordered_json stepJson(int n, const StepLog& log) {
     nlohmann::ordered_json step;
     step["step"] = n;
     step["entered"] = nlohmann::ordered_json::array();
-    for (const auto& d : log.digits)
-        step["entered"].push_back({{"cell", cellName(d.c, d.r)}, {"digit", d.digit}, {"single", d.hidden ? "hidden" : "naked"}});
     step["excluded"] = nlohmann::ordered_json::array();
-    for (const auto& [technique, cells] : log.exclusions)
-        for (const auto& [cell, digits] : cells) {
+    for (const StepLog::Group& g : log.groups) {
+        for (const auto& d : g.digits)
+            step["entered"].push_back({{"cell", cellName(d.c, d.r)}, {"digit", d.digit}, {"single", d.hidden ? "hidden" : "naked"}});
+        for (const auto& [cell, digits] : g.cells) {
             std::vector<int> list;
             for (char d : digits) list.push_back(d - '0');
-            step["excluded"].push_back({{"technique", technique}, {"cell", cell}, {"digits", list}});
+            step["excluded"].push_back({{"technique", g.technique}, {"cell", cell}, {"digits", list}});
         }
+    }
     return step;
 }
 
@@ -141,10 +155,7 @@ int solve(const std::string& file, const Switches& switches, bool trace, bool js
         e.lastKey = ' ';
         e.previewMode = 1;
         solveStep(board, e);
-        // The marks of the preview are the apply run's to commit: only its findings are told.
-        log.exclusions.erase(std::remove_if(log.exclusions.begin(), log.exclusions.end(),
-                                            [](const auto& t) { return t.first != "bounds"; }),
-                             log.exclusions.end());
+        log.keepOnlyPruning();
         e.previewMode = 0;
         solveStep(board, e);
         e.observer = nullptr;

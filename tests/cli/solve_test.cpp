@@ -49,6 +49,22 @@ TEST(SolveCommand, ASingleEntryReadsInTheSingular) {
     EXPECT_EQ(out[1], "one.txt: solved");
 }
 
+// The trace tells a step's events as they happen: the preview's sign pruning before the singles it
+// made, so no exclusion is told after its cell has been entered.
+TEST(SolveCommand, TraceTellsThePruningBeforeTheSinglesItMade) {
+    ScratchDir dir;
+    dir.write("s.txt", kSigns);
+    CliResult r = runIneq("solve --trace --techniques none s.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto out = lines(r.out);
+    ASSERT_GE(out.size(), 5u) << r.out;
+    EXPECT_EQ(out[0], "step 1: the signs exclude 5 from a1, 1,5 from b1, 1,2,5 from c1, 1,2,3,5 from d1 and 1,2,3,4 from e1");
+    EXPECT_EQ(out[1], "step 1: hidden single enters 1 in a1");
+    EXPECT_EQ(out[2], "step 1: naked singles enter 4 in d1, 5 in e1");
+    EXPECT_EQ(out[3], "step 1: the signs exclude 3 from b1");
+    EXPECT_EQ(out[4], "step 2: naked singles enter 2 in b1, 3 in c1");
+}
+
 TEST(SolveCommand, SignsExcludeAndJsonTellsEachStep) {
     ScratchDir dir;
     dir.write("s.txt", kSigns);
