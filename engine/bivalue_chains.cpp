@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/engine.h"
+#include "engine/finding.h"
 #include "engine/techniques.h"
 
 namespace ineq {
@@ -111,6 +112,77 @@ void showChain(Board& b, const ChainGrowth& g, int d) {
         }
 }
 
+// Cells as "a1, b2 and c3".
+void sayCells(Finding& f, const int (*cells)[2], int count) {
+    for (int i = 0; i < count; ++i) {
+        f.say(i == 0 ? "" : i + 1 == count ? " and " : ", ");
+        f.sayCell(cells[i][0], cells[i][1]);
+    }
+}
+
+// The findings of one grown chain from (sc, sr) without d, one for each witness that marks a target:
+// the path the assumption forces from the start to that witness, and the targets that see both.
+// Each target goes to the first witness, nearest the start, that it sees.
+void describeChain(FindingListener& listener, const ChainGrowth& g, int sc, int sr, int d, unsigned witnesses,
+                   unsigned columnTargets, unsigned rowTargets) {
+    // The chain cells in the order a search from the start reaches them, each with the cell that
+    // forces it: a chain cell holding v makes a chain cell in its lines assumed to lack v lack it.
+    int order[25], from[25];
+    int count = 1;
+    order[0] = 5 * sc + sr;
+    from[0] = -1;
+    unsigned reached = 1u << order[0];
+    for (int i = 0; i < count; ++i) {
+        const int yc = order[i] / 5, yr = order[i] % 5;
+        const int held = lowestBit(g.digits[yc][yr] & ~(1u << g.value[yc][yr]));
+        const unsigned lines = kColumnCells[1u << yc] | kRowCells[1u << yr];
+        for (unsigned w = g.chain & lines & ~reached; w; w &= w - 1) {
+            const int n = lowestBit(w);
+            if (g.value[n / 5][n % 5] != held) continue;
+            reached |= 1u << n;
+            order[count] = n;
+            from[count++] = i;
+        }
+    }
+    int targets[10][2], targetCount = 0;
+    for (int i = 0; i < kSize; ++i) {
+        if (columnTargets >> i & 1u) targets[targetCount][0] = sc, targets[targetCount++][1] = i;
+        if (rowTargets >> i & 1u) targets[targetCount][0] = i, targets[targetCount++][1] = sr;
+    }
+    bool assigned[10]{};
+    for (int w = 0; w < count; ++w) {
+        const int wc = order[w] / 5, wr = order[w] % 5;
+        if (!(witnesses >> order[w] & 1u)) continue;
+        const unsigned lines = kColumnCells[1u << wc] | kRowCells[1u << wr];
+        int seeing[10][2], seeingCount = 0;
+        for (int t = 0; t < targetCount; ++t) {
+            const int n = 5 * targets[t][0] + targets[t][1];
+            if (assigned[t] || n == order[w] || !(lines >> n & 1u)) continue;
+            assigned[t] = true;
+            seeing[seeingCount][0] = targets[t][0];
+            seeing[seeingCount++][1] = targets[t][1];
+        }
+        if (seeingCount == 0) continue;
+        // "bivalue chain: if a1 is not 1 then a1 = 2, a3 = 3, d3 = 1, so 1 is in a1 or d3, and d1 sees both"
+        int path[25], length = 0;
+        for (int i = w; i >= 0; i = from[i]) path[length++] = order[i];
+        Finding f;
+        f.say("bivalue chain: if ").sayCell(sc, sr).say(" is not ").sayDigit(d).say(" then ");
+        for (int i = length - 1; i >= 0; --i) {
+            const int c = path[i] / 5, r = path[i] % 5;
+            f.sayCell(c, r).say(" = ").sayDigit(lowestBit(g.digits[c][r] & ~(1u << g.value[c][r])));
+            f.say(i > 0 ? ", " : "");
+            if (g.digits[c][r] >> d & 1u) f.addPattern(c, r, d, "c2");
+            f.addPatternCell(c, r, g.digits[c][r], "c3");
+        }
+        f.say(", so ").sayDigit(d).say(" is in ").sayCell(sc, sr).say(" or ").sayCell(wc, wr).say(", and ");
+        sayCells(f, seeing, seeingCount);
+        f.say(seeingCount == 1 ? " sees both" : " see both");
+        for (int t = 0; t < seeingCount; ++t) f.remove(seeing[t][0], seeing[t][1], d);
+        listener.found(f);
+    }
+}
+
 }  // namespace
 
 void findBivalueChains(Board& b, const Engine& e, const CandidateMasks& m) {
@@ -135,6 +207,7 @@ void findBivalueChains(Board& b, const Engine& e, const CandidateMasks& m) {
             growth.grow(sc, sr, d);
             // The witnesses: chain cells not assumed to lack d that still have it.
             const unsigned witnesses = growth.chain & ~growth.lacking[d] & withDigit[d];
+            if (e.listener) describeChain(*e.listener, growth, sc, sr, d, witnesses, columnTargets, rowTargets);
             // Marks d in (tc, tr) when a witness stands in its lines, outside the cell itself.
             auto eliminate = [&](int tc, int tr) {
                 const unsigned lines = kColumnCells[1u << tc] | kRowCells[1u << tr];

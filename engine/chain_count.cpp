@@ -1,6 +1,9 @@
 // Chain count: n cells of a line that an unbroken run of signs makes smaller (or larger) than X
 // hold n different smaller (larger) digits, so X cannot hold 1..n (or 5 down to 6 - n). With the
 // implied inequalities, cells past the run count too when their candidates alone put them below X.
+#include <algorithm>
+
+#include "engine/finding.h"
 #include "engine/line.h"
 #include "engine/techniques.h"
 
@@ -94,6 +97,65 @@ void countFor(Board& b, const Engine& e, const LineData& data, int x, Side s, bo
     }
 }
 
+// The cells at the positions of a mask, as "a1, b1 and c1".
+void sayPositions(Finding& f, const Line& line, unsigned positions) {
+    const int count = bitCount(positions);
+    int i = 0;
+    for (unsigned w = positions; w; w &= w - 1, ++i) {
+        const int p = lowestBit(w);
+        f.say(i == 0 ? "" : i + 1 == count ? " and " : ", ").sayCell(line.col(p), line.row(p));
+    }
+}
+
+// The count at x on one side as a finding, when it takes a candidate from x: the run of signs in the
+// line's order, and the cells past it that the extension counts with the bound that puts them there.
+// "chain count: a3, b3 and e3 are each smaller than c3 (along a3 < b3 < c3; e3 is at most 2 and c3
+// at least 2), so c3 is at least 4"
+void describeCount(FindingListener& listener, const LineData& data, const CandidateMasks& m, int x, Side s,
+                   bool extend) {
+    const Line& line = data.line;
+    const int xc = line.col(x), xr = line.row(x);
+    const unsigned gone = lostDigits(data, x, s, extend) & m.cell[xc][xr];
+    if (!gone) return;
+    const bool smaller = s == Side::Smaller;
+    const unsigned counted = data.counted(x, s, extend), run = data.counted(x, s, false), implied = counted & ~run;
+    Finding f;
+    f.say("chain count: ");
+    sayPositions(f, line, counted);
+    f.say(" are each ").say(smaller ? "smaller" : "larger").say(" than ").sayCell(xc, xr).say(implied ? " (" : " ");
+    if (run) {
+        const unsigned span = run | 1u << x;
+        const int first = lowestBit(span), last = highestBit(span);
+        f.say("along ");
+        for (int p = first; p <= last; ++p) {
+            f.sayCell(line.col(p), line.row(p));
+            if (p < last) f.say(data.sign[p] == kSmaller ? " < " : " > ");
+        }
+    }
+    if (implied) {
+        // Each implied cell's bound reaches x's at most, and two cells of a line differ.
+        int bound = smaller ? 1 : 5;
+        for (unsigned w = implied; w; w &= w - 1)
+            bound = smaller ? std::max(bound, data.hi[lowestBit(w)]) : std::min(bound, data.lo[lowestBit(w)]);
+        f.say(run ? "; " : "");
+        sayPositions(f, line, implied);
+        f.say(bitCount(implied) == 1 ? " is " : " are ").say(smaller ? "at most " : "at least ").sayDigit(bound);
+        f.say(" and ").sayCell(xc, xr).say(smaller ? " at least " : " at most ");
+        f.sayDigit(smaller ? data.lo[x] : data.hi[x]).say(")");
+    }
+    const int n = bitCount(counted);
+    f.say(", so ").sayCell(xc, xr).say(smaller ? " is at least " : " is at most ").sayDigit(smaller ? n + 1 : 5 - n);
+    // The preview colours the counted cells' candidates up to the largest digit x loses (down to the
+    // smallest, on the larger side).
+    const unsigned range = smaller ? (2u << highestBit(gone)) - 2 : kAllDigits & ~((1u << lowestBit(gone)) - 1);
+    for (unsigned w = counted; w; w &= w - 1) {
+        const int yc = line.col(lowestBit(w)), yr = line.row(lowestBit(w));
+        f.addPatternCell(yc, yr, m.cell[yc][yr] & range, "c3");
+    }
+    f.removes[xc][xr] = gone;
+    listener.found(f);
+}
+
 }  // namespace
 
 void countChains(Board& b, const Engine& e, const CandidateMasks& m) {
@@ -107,6 +169,17 @@ void countChains(Board& b, const Engine& e, const CandidateMasks& m) {
         {{b, m, {true, 0}}, {b, m, {true, 1}}, {b, m, {true, 2}}, {b, m, {true, 3}}, {b, m, {true, 4}}},
         {{b, m, {false, 0}}, {b, m, {false, 1}}, {b, m, {false, 2}}, {b, m, {false, 3}}, {b, m, {false, 4}}},
     };
+    // The findings of the count the run marks by: with the extension, it takes in the plain one.
+    if (e.listener) {
+        const bool extend = e.useII == 1;
+        for (const auto& kind : lines)
+            for (const LineData& data : kind) {
+                if (!extend && !data.anySign) continue;
+                for (unsigned w = data.openCells; w; w &= w - 1)
+                    for (Side s : {Side::Smaller, Side::Larger})
+                        describeCount(*e.listener, data, m, lowestBit(w), s, extend);
+            }
+    }
     // Without colours, only the marks of the last pass are needed: it marks all the first marks.
     if (!coloursFor(e, TechniqueId::CC) && !coloursFor(e, TechniqueId::II)) {
         const bool extend = e.useII == 1;
