@@ -146,11 +146,12 @@ void describeCount(FindingListener& listener, const LineData& data, const Candid
     const int n = bitCount(counted);
     f.say(", so ").sayCell(xc, xr).say(smaller ? " is at least " : " is at most ").sayDigit(smaller ? n + 1 : 5 - n);
     // The preview colours the counted cells' candidates up to the largest digit x loses (down to the
-    // smallest, on the larger side).
+    // smallest, on the larger side); a counted cell without any there shows all of its own.
     const unsigned range = smaller ? (2u << highestBit(gone)) - 2 : kAllDigits & ~((1u << lowestBit(gone)) - 1);
     for (unsigned w = counted; w; w &= w - 1) {
         const int yc = line.col(lowestBit(w)), yr = line.row(lowestBit(w));
-        f.addPatternCell(yc, yr, m.cell[yc][yr] & range, "c3");
+        const unsigned shown = m.cell[yc][yr] & range;
+        f.addPatternCell(yc, yr, shown ? shown : m.cell[yc][yr], "c3");
     }
     f.removes[xc][xr] = gone;
     listener.found(f);

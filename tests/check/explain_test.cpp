@@ -114,7 +114,7 @@ TEST(ExplainedStep, AStepChangesOnlyCandidatesStillThere) {
 
 // On random puzzles whose solutions are all known: no step removes a digit that some solution puts
 // in its cell, a single enters such a digit, every removal is of a candidate still there in a cell
-// without an entered digit, and every step changes the board.
+// without an entered digit, and every step changes the board and shows a pattern.
 TEST(ExplainedPath, NoStepRemovesATrueCandidate) {
 #if defined(__SANITIZE_ADDRESS__)
     const int puzzles = 60;
@@ -145,6 +145,7 @@ TEST(ExplainedPath, NoStepRemovesATrueCandidate) {
                             }
                         }
                 ASSERT_TRUE(changes);
+                ASSERT_FALSE(step->pattern.empty()) << "a step without a pattern";
                 if (step->enterDigit != 0 && truth.solutions > 0) {
                     ASSERT_EQ(truth.digits[step->enterCol][step->enterRow][step->enterDigit], 1);
                 }
