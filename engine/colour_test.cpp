@@ -3,6 +3,7 @@
 // that sees an assumed-true entry and one of the opposite colour is false either way (the trap).
 #include <array>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/engine.h"
 #include "engine/techniques.h"
@@ -44,8 +45,12 @@ void forceAcrossSigns(Trial& t, int cell, int k) {
         int old = t.colourOf(index);
         bool otherCluster = std::abs(old) != std::abs(t.assumedColour);
         if (otherCluster) t.trialChanged = true;
+        const bool fresh = !t.assumed.has(index);
         t.assume(index);
-        if (old != 0 && otherCluster) t.recolour(old);
+        EntrySet added;
+        if (old != 0 && otherCluster) added = t.recolour(old);
+        if (t.explaining && (fresh || added.any()))
+            t.note({SpreadStep::kSign, (unsigned char)(25 * (k - 1) + cell), t.asks[cell][dir], (unsigned char)index, added});
     }
 }
 
@@ -68,7 +73,10 @@ void sweep(Trial& t, const EntrySet& sightBase, const EntrySet& signBase) {
             const int y = t.entryColour[index];
             t.spreadBySight |= t.colourClass(y);
             sight &= ~t.colourClass(y);
-            t.recolour(-y);
+            const int seenFrom = t.explaining ? (kPeers[std::size_t(index)] & t.assumed).nextFrom(0) : 0;
+            const EntrySet added = t.recolour(-y);
+            if (t.explaining && added.any())
+                t.note({SpreadStep::kSight, (unsigned char)index, (unsigned char)seenFrom, 0, added});
         }
         if (sign.has(index)) {
             t.spreadBySigns.add(index);
@@ -86,18 +94,18 @@ bool trapColoursWanted(const Engine& e) {
            (e.useAC == 1 && coloursFor(e, TechniqueId::AC));
 }
 
-// Pattern colours of a trap finding: the assumed entries with their whole colour classes in green,
-// the opposite classes in cyan. Every finding of one trial writes the same colours.
-void showTrap(const Trial& t) {
-    Board& b = t.b;
-    auto paint = [&](const EntrySet& set, const char* colour) {
-        set.forEach([&](int i) { b.candColour[(i % 25) / 5][i % 5][i / 25 + 1] = colour; });
-    };
+// Pattern colours of a trap finding, by entry (null for none): the assumed entries with their whole
+// colour classes in green, the opposite classes in cyan, given in this order, a later one winning.
+// Every finding of one trial has the same colours.
+void trapColours(const Trial& t, const char* (&colour)[125]) {
+    for (auto& one : colour) one = nullptr;
+    auto paint = [&](const EntrySet& set, const char* name) { set.forEach([&](int i) { colour[i] = name; }); };
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r)
             for (int k = 1; k <= 5; ++k) {
-                if (!t.assumed.has(entryIndex(c, r, k))) continue;
-                b.candColour[c][r][k] = "c2";
+                const int i = entryIndex(c, r, k);
+                if (!t.assumed.has(i)) continue;
+                colour[i] = "c2";
                 int y = t.clusters.clusterColour[c][r][k];
                 if (y == 0) continue;
                 paint(t.colourClass(y), "c2");
@@ -105,11 +113,35 @@ void showTrap(const Trial& t) {
             }
 }
 
+void showTrap(const Trial& t) {
+    const char* colour[125];
+    trapColours(t, colour);
+    for (int i = 0; i < 125; ++i)
+        if (colour[i]) t.b.candColour[(i % 25) / 5][i % 5][i / 25 + 1] = colour[i];
+}
+
+// The trap as a finding: the trial's words, why the trapped candidates are false, their entries.
+void tellTrap(const Trial& t, const EntrySet& trapped) {
+    Finding f;
+    sayTrial(t, f, "; so whatever sees an assumed-true entry and one of the other colour is false either way");
+    const char* colour[125];
+    trapColours(t, colour);
+    for (int i = 0; i < 125; ++i)
+        if (colour[i]) f.addPattern(kEntryPlaces[std::size_t(i)].col, kEntryPlaces[std::size_t(i)].row,
+                                    kEntryPlaces[std::size_t(i)].digit, colour[i]);
+    trapped.forEach([&](int i) {
+        const EntryPlace at = kEntryPlaces[std::size_t(i)];
+        f.remove(at.col, at.row, at.digit);
+    });
+    t.e.listener->found(f);
+}
+
 // Marks every candidate that sees an entry of the assumed colour and one of the opposite colour.
 void trapEliminate(Trial& t) {
     EntrySet seesOpposite;
     t.opposite().forEach([&](int i) { seesOpposite |= kPeers[std::size_t(i)]; });
     const EntrySet trapped = t.candidates & t.seen & seesOpposite;
+    if (t.explaining && trapped.any()) tellTrap(t, trapped);
     trapped.forEach([&](int i) {
         const EntryPlace at = kEntryPlaces[std::size_t(i)];
         t.b.elimMark[at.col][at.row][at.digit] = 1;
@@ -117,7 +149,97 @@ void trapEliminate(Trial& t) {
     if (trapped.any() && trapColoursWanted(t.e)) showTrap(t);
 }
 
+// The digit of every entry of the trial's cluster, 0 where they have several.
+int clusterDigit(const Trial& t) {
+    const EntrySet own = t.colourClass(t.assumedColour) | t.colourClass(-t.assumedColour);
+    for (int k = 1; k <= 5; ++k)
+        if (!(own & ~EntrySet::of((std::uint64_t{1} << 25) - 1).shiftedUp(25 * (k - 1))).any()) return k;
+    return 0;
+}
+
+// The first `most` entries of a set, then how many more there are; short: the cluster's digit unsaid.
+void sayEntries(const Trial& t, Finding& f, const EntrySet& set, int most, bool shortForm) {
+    const int digit = shortForm ? clusterDigit(t) : 0;
+    int n = 0;
+    set.forEach([&](int i) {
+        if (n < most) {
+            const EntryPlace at = kEntryPlaces[std::size_t(i)];
+            f.say(n > 0 ? ", " : "").sayCell(at.col, at.row);
+            if (at.digit != digit) f.say("=").sayDigit(at.digit);
+        }
+        ++n;
+    });
+    if (n > most) f.say(" and ").sayNumber(n - most).say(" more");
+}
+
+void sayEntry(Finding& f, int index) {
+    const EntryPlace at = kEntryPlaces[std::size_t(index)];
+    f.sayCell(at.col, at.row).say("=").sayDigit(at.digit);
+}
+
+void saySpreadStep(const Trial& t, Finding& f, const SpreadStep& step) {
+    switch (step.kind) {
+        case SpreadStep::kSight:
+            sayEntry(f, step.from);
+            f.say(" sees ");
+            sayEntry(f, step.via);
+            f.say(", so its other colour holds: ");
+            sayEntries(t, f, step.added, 3, false);
+            return;
+        case SpreadStep::kSign: {
+            const EntryPlace to = kEntryPlaces[step.to];
+            sayEntry(f, step.from);
+            f.say(step.via == 1 ? " < " : " > ").sayCell(to.col, to.row).say(" forces ");
+            sayEntry(f, step.to);
+            if (step.added.any()) {
+                f.say(" with its colour: ");
+                sayEntries(t, f, step.added, 3, false);
+            }
+            return;
+        }
+        case SpreadStep::kGroup: {
+            const EntryPlace to = kEntryPlaces[step.to];
+            if (step.from < GroupBits::kFirstCellGroup) {
+                const int line = step.from % 10;
+                f.sayLine(line >= 5, line % 5).say("'s ").sayDigit(to.digit).say(" must be ").sayCell(to.col, to.row);
+            } else {
+                f.sayCell(to.col, to.row).say(" must be ").sayDigit(to.digit);
+            }
+            return;
+        }
+    }
+}
+
 }  // namespace
+
+void sayTrial(const Trial& t, Finding& f, const char* ending) {
+    f.technique = colourTestCode(t.e);
+    const EntrySet mine = t.colourClass(t.assumedColour), other = t.colourClass(-t.assumedColour);
+    f.say("cluster");
+    if (const int k = clusterDigit(t)) f.say(" of ").sayDigit(k);
+    f.say(": ");
+    sayEntries(t, f, mine, 4, true);
+    if (other.any()) {
+        f.say(" against ");
+        sayEntries(t, f, other, 4, true);
+    }
+    f.say("; assuming ");
+    sayEntries(t, f, mine, 4, true);
+    f.say(" true");
+    // The steps in the order they were taken, as many as leave room for the ending.
+    const std::size_t endLength = std::strlen(ending), moreLength = sizeof "; and 99 more steps";
+    int shown = 0;
+    for (; shown < t.stepCount && shown < Trial::kMaxSteps; ++shown) {
+        Finding step;
+        saySpreadStep(t, step, t.steps[shown]);
+        const std::size_t after = f.wordCount + 2 + step.wordCount + endLength;
+        if (after + (shown + 1 < t.stepCount ? moreLength : 0) >= Finding::kMaxWords) break;
+        f.say("; ").say(step.words);
+    }
+    if (const int more = t.stepCount - shown; more > 0)
+        f.say("; and ").sayNumber(more).say(more == 1 ? " more step" : " more steps");
+    f.say(ending);
+}
 
 void testColours(Board& b, const Engine& e, const Clusters& clusters, const CandidateMasks& m) {
     Trial t{b, e, clusters};

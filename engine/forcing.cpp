@@ -75,6 +75,44 @@ constexpr std::array<GroupBits, 125> kGroupsOf = [] {
     return groups;
 }();
 
+// A group all of whose options see the assumed colour, as a finding: the trial's words, the group,
+// and the class that leaves the candidates.
+void tellGone(const Trial& t, int g, const EntrySet& gone) {
+    const EntrySet options = kForcingGroups[std::size_t(g)] & t.candidates;
+    Finding why;
+    why.say("; then every ");
+    if (g < GroupBits::kFirstCellGroup) {
+        const int line = g % 10;
+        why.say("place of ").sayDigit(g / 10 + 1).say(" in ").sayLine(line >= 5, line % 5).say(" (");
+        bool first = true;
+        options.forEach([&](int i) {
+            why.say(first ? "" : ", ").sayCell(kEntryPlaces[std::size_t(i)].col, kEntryPlaces[std::size_t(i)].row);
+            first = false;
+        });
+    } else {
+        unsigned digits = 0;
+        options.forEach([&](int i) { digits |= 1u << kEntryPlaces[std::size_t(i)].digit; });
+        why.say("digit of ").sayCell((g - GroupBits::kFirstCellGroup) / 5, (g - GroupBits::kFirstCellGroup) % 5);
+        why.say(" (").sayDigits(digits);
+    }
+    why.say(") sees an assumed-true entry, so the assumed colour is false");
+    Finding f;
+    sayTrial(t, f, why.words);
+    t.assumed.forEach([&](int i) {
+        const EntryPlace at = kEntryPlaces[std::size_t(i)];
+        f.addPattern(at.col, at.row, at.digit, "c2");
+    });
+    options.forEach([&](int i) {
+        const EntryPlace at = kEntryPlaces[std::size_t(i)];
+        f.addPattern(at.col, at.row, at.digit, "c3");
+    });
+    gone.forEach([&](int i) {
+        const EntryPlace at = kEntryPlaces[std::size_t(i)];
+        f.remove(at.col, at.row, at.digit);
+    });
+    t.e.listener->found(f);
+}
+
 }  // namespace
 
 void forcingGroups(Trial& t) {
@@ -107,6 +145,7 @@ void forcingGroups(Trial& t) {
             // candidates follow them), and a class already gone changes nothing.
             const EntrySet gone = t.colourClass(t.assumedColour) & t.candidates;
             if (!gone.any()) continue;
+            if (t.explaining) tellGone(t, g, gone);
             gone.forEach([&](int i) {
                 const EntryPlace at = kEntryPlaces[std::size_t(i)];
                 clearCandidates(t.b.cand[at.col][at.row], digitBit(at.digit));
@@ -123,6 +162,7 @@ void forcingGroups(Trial& t) {
             t.trialChanged = true;
             const EntrySet seenBefore = t.seen;
             t.assume(option);
+            if (t.explaining) t.note({SpreadStep::kGroup, (unsigned char)g, 0, (unsigned char)option, {}});
             // Only the groups where a candidate is newly seen have fewer unhit options; those holding
             // the option itself keep it unhit, assumed. The later ones with three candidates may now be ready.
             GroupBits touched;

@@ -54,7 +54,17 @@ struct ForcingCache {
     bool known = false;
 };
 
+// One step by which a trial spread its assumed colour, kept only for a listener's words.
+struct SpreadStep {
+    enum Kind : unsigned char { kSight, kSign, kGroup } kind;
+    unsigned char from;  // sight: the entry that sees the assumption; sign: the assumed entry; group: its number
+    unsigned char via;   // sight: the assumed entry it sees; sign: 1 the neighbour is larger, 2 smaller
+    unsigned char to;    // sign and group: the entry made true
+    EntrySet added;      // sight and sign: the entries of a cluster colour that came with it
+};
+
 struct Trial {
+    static constexpr int kMaxSteps = 4;  // spreading steps kept for the words; the rest are counted
     Board& b;
     const Engine& e;           // the switches and the kind of run
     const Clusters& clusters;  // the clusters under test
@@ -77,8 +87,12 @@ struct Trial {
     unsigned char neighbour[25][4]{};  // [5c + r][direction]
     unsigned char asks[25][4]{};
     Int entryColour[125]{};            // each entry's cluster colour, 0 outside the clusters
+    const bool explaining;             // a listener is told of the findings: the steps are kept
+    SpreadStep steps[kMaxSteps];       // the trial's first spreading steps, only while explaining
+    int stepCount = 0;                 // every spreading step of the trial, only while explaining
 
-    Trial(Board& board, const Engine& engine, const Clusters& under) : b(board), e(engine), clusters(under) {}
+    Trial(Board& board, const Engine& engine, const Clusters& under)
+        : b(board), e(engine), clusters(under), explaining(engine.listener != nullptr) {}
 
     const EntrySet& colourClass(int colour) const { return colourClasses[colour + kMaxClusters]; }
     int colourOf(int index) const { return assumed.has(index) ? assumedColour : entryColour[index]; }
@@ -90,6 +104,7 @@ struct Trial {
         seen = {};
         spreadBySight = {};
         spreadBySigns = {};
+        stepCount = 0;
         add(colourClass(assumedColour));
     }
     // Gives these entries the assumed colour.
@@ -98,12 +113,18 @@ struct Trial {
         assumed |= fresh;
         fresh.forEach([&](int i) { seen |= kPeers[std::size_t(i)]; });
     }
-    // Every candidate of this trial colour (of another cluster) takes the assumed colour.
-    void recolour(int colour) {
+    // Every candidate of this trial colour (of another cluster) takes the assumed colour; returns those
+    // that took it now.
+    EntrySet recolour(int colour) {
         EntrySet fresh = colourClass(colour) & candidates & ~assumed;
-        if (!fresh.any()) return;
+        if (!fresh.any()) return fresh;
         add(fresh);
         trialChanged = true;
+        return fresh;
+    }
+    void note(const SpreadStep& step) {
+        if (stepCount < kMaxSteps) steps[stepCount] = step;
+        ++stepCount;
     }
     // Gives one entry the assumed colour, as the forcing steps do.
     void assume(int index) {
@@ -115,5 +136,9 @@ struct Trial {
 
 // The forcing group tests of one trial.
 void forcingGroups(Trial& t);
+
+// The words of a finding of a trial: the cluster's two colours, the assumption, the first steps
+// that spread it (as many as leave room), then the ending. Sets the findings' technique code too.
+void sayTrial(const Trial& t, Finding& f, const char* ending);
 
 }  // namespace ineq
