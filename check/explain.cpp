@@ -1,5 +1,7 @@
 #include "check/explain.h"
 
+#include <cstring>
+
 #include "engine/techniques.h"
 
 namespace ineq {
@@ -89,11 +91,39 @@ void applyExplainedStep(Board& b, const ExplainedStep& step) {
         for (int r = 0; r < kSize; ++r) clearCandidates(b.cand[c][r], step.removes[c][r]);
 }
 
+namespace {
+
+// Where the path is stuck but the whole runs from the start went further (the colour test can find
+// on a board with more candidates what it no longer finds on one with fewer): the first finding of
+// those runs, on the board it was found on, that removes a candidate still on this board. It is as
+// sound here, since this board keeps every solution that board kept.
+std::optional<ExplainedStep> stepFromTheRuns(const Board& start, const Board& now, const Switches& switches) {
+    Engine verdict;
+    evaluateBoard(now, verdict);
+    if (checkStatus(verdict) != CheckStatus::Open) return std::nullopt;
+    FirstChange first(now);
+    Board run = start;
+    for (int n = 1; !first.step(); ++n) {
+        Engine e(switches);
+        e.listener = &first;
+        const Board before = run;
+        solveStep(run, e);
+        if (std::memcmp(before.cand, run.cand, sizeof run.cand) == 0 || hasContradiction(run)) break;
+        if (first.step()) first.step()->text = "found by whole run " + std::to_string(n) + " from the start: " + first.step()->text;
+    }
+    return std::move(first.step());
+}
+
+}  // namespace
+
 ExplainedPath explainPath(const Board& start, const Switches& switches) {
     ExplainedPath path;
     path.end = start;
     // Each step enters a digit or removes a candidate, so the path ends.
-    while (auto step = nextExplainedStep(path.end, switches)) {
+    for (;;) {
+        auto step = nextExplainedStep(path.end, switches);
+        if (!step) step = stepFromTheRuns(start, path.end, switches);
+        if (!step) break;
         applyExplainedStep(path.end, *step);
         path.steps.push_back(std::move(*step));
     }

@@ -128,6 +128,22 @@ const char* colourTestCode(const Switches& e) {
     return kCodes[(e.useMC == 1) | (e.useNL == 1) << 1 | (e.useAC == 1) << 2 | (e.useFC == 1) << 3];
 }
 
+namespace {
+
+// Passes each finding on with its technique's code.
+struct FindingStamp final : FindingListener {
+    FindingStamp(FindingListener& listener, const char* code) : to(listener), technique(code) {}
+    void found(const Finding& f) override {
+        Finding stamped = f;
+        stamped.technique = technique;
+        to.found(stamped);
+    }
+    FindingListener& to;
+    const char* technique;
+};
+
+}  // namespace
+
 void solveStep(Board& b, Engine& e) {
     clearMarksAndColours(b);
     // The candidates as masks: the singles and the pruning keep them up to date, the other steps
@@ -141,7 +157,15 @@ void solveStep(Board& b, Engine& e) {
         if (!t.brings(e) || (t.notOnContradiction && e.contradiction != 0)) return;
         // The table's codes are string literals, so their data ends with a NUL.
         const char* code = t.reportCode ? t.reportCode(e) : t.code.data();
-        report.run(code, alongRows, [&] { t.step(b, e, m, alongRows); });
+        if (!e.listener) {
+            report.run(code, alongRows, [&] { t.step(b, e, m, alongRows); });
+            return;
+        }
+        // A listener hears each finding under the code of the technique that made it.
+        FindingStamp stamp{*e.listener, code};
+        Engine stamped = e;
+        stamped.listener = &stamp;
+        report.run(code, alongRows, [&] { t.step(b, stamped, m, alongRows); });
     };
     // The steps along the lines: all along the columns, then all along the rows.
     for (const bool alongRows : {false, true})

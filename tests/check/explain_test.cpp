@@ -157,5 +157,62 @@ TEST(ExplainedPath, NoStepRemovesATrueCandidate) {
     EXPECT_GT(withSolution, puzzles / 4);
 }
 
+// The path stops where whole runs stop: its end has the check's status, and is the board the
+// check leaves.
+TEST(ExplainedPath, EndsWhereTheCheckEnds) {
+#if defined(__SANITIZE_ADDRESS__)
+    const int generated = 150, randomPuzzles = 150;
+#else
+    const int generated = 2000, randomPuzzles = 1500;
+#endif
+    auto compare = [](const Board& puzzle, const Switches& switches, const std::string& what) {
+        Board start = puzzle;
+        setUpFromGivens(start);
+        const ExplainedPath path = explainPath(start, switches);
+        Board checked = start;
+        Engine e(switches);
+        checkPuzzle(checked, e);
+        EXPECT_EQ(std::string(statusName(path.status)), statusName(checkStatus(e))) << what;
+        if (path.status == CheckStatus::Contradiction) return;
+        for (int c = 0; c < kSize; ++c)
+            for (int r = 0; r < kSize; ++r) {
+                EXPECT_EQ(cellMask(path.end.cand[c][r]), cellMask(checked.cand[c][r])) << what << " at " << cellName(c, r);
+            }
+    };
+    for (int n = 0; n < generated; ++n) {
+        SeededRandom draws(std::uint64_t(9000 + n));
+        Board b;
+        Switches rating;
+        generatePuzzle(draws, b, rating);
+        compare(b, everyTechnique(), "generated puzzle " + std::to_string(n) + ", all");
+        compare(b, rating, "generated puzzle " + std::to_string(n) + ", its rating");
+    }
+    for (int n = 0; n < randomPuzzles; ++n) {
+        const test::SoundnessCase c = test::soundnessCase(272727, std::uint64_t(n));
+        compare(c.puzzle, c.randomSet.switches, "random puzzle " + std::to_string(n) + ", " + c.randomSet.name);
+    }
+}
+
+// One generated puzzle whose path, rated nl and ac, reaches a board where the colour test no longer
+// finds what the whole runs found on a fuller board: that step is taken from the runs, named so.
+TEST(ExplainedPath, TakesFromTheWholeRunsWhatTheColourTestNoLongerFinds) {
+    SeededRandom draws(10755);
+    Board b;
+    Switches rating;
+    generatePuzzle(draws, b, rating);
+    ASSERT_EQ(rating.useNL + rating.useAC + rating.useMC, 2);
+    setUpFromGivens(b);
+    const ExplainedPath path = explainPath(b, rating);
+    EXPECT_EQ(path.status, CheckStatus::Solved);
+    int fromRuns = 0;
+    for (const ExplainedStep& step : path.steps)
+        if (step.text.rfind("found by whole run ", 0) == 0) {
+            ++fromRuns;
+            EXPECT_EQ(step.technique, "nl,ac");
+            EXPECT_NE(step.text.find(": removes 5 from c4"), std::string::npos) << step.text;
+        }
+    EXPECT_EQ(fromRuns, 1);
+}
+
 }  // namespace
 }  // namespace ineq

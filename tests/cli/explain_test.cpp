@@ -79,6 +79,9 @@ TEST(ExplainCommand, JsonLinesEndWithTheStatusAndTheBoard) {
         }
         const auto last = nlohmann::json::parse(out.back());
         EXPECT_EQ(last["board"].size(), 25u);
+        // The same status as the check with the same techniques.
+        const CliResult check = runIneq("check --techniques all --json " + file);
+        EXPECT_EQ(last["status"], nlohmann::json::parse(check.out)["status"]);
     }
 }
 
