@@ -123,7 +123,7 @@ void sayCells(Finding& f, const int (*cells)[2], int count) {
 // The findings of one grown chain from (sc, sr) without d, one for each witness that marks a target:
 // the path the assumption forces from the start to that witness, and the targets that see both.
 // Each target goes to the first witness, nearest the start, that it sees.
-void describeChain(FindingListener& listener, const ChainGrowth& g, int sc, int sr, int d, unsigned witnesses,
+[[gnu::noinline, gnu::cold]] void describeChain(FindingListener& listener, const ChainGrowth& g, int sc, int sr, int d, unsigned witnesses,
                    unsigned columnTargets, unsigned rowTargets) {
     // The chain cells in the order a search from the start reaches them, each with the cell that
     // forces it: a chain cell holding v makes a chain cell in its lines assumed to lack v lack it.

@@ -111,7 +111,7 @@ void sayPositions(Finding& f, const Line& line, unsigned positions) {
 // line's order, and the cells past it that the extension counts with the bound that puts them there.
 // "chain count: a3, b3 and e3 are each smaller than c3 (along a3 < b3 < c3; e3 is at most 2 and c3
 // at least 2), so c3 is at least 4"
-void describeCount(FindingListener& listener, const LineData& data, const CandidateMasks& m, int x, Side s,
+[[gnu::noinline, gnu::cold]] void describeCount(FindingListener& listener, const LineData& data, const CandidateMasks& m, int x, Side s,
                    bool extend) {
     const Line& line = data.line;
     const int xc = line.col(x), xr = line.row(x);

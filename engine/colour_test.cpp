@@ -121,7 +121,7 @@ void showTrap(const Trial& t) {
 }
 
 // The trap as a finding: the trial's words, why the trapped candidates are false, their entries.
-void tellTrap(const Trial& t, const EntrySet& trapped) {
+[[gnu::noinline, gnu::cold]] void tellTrap(const Trial& t, const EntrySet& trapped) {
     Finding f;
     sayTrial(t, f, "; so whatever sees an assumed-true entry and one of the other colour is false either way");
     const char* colour[125];

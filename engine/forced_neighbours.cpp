@@ -57,14 +57,24 @@ void masksFor(const Board& b, const CandidateMasks& cm, Masks (&m)[2]) {
         }
 }
 
-void scan(Board& b, const Engine& e, const Masks& m, const Neighbourhood& n, const PartnerRule& v) {
+// Tells the listener of one application, apart from the scan so that it keeps its registers.
+[[gnu::noinline, gnu::cold]] void tellNeighbours(FindingListener& listener, const PartnerApplication& a) {
+    Finding f;
+    f.technique = "lc";
+    describePartnerRule(f, "forced neighbours", "beside it", a, [&](Finding& w, const Line& side, int p) {
+        w.sayCell(a.line0.col(p), a.line0.row(p)).say(a.rule.wanted == kSmaller ? " < " : " > ");
+        w.sayCell(side.col(p), side.row(p));
+    });
+    listener.found(f);
+}
+
+// The scan past its first test: every place of s has the wanted order against a neighbour. Kept
+// apart so that the scans that fail that test, most of them, stay short.
+[[gnu::noinline]] void scanOrdered(Board& b, const Engine& e, const Masks& m, const Neighbourhood& n,
+                                   const PartnerRule& v, unsigned sMask, unsigned afMask, unsigned anMask) {
     const Line& line = n.line;
     const int l = line.index;
-    // The orders af and an matter only at the places of s.
-    const unsigned sMask = m.digit[l][v.scanned];
-    const unsigned afMask = sMask & m.farOrd[l][v.wanted], anMask = sMask & m.nearOrd[l][v.wanted];
-    // Every place of s needs the wanted order against a neighbour, which must already lack f.
-    if (sMask & ~(afMask | anMask)) return;
+    // The neighbours must already lack the lost digit.
     if (v.lost != 0 && ((n.hasFar() && (afMask & m.digit[l + 1][v.lost])) || (n.hasNear() && (anMask & m.digit[l - 1][v.lost]))))
         return;
     const int nf = bitCount(afMask), nn = bitCount(anMask);
@@ -88,14 +98,7 @@ void scan(Board& b, const Engine& e, const Masks& m, const Neighbourhood& n, con
     };
     // Tells the listener of one application: `other` beside the places aOther, `one` (if aOne) beside aOne.
     auto tell = [&](const Line& one, unsigned aOne, const Line& other, unsigned aOther) {
-        Finding f;
-        f.technique = "lc";
-        describePartnerRule(f, "forced neighbours", "beside it", {line, sMask, v, one, aOne, other, aOther},
-                            [&](Finding& w, const Line& side, int p) {
-                                w.sayCell(line.col(p), line.row(p)).say(v.wanted == kSmaller ? " < " : " > ");
-                                w.sayCell(side.col(p), side.row(p));
-                            });
-        e.listener->found(f);
+        tellNeighbours(*e.listener, {line, sMask, v, one, aOne, other, aOther});
     };
     const unsigned withoutS = ~sMask & 0x1Fu;
     if (nn == 0 && n.hasFar()) {
@@ -115,6 +118,15 @@ void scan(Board& b, const Engine& e, const Masks& m, const Neighbourhood& n, con
         if (e.listener) tell(n.far(), afMask, n.near(), anMask);
         apply(n.near(), afMask, true, true);
     }
+}
+
+void scan(Board& b, const Engine& e, const Masks& m, const Neighbourhood& n, const PartnerRule& v) {
+    const int l = n.line.index;
+    // The orders af and an matter only at the places of s, and each place needs one of them.
+    const unsigned sMask = m.digit[l][v.scanned];
+    const unsigned afMask = sMask & m.farOrd[l][v.wanted], anMask = sMask & m.nearOrd[l][v.wanted];
+    if (sMask & ~(afMask | anMask)) return;
+    scanOrdered(b, e, m, n, v, sMask, afMask, anMask);
 }
 
 }  // namespace

@@ -112,16 +112,22 @@ struct SearchMasks {
     unsigned anySide[2][5][3]{};
 };
 
+// Tells the listener of one application, apart from the search so that it keeps its registers.
+[[gnu::noinline, gnu::cold]] void tellPartners(FindingListener& listener, const Candidates& g, const PartnerApplication& a) {
+    Finding f;
+    f.technique = "ii";
+    describePartnerRule(f, "forced partners", a.line0.isRow ? "in its column" : "in its row", a,
+                        [&](Finding& w, const Line& side, int p) { sayOrder(w, g, a.line0, side, p, a.rule.wanted); });
+    listener.found(f);
+}
+
 // One line l0 and one variant: every pair of side lines (L1, L2) whose cells next to each place of the
 // scanned digit s are in the wanted order, with the side cell lacking the lost digit, forces the
 // partner t into the side lines (the rules below). Marks go to marks[t], side line l at bits
 // 5l..5l+4 as position masks.
-void searchLine(Board& b, const Engine& e, bool colours, unsigned (&marks)[6], const SearchMasks& m,
-                const Candidates& g, int o, int l0, const PartnerRule& v) {
-    const unsigned s = g.digit[o][l0][v.scanned];
-    // A place of s in the wanted order against no side line fails every pair (s is never empty
-    // without a contradiction, and an empty s goes the long way).
-    if (s & ~m.anySide[o][l0][v.wanted]) return;
+[[gnu::noinline]] void searchOrdered(Board& b, const Engine& e, bool colours, unsigned (&marks)[6],
+                                     const SearchMasks& m, const Candidates& g, int o, int l0, const PartnerRule& v,
+                                     unsigned s) {
     const unsigned spread = s * kGroupLows;
     unsigned usable = 0x1Fu & ~(1u << l0);
     const unsigned all = m.order[o][l0][v.wanted] & spread;
@@ -150,14 +156,8 @@ void searchLine(Board& b, const Engine& e, bool colours, unsigned (&marks)[6], c
             }
         }
     };
-    // Tells the listener of one application: side line x beside a(x), y (if aY) beside the place aY.
     auto tell = [&](int y, unsigned aY, int x) {
-        Finding f;
-        f.technique = "ii";
-        describePartnerRule(f, "forced partners", isRow ? "in its column" : "in its row",
-                            {line0, s, v, Line{isRow, y}, aY, Line{isRow, x}, a(x)},
-                            [&](Finding& w, const Line& side, int p) { sayOrder(w, g, line0, side, p, v.wanted); });
-        e.listener->found(f);
+        tellPartners(*e.listener, g, {line0, s, v, Line{isRow, y}, aY, Line{isRow, x}, a(x)});
     };
     const unsigned nonEmpty = nonEmptyGroups(ordered) & usable;
     const unsigned full = usable & ~nonEmptyGroups((ordered ^ spread) & kSpread[usable] * 0x1Fu);
@@ -183,6 +183,16 @@ void searchLine(Board& b, const Engine& e, bool colours, unsigned (&marks)[6], c
         if (colours)
             for (unsigned wx = covering; wx; wx &= wx - 1) colour(lowestBit(wx), ay, lowestBit(wx), y);
     }
+}
+
+void searchLine(Board& b, const Engine& e, bool colours, unsigned (&marks)[6], const SearchMasks& m,
+                const Candidates& g, int o, int l0, const PartnerRule& v) {
+    const unsigned s = g.digit[o][l0][v.scanned];
+    // A place of s in the wanted order against no side line fails every pair (s is never empty
+    // without a contradiction, and an empty s goes the long way). Most lines stop here, so the rest
+    // is apart and these stay short.
+    if (s & ~m.anySide[o][l0][v.wanted]) return;
+    searchOrdered(b, e, colours, marks, m, g, o, l0, v, s);
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ constexpr std::array<GroupBits, 125> kGroupsOf = [] {
 
 // A group all of whose options see the assumed colour, as a finding: the trial's words, the group,
 // and the class that leaves the candidates.
-void tellGone(const Trial& t, int g, const EntrySet& gone) {
+[[gnu::noinline, gnu::cold]] void tellGone(const Trial& t, int g, const EntrySet& gone) {
     const EntrySet options = kForcingGroups[std::size_t(g)] & t.candidates;
     Finding why;
     why.say("; then every ");
