@@ -18,6 +18,9 @@ inline int defaultJobs() { return int(std::clamp(std::thread::hardware_concurren
 
 // The solver's first screen as a PNG; with solution, the board as the logic solves it.
 int show(const std::string& file, const std::string& png, int scale, bool solution);
+// The solver's first screen for a board and a panel of switches, as a PNG file or, for "-", on
+// standard output; false after telling why it could not be written.
+bool writeSolverScreen(const Board& board, const Switches& switches, const std::string& png, int scale);
 
 struct CheckOptions {
     Switches switches;  // the techniques to use

@@ -10,8 +10,6 @@
 #include "cli/commands.h"
 #include "cli/input.h"
 #include "cli/output.h"
-#include "screen/png.h"
-#include "solver/solver_app.h"
 
 namespace ineq::cli {
 
@@ -70,26 +68,7 @@ bool writeHintPng(const Board& start, const Switches& switches, const ExplainedS
                 for (int k = 1; k <= 5; ++k)
                     if (step->removes[c][r] >> k & 1u) board.candColour[c][r][k] = "c4";
     }
-    NullBackend backend;
-    Screen screen(backend);
-    const Engine engine(switches);
-    screen.setGraphicsMode();
-    drawSolverStart(screen, board, engine);
-    std::string error;
-    if (png == "-") {
-        std::string bytes;
-        if (!encodePng(screen.frame(), scale, bytes, error)) {
-            std::fprintf(stderr, "ineq: %s\n", error.c_str());
-            return false;
-        }
-        outBytes(bytes);
-        return true;
-    }
-    if (!writePng(screen.frame(), png, scale, error)) {
-        std::fprintf(stderr, "ineq: %s: %s\n", png.c_str(), error.c_str());
-        return false;
-    }
-    return true;
+    return writeSolverScreen(board, switches, png, scale);
 }
 
 }  // namespace

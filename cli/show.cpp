@@ -28,9 +28,13 @@ int show(const std::string& file, const std::string& png, int scale, bool soluti
             return 1;
         }
     }
+    return writeSolverScreen(board, Switches{}, png, scale) ? 0 : 1;
+}
+
+bool writeSolverScreen(const Board& board, const Switches& switches, const std::string& png, int scale) {
     NullBackend backend;
     Screen screen(backend);
-    Engine engine;
+    const Engine engine(switches);
     screen.setGraphicsMode();
     drawSolverStart(screen, board, engine);
     std::string error;
@@ -38,16 +42,16 @@ int show(const std::string& file, const std::string& png, int scale, bool soluti
         std::string bytes;
         if (!encodePng(screen.frame(), scale, bytes, error)) {
             std::fprintf(stderr, "ineq: %s\n", error.c_str());
-            return 1;
+            return false;
         }
         outBytes(bytes);
-        return 0;
+        return true;
     }
     if (!writePng(screen.frame(), png, scale, error)) {
         std::fprintf(stderr, "ineq: %s: %s\n", png.c_str(), error.c_str());
-        return 1;
+        return false;
     }
-    return 0;
+    return true;
 }
 
 }  // namespace ineq::cli
