@@ -29,8 +29,13 @@ struct CheckOptions {
 };
 int check(const std::vector<std::string>& files, const CheckOptions& options);
 
+// What ineq generate gives: puzzle files (listed), or game IDs or JSON lines on standard output alone.
+enum class GenerateFormat { Files, Ids, Jsonl };
+
 struct GenerateOptions {
     int count = 1;
+    std::uint64_t first = 1;  // the index of the first puzzle; puzzle i is the same in every run
+    GenerateFormat format = GenerateFormat::Files;
     std::uint64_t seed = 1;
     int jobs = defaultJobs();
     std::string out = ".";

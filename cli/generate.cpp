@@ -21,6 +21,7 @@
 #include "cli/parallel.h"
 #include "engine/techniques.h"
 #include "generator/generate.h"
+#include "model/game_id.h"
 #include "model/puzzle_file.h"
 
 namespace ineq::cli {
@@ -143,14 +144,15 @@ private:
     std::string failure_;  // why it could not be written, or ""
 };
 
-// The names of a run's files inside its --out directory: the kept puzzles are 0001.txt and on,
-// with as many digits as the count needs.
+// The names of a run's files inside its --out directory: puzzle i is 0001.txt for i = 1 and on, with
+// as many digits as the last index needs.
 class RunNames {
 public:
-    RunNames(const std::string& out, int count) : out_(out), width_(std::max<int>(4, int(std::to_string(count).size()))) {}
+    RunNames(const std::string& out, std::uint64_t last)
+        : out_(out), width_(std::max<int>(4, int(std::to_string(last).size()))) {}
 
-    // Only kept puzzles are named, at most count of them, so the width fits; padding never goes below none.
-    std::string numbered(int i) const {
+    // Padding never goes below none.
+    std::string numbered(std::uint64_t i) const {
         std::string digits = std::to_string(i);
         return inside(std::string(std::size_t(width_) - std::min(std::size_t(width_), digits.size()), '0') + digits + ".txt");
     }
@@ -171,12 +173,17 @@ std::uint64_t candidateSeed(std::uint64_t seed, std::uint64_t index) {
     return z ^ (z >> 31);
 }
 
-// One try of the run: the puzzle its index's seed makes, its rating, and whether it is kept.
+// How many tries a filtered run makes for one index before it gives up.
+constexpr int kTriesPerPuzzle = 1000;
+
+// The puzzle of one index: the first of its tries that passes the filter, its rating, and whether
+// one did.
 struct Candidate {
+    std::uint64_t index = 0;
     Board board;
     Switches rating;
     GeneratorStats stats;
-    std::uint64_t seed = 0;
+    int tries = 0;
     bool kept = false;  // passes the filter
     StagedPuzzle file;  // a kept puzzle's file until it is named
 };
@@ -194,15 +201,21 @@ bool hasAll(const Switches& rating, const Switches& needs) {
     return true;
 }
 
-// Fills the slot with the candidate of this index (on a worker thread) and stages a kept one's file,
-// so that the writing and syncing happen in parallel too.
+// Fills the slot with the puzzle of this index (on a worker thread) and stages its file, so that the
+// writing and syncing happen in parallel too. The tries of an index draw from seeds of the run's
+// seed and the index alone, so a puzzle is the same whatever -j and --first.
 void makeCandidate(const GenerateOptions& o, const std::string& tempPattern, std::uint64_t index, Candidate& c) {
-    c.seed = candidateSeed(o.seed, index);
-    SeededRandom random(c.seed);
-    c.stats = generatePuzzle(random, c.board, c.rating);
-    c.kept = !o.filter || hasAll(c.rating, o.needs);
+    c.index = index;
+    c.kept = false;
+    const std::uint64_t indexSeed = candidateSeed(o.seed, index - 1);
+    for (c.tries = 1; c.tries <= kTriesPerPuzzle && !c.kept && stopSignal == 0; ++c.tries) {
+        SeededRandom random(c.tries == 1 ? indexSeed : candidateSeed(indexSeed, std::uint64_t(c.tries - 1)));
+        c.stats = generatePuzzle(random, c.board, c.rating);
+        c.kept = !o.filter || hasAll(c.rating, o.needs);
+        if (!o.filter) break;
+    }
     c.file.discard();
-    if (c.kept) c.file.stage(tempPattern, c.board);
+    if (c.kept && o.format == GenerateFormat::Files) c.file.stage(tempPattern, c.board);
 }
 
 int clues(const Board& b, bool signs) {
@@ -215,17 +228,25 @@ int clues(const Board& b, bool signs) {
     return n;
 }
 
+// The record of a puzzle as a JSON object: where to find it (its file or its game ID), the index and
+// the run's seed (as a decimal string, which no JSON reader rounds) that make it again, its rating.
+nlohmann::ordered_json puzzleRecord(const char* key, const std::string& where, const Candidate& c,
+                                    const GenerateOptions& o) {
+    nlohmann::ordered_json line;
+    line[key] = where;
+    line["index"] = c.index;
+    line["seed"] = std::to_string(o.seed);
+    line["techniques"] = techniqueCodes(c.rating);
+    line["givens"] = clues(c.board, false);
+    line["signs"] = clues(c.board, true);
+    line["attempts"] = c.stats.attempts;
+    return line;
+}
+
 // The listing's line for a kept puzzle, a JSON object or a line of text.
-void listPuzzle(const std::string& name, const Candidate& c, bool json) {
-    if (json) {
-        nlohmann::ordered_json line;
-        line["file"] = name;
-        line["seed"] = c.seed;
-        line["techniques"] = techniqueCodes(c.rating);
-        line["givens"] = clues(c.board, false);
-        line["signs"] = clues(c.board, true);
-        line["attempts"] = c.stats.attempts;
-        outJson(line);
+void listPuzzle(const std::string& name, const Candidate& c, const GenerateOptions& o) {
+    if (o.json) {
+        outJson(puzzleRecord("file", name, c, o));
     } else {
         std::string codes;
         for (const std::string& code : techniqueCodes(c.rating)) codes += (codes.empty() ? "" : " ") + code;
@@ -294,7 +315,7 @@ bool prepareDirectory(const GenerateOptions& o, const RunNames& names) {
     if (!makeDirectory(o.out)) return false;
     removeStaleTemporaries(o.out);
     if (!o.force)
-        for (int i = 1; i <= o.count; ++i)
+        for (std::uint64_t i = o.first; i < o.first + std::uint64_t(o.count); ++i)
             if (std::string kind = entryKind(names.numbered(i)); !kind.empty()) {
                 reportTaken(NameTaken(names.numbered(i), kind));
                 return false;
@@ -317,35 +338,50 @@ bool namePuzzle(Candidate& c, const std::string& name, bool force) {
     return false;
 }
 
-// Makes candidates on the worker threads and names the kept ones in index order until count are
-// kept, the tries run out, a name fails or a stop signal comes. Returns 1 when the run fell short
-// for want of tries or a name, else 0; kept counts the puzzles named. The pipeline's slots remove
-// the files staged but never named on the way out.
-int makePuzzles(const GenerateOptions& o, const RunNames& names, ProgressBar& bar, int& kept) {
-    // Without a filter every candidate is kept, so exactly count are made.
-    const std::uint64_t maxTries = o.filter ? std::uint64_t(o.count) * 1000 : std::uint64_t(o.count);
+// Hands a made puzzle on as the format asks: names its file and lists it, or prints its game ID or
+// its JSON line. False when its name could not be given.
+bool deliver(Candidate& c, const GenerateOptions& o, const RunNames& names) {
+    switch (o.format) {
+        case GenerateFormat::Files: {
+            const std::string name = names.numbered(c.index);
+            if (!namePuzzle(c, name, o.force)) return false;
+            listPuzzle(name, c, o);
+            return true;
+        }
+        case GenerateFormat::Ids:
+            outf("%s\n", gameIdOf(c.board).c_str());
+            return true;
+        case GenerateFormat::Jsonl:
+            outJson(puzzleRecord("id", gameIdOf(c.board), c, o));
+            return true;
+    }
+    return false;
+}
+
+// Makes the puzzles of the run's indexes on the worker threads and hands them on in index order,
+// until all are made, an index runs out of tries, a name fails or a stop signal comes. Returns 1
+// when the run fell short for want of tries or a name, else 0; made counts the puzzles handed on.
+// The pipeline's slots remove the files staged but never named on the way out.
+int makePuzzles(const GenerateOptions& o, const RunNames& names, ProgressBar& bar, int& made) {
     const int jobs = std::max(1, o.jobs);
     const std::string tempPattern = names.tempPattern();
     OrderedPipeline<Candidate> pipeline(
-        jobs, std::uint64_t(8 * jobs), maxTries,
-        [&](std::uint64_t i, Candidate& c) { makeCandidate(o, tempPattern, i, c); }, [] { return stopSignal != 0; });
-    while (kept < o.count) {
-        if (pipeline.handed() >= maxTries) {
-            bar.erase();
-            std::fprintf(stderr, "ineq: only %d of %s after %llu tries\n", kept, counted(o.count, "puzzle").c_str(),
-                         static_cast<unsigned long long>(pipeline.handed()));
+        jobs, std::uint64_t(8 * jobs), std::uint64_t(o.count),
+        [&](std::uint64_t i, Candidate& c) { makeCandidate(o, tempPattern, o.first + i, c); },
+        [] { return stopSignal != 0; });
+    while (made < o.count) {
+        Candidate* c = pipeline.next([&] { bar.update(made); });
+        if (c == nullptr) return 0;
+        bar.erase();
+        if (!c->kept && stopSignal != 0) return 0;
+        if (!c->kept) {
+            std::fprintf(stderr, "ineq: no puzzle for index %llu has every technique of --needs after %d tries; %s made\n",
+                         static_cast<unsigned long long>(c->index), kTriesPerPuzzle, counted(made, "puzzle").c_str());
             return 1;
         }
-        Candidate* c = pipeline.next([&] { bar.update(kept); });
-        if (c == nullptr) return 0;
-        if (c->kept) {
-            const std::string name = names.numbered(kept + 1);
-            bar.erase();
-            if (!namePuzzle(*c, name, o.force)) return 1;
-            ++kept;
-            listPuzzle(name, *c, o.json);
-            bar.update(kept);
-        }
+        if (!deliver(*c, o, names)) return 1;
+        ++made;
+        bar.update(made);
         pipeline.release();
     }
     return 0;
@@ -354,8 +390,9 @@ int makePuzzles(const GenerateOptions& o, const RunNames& names, ProgressBar& ba
 }  // namespace
 
 int generate(const GenerateOptions& o) {
-    const RunNames names(o.out, o.count);
-    if (!prepareDirectory(o, names)) return 1;
+    const RunNames names(o.out, o.first + std::uint64_t(o.count) - 1);
+    // Game IDs and JSON lines go to standard output alone: no file, no directory.
+    if (o.format == GenerateFormat::Files && !prepareDirectory(o, names)) return 1;
     StopSignals signals;
     ProgressBar bar(isatty(STDERR_FILENO) == 1, o.count);
     bar.update(0);

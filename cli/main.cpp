@@ -90,7 +90,7 @@ struct CheckCommand {
 
 struct GenerateCommand {
     ineq::cli::GenerateOptions options;
-    std::string needs, seedText;
+    std::string needs, seedText, format = "files";
     CLI::App* sub = nullptr;
 
     void add(CLI::App& app) {
@@ -106,6 +106,17 @@ struct GenerateCommand {
             ->type_name("UINT64");
         sub->add_option("-j,--jobs", options.jobs, "Puzzles made at once")->check(CLI::Range(1, 256));
         sub->add_option("--out", options.out, "Directory for the files, made where missing (default: here)");
+        sub->add_option("--format", format,
+                        "files: puzzle files, listed; ids: one game ID a line on standard output; jsonl: one JSON "
+                        "object a line with the ID, the rating, the clue counts, the run's seed and the index "
+                        "(ids and jsonl write no file)")
+            ->check(CLI::IsMember({"files", "ids", "jsonl"}))
+            ->capture_default_str();
+        sub->add_option("--first", options.first,
+                        "Index of the first puzzle (files are named by index): puzzle I is the same in every run "
+                        "with the seed, so runs of -n N from --first 1, N + 1, ... make one longer run in shards")
+            ->check(CLI::Range(std::uint64_t{1}, std::uint64_t{1} << 62))
+            ->capture_default_str();
         sub->add_option("--needs", needs, "Keep only puzzles whose rating has every technique of this list");
         sub->add_flag("--json", options.json, "One JSON object per puzzle and line");
         sub->add_flag("--force", options.force, "Replace existing files and links");
@@ -124,6 +135,16 @@ struct GenerateCommand {
             if (!readTechniques(needs, options.needs)) return 2;
             options.filter = true;
         }
+        options.format = format == "ids"     ? ineq::cli::GenerateFormat::Ids
+                         : format == "jsonl" ? ineq::cli::GenerateFormat::Jsonl
+                                             : ineq::cli::GenerateFormat::Files;
+        if (options.format != ineq::cli::GenerateFormat::Files)
+            for (const char* fileOption : {"--out", "--force", "--json"})
+                if (sub->count(fileOption) != 0) {
+                    std::fprintf(stderr, "ineq: generate: %s goes with --format files only (ids and jsonl write no file)\n",
+                                 fileOption);
+                    return 2;
+                }
         return ineq::cli::generate(options);
     }
 };

@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
   console-setup-linux
   libclang-rt-14-dev xvfb xdotool x11-apps x11-utils libx11-dev
+  parallel
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -102,12 +102,13 @@ TEST_F(GenerateCommand, SameSeedSameFilesWhateverTheJobsAndRateAgrees) {
 
         EXPECT_EQ(a[i]["file"], numbered(i + 1));
         EXPECT_TRUE(endsWith(b[i]["file"].get<std::string>(), numbered(i + 1))) << b[i]["file"];
-        for (const char* key : {"seed", "techniques", "givens", "signs", "attempts"}) EXPECT_EQ(a[i][key], b[i][key]) << key;
+        for (const char* key : {"index", "seed", "techniques", "givens", "signs", "attempts"}) EXPECT_EQ(a[i][key], b[i][key]) << key;
 
         const auto [givens, signs] = clueCounts(text);
         EXPECT_EQ(a[i]["givens"], givens);
         EXPECT_EQ(a[i]["signs"], signs);
-        EXPECT_TRUE(a[i]["seed"].is_number_unsigned());
+        EXPECT_EQ(a[i]["index"], i + 1);
+        EXPECT_TRUE(a[i]["seed"].is_string());
         EXPECT_GE(a[i]["attempts"].get<int>(), 1);
         int last = -1;
         for (const auto& t : a[i]["techniques"]) {

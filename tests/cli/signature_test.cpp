@@ -40,8 +40,9 @@ std::vector<std::string> sortedFiles(const fs::path& dir) {
     return names;
 }
 
-// Last changed: the check ends where the whole runs end (it climbed to another end before).
-constexpr const char* kGenerateJson = "4ecf8b6ddd3f8b37";
+// Last changed: generate's listing gives each puzzle's index and the run's seed as a decimal string
+// (it gave a per-puzzle 64-bit seed before); the files and the check did not move.
+constexpr const char* kGenerateJson = "03a9874a239856a3";
 constexpr const char* kGenerateFiles = "9cc999b1e3a5b89d";
 constexpr const char* kCheckJson = "ecd0e1d4ba6a375b";
 

@@ -1,0 +1,125 @@
+// `ineq generate` for setters in bulk: game IDs and JSON lines on standard output, and runs in shards
+// by --first that join into exactly one longer run, also through GNU parallel.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/cli_run.h"
+#include "tests/support/session.h"
+
+namespace ineq::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs a shell command line, returning what it printed on standard output.
+std::string shellOutput(const std::string& command, int& status) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    status = pclose(pipe);
+    return out;
+}
+
+TEST(GenerateShards, RunsFromFirstJoinIntoOneRunWhateverTheJobs) {
+    ScratchDir dir;
+    struct Case {
+        const char* options;
+        int count, shard;
+    };
+    const Case cases[] = {
+        {"--format ids --seed 3", 60, 15},
+        {"--format jsonl --seed 18446744073709551615", 40, 10},
+        {"--format ids --seed 11 --needs hp", 12, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        const CliResult whole = runIneq("generate -j 1 -n " + std::to_string(c.count) + " " + c.options);
+        ASSERT_EQ(whole.status, 0) << whole.err;
+        EXPECT_EQ(lines(whole.out).size(), std::size_t(c.count));
+        std::string joined;
+        for (int first = 1; first <= c.count; first += c.shard) {
+            const CliResult part = runIneq("generate -j 3 -n " + std::to_string(c.shard) + " --first " +
+                                           std::to_string(first) + " " + c.options);
+            ASSERT_EQ(part.status, 0) << part.err;
+            joined += part.out;
+        }
+        EXPECT_EQ(joined, whole.out);
+    }
+}
+
+TEST(GenerateShards, FilesAreNamedByIndex) {
+    ScratchDir dir;
+    for (const char* d : {"whole", "shards"}) fs::create_directory(d);
+    ASSERT_EQ(runIneq("generate -n 6 --seed 4 --out whole").status, 0);
+    ASSERT_EQ(runIneq("generate -n 2 --first 5 --seed 4 --out shards").status, 0);
+    ASSERT_EQ(runIneq("generate -n 4 --first 1 --seed 4 --out shards").status, 0);
+    for (int i = 1; i <= 6; ++i) {
+        const std::string name = "000" + std::to_string(i) + ".txt";
+        EXPECT_EQ(dir.read("shards/" + name), dir.read("whole/" + name)) << name;
+    }
+    // The listing names each file with its index and the run's seed, as a decimal string.
+    const CliResult r = runIneq("generate -n 2 --first 7 --seed 4 --out shards --json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto out = lines(r.out);
+    ASSERT_EQ(out.size(), 2u);
+    const auto second = nlohmann::json::parse(out[1]);
+    EXPECT_EQ(second["file"], "shards/0008.txt");
+    EXPECT_EQ(second["index"], 8);
+    EXPECT_EQ(second["seed"], "4");
+}
+
+// The IDs are the peer's form: ineq import reads them back to the very files that the files format
+// writes; each JSON line holds the ID with the rating and the clue counts of the same puzzle.
+TEST(GenerateShards, IdsAndJsonLinesDescribeThePuzzlesOfTheFiles) {
+    ScratchDir dir;
+    for (const char* d : {"files", "imported"}) fs::create_directory(d);
+    ASSERT_EQ(runIneq("generate -n 5 --seed 8 --out files --json").status, 0);
+    const auto listing = lines(runIneq("generate -n 5 --seed 8 --out files --json --force").out);
+    const CliResult ids = runIneq("generate -n 5 --seed 8 --format ids");
+    ASSERT_EQ(ids.status, 0) << ids.err;
+    dir.write("ids.txt", ids.out);
+    ASSERT_EQ(runIneq("import --out imported < ids.txt").status, 0);
+    const auto records = lines(runIneq("generate -n 5 --seed 8 --format jsonl").out);
+    ASSERT_EQ(records.size(), 5u);
+    ASSERT_EQ(listing.size(), 5u);
+    const auto idLines = lines(ids.out);
+    for (int i = 1; i <= 5; ++i) {
+        const std::string name = "000" + std::to_string(i) + ".txt";
+        EXPECT_EQ(dir.read("imported/" + name), dir.read("files/" + name)) << name;
+        const auto record = nlohmann::json::parse(records[std::size_t(i - 1)]);
+        const auto listed = nlohmann::json::parse(listing[std::size_t(i - 1)]);
+        EXPECT_EQ(record["id"], idLines[std::size_t(i - 1)]);
+        EXPECT_EQ(record["index"], i);
+        EXPECT_EQ(record["seed"], "8");
+        for (const char* key : {"techniques", "givens", "signs", "attempts"}) EXPECT_EQ(record[key], listed[key]) << key;
+    }
+    // No file comes of the other formats, and the options of files go with files alone.
+    EXPECT_EQ(runIneq("generate -n 2 --format ids --out files").status, 2);
+    EXPECT_EQ(runIneq("generate -n 2 --format jsonl --json").status, 2);
+    EXPECT_EQ(runIneq("generate -n 2 --format csv").status, 2);
+    EXPECT_EQ(runIneq("generate -n 2 --first 0").status, 2);
+}
+
+TEST(GenerateShards, FourShardsThroughGnuParallelMakeOneRun) {
+    ScratchDir dir;
+    int status = -1;
+    const std::string cli = INEQ_CLI;
+    const std::string whole = shellOutput("'" + cli + "' generate -n 100 --seed 21 --format jsonl -j 2", status);
+    ASSERT_EQ(status, 0);
+    const std::string shards = shellOutput("parallel -k -j 4 '" + cli +
+                                               "' generate -n 25 --seed 21 --format jsonl -j 1 --first {} ::: 1 26 51 76",
+                                           status);
+    ASSERT_EQ(status, 0) << "GNU parallel (Debian package parallel) must be installed";
+    EXPECT_EQ(lines(whole).size(), 100u);
+    EXPECT_EQ(shards, whole);
+}
+
+}  // namespace
+}  // namespace ineq::test
