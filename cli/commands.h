@@ -39,12 +39,24 @@ struct GenerateOptions {
     std::uint64_t seed = 1;
     int jobs = defaultJobs();
     std::string out = ".";
-    bool filter = false;  // keep only puzzles whose rating has every technique of needs
-    Switches needs;
+    bool filter = false;  // keep only puzzles that pass what follows
+    Switches needs;       // every technique of these in the rating
+    int levelFirst = 0, levelLast = 99;  // the hardest technique's rating position in this range, 0 for none
+    int givensMin = 0, givensMax = 25, signsMin = 0, signsMax = 40;
     bool json = false;
     bool force = false;
 };
 int generate(const GenerateOptions& options);
+
+// The named levels of --level: the rating positions its hardest technique may take (none for the first).
+struct GenerateLevel {
+    const char* name;
+    const char* lowest;   // the code of the easiest hardest technique, "" for none
+    const char* highest;  // the code of the hardest, "" for none
+};
+inline constexpr GenerateLevel kLevels[] = {
+    {"trivial", "", ""}, {"easy", "cc", "hp"}, {"tricky", "xw", "ch"}, {"hard", "ii", "lc"}, {"extreme", "mc", "fc"},
+};
 int rate(const std::vector<std::string>& files, bool json);
 // Steps a puzzle as the solver's space key does, telling each step in words with trace.
 int solve(const std::string& file, const Switches& switches, bool trace, bool json);

@@ -201,6 +201,25 @@ bool hasAll(const Switches& rating, const Switches& needs) {
     return true;
 }
 
+int clues(const Board& b, bool signs);
+
+// The rating position of the hardest technique a rating has, 0 for none.
+int hardest(const Switches& rating) {
+    int last = 0;
+    for (const Technique& t : kTechniques)
+        if (rating.*t.flag == 1) last = std::max(last, t.ratingOrder);
+    return last;
+}
+
+// Whether a made puzzle passes the run's filter: the techniques asked for, the level, the clue counts.
+bool accepted(const GenerateOptions& o, const Candidate& c) {
+    if (!hasAll(c.rating, o.needs)) return false;
+    const int h = hardest(c.rating);
+    if (h < o.levelFirst || h > o.levelLast) return false;
+    const int givens = clues(c.board, false), signs = clues(c.board, true);
+    return givens >= o.givensMin && givens <= o.givensMax && signs >= o.signsMin && signs <= o.signsMax;
+}
+
 // Fills the slot with the puzzle of this index (on a worker thread) and stages its file, so that the
 // writing and syncing happen in parallel too. The tries of an index draw from seeds of the run's
 // seed and the index alone, so a puzzle is the same whatever -j and --first.
@@ -211,7 +230,7 @@ void makeCandidate(const GenerateOptions& o, const std::string& tempPattern, std
     for (c.tries = 1; c.tries <= kTriesPerPuzzle && !c.kept && stopSignal == 0; ++c.tries) {
         SeededRandom random(c.tries == 1 ? indexSeed : candidateSeed(indexSeed, std::uint64_t(c.tries - 1)));
         c.stats = generatePuzzle(random, c.board, c.rating);
-        c.kept = !o.filter || hasAll(c.rating, o.needs);
+        c.kept = !o.filter || accepted(o, c);
         if (!o.filter) break;
     }
     c.file.discard();
@@ -375,7 +394,7 @@ int makePuzzles(const GenerateOptions& o, const RunNames& names, ProgressBar& ba
         bar.erase();
         if (!c->kept && stopSignal != 0) return 0;
         if (!c->kept) {
-            std::fprintf(stderr, "ineq: no puzzle for index %llu has every technique of --needs after %d tries; %s made\n",
+            std::fprintf(stderr, "ineq: no puzzle for index %llu passes the filter after %d tries; %s made\n",
                          static_cast<unsigned long long>(c->index), kTriesPerPuzzle, counted(made, "puzzle").c_str());
             return 1;
         }

@@ -7,6 +7,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cli/commands.h"
@@ -88,9 +89,29 @@ struct CheckCommand {
     }
 };
 
+// A bound "MIN-MAX" of whole numbers within 0..most; false when it is none.
+bool readRange(const std::string& text, int most, int& min, int& max) {
+    const std::size_t dash = text.find('-');
+    if (dash == std::string::npos) return false;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [at, error] = std::from_chars(begin, begin + dash, min);
+    if (error != std::errc() || at != begin + dash || dash == 0) return false;
+    auto [at2, error2] = std::from_chars(begin + dash + 1, end, max);
+    if (error2 != std::errc() || at2 != end || dash + 1 == text.size()) return false;
+    return min >= 0 && min <= max && max <= most;
+}
+
+// The rating position of a technique's code.
+int ratingPosition(const char* code) {
+    for (const ineq::Technique& t : ineq::kTechniques)
+        if (t.code == code) return t.ratingOrder;
+    return 0;
+}
+
 struct GenerateCommand {
     ineq::cli::GenerateOptions options;
-    std::string needs, seedText, format = "files";
+    std::string needs, seedText, format = "files", level, givens, signs;
     CLI::App* sub = nullptr;
 
     void add(CLI::App& app) {
@@ -118,6 +139,13 @@ struct GenerateCommand {
             ->check(CLI::Range(std::uint64_t{1}, std::uint64_t{1} << 62))
             ->capture_default_str();
         sub->add_option("--needs", needs, "Keep only puzzles whose rating has every technique of this list");
+        std::string levels;
+        for (const auto& l : ineq::cli::kLevels)
+            levels += std::string(levels.empty() ? "" : ", ") + l.name +
+                      (*l.lowest ? std::string(" (") + l.lowest + ".." + l.highest + ")" : std::string(" (none)"));
+        sub->add_option("--level", level, "Keep only puzzles whose hardest technique is of this level: " + levels);
+        sub->add_option("--givens", givens, "Keep only puzzles with MIN-MAX givens")->type_name("MIN-MAX");
+        sub->add_option("--signs", signs, "Keep only puzzles with MIN-MAX signs")->type_name("MIN-MAX");
         sub->add_flag("--json", options.json, "One JSON object per puzzle and line");
         sub->add_flag("--force", options.force, "Replace existing files and links");
     }
@@ -133,6 +161,30 @@ struct GenerateCommand {
         }
         if (!needs.empty()) {
             if (!readTechniques(needs, options.needs)) return 2;
+            options.filter = true;
+        }
+        if (sub->count("--level") != 0) {
+            const ineq::cli::GenerateLevel* found = nullptr;
+            for (const auto& l : ineq::cli::kLevels)
+                if (level == l.name) found = &l;
+            if (!found) {
+                std::fprintf(stderr, "ineq: generate: --level %s: not a level (trivial, easy, tricky, hard, extreme)\n",
+                             level.c_str());
+                return 2;
+            }
+            options.levelFirst = ratingPosition(found->lowest);
+            options.levelLast = ratingPosition(found->highest);
+            options.filter = true;
+        }
+        for (auto [option, text, most, min, max] :
+             {std::tuple{"--givens", &givens, 25, &options.givensMin, &options.givensMax},
+              std::tuple{"--signs", &signs, 40, &options.signsMin, &options.signsMax}}) {
+            if (sub->count(option) == 0) continue;
+            if (!readRange(*text, most, *min, *max)) {
+                std::fprintf(stderr, "ineq: generate: %s %s: not MIN-MAX with 0 <= MIN <= MAX <= %d\n", option,
+                             text->c_str(), most);
+                return 2;
+            }
             options.filter = true;
         }
         options.format = format == "ids"     ? ineq::cli::GenerateFormat::Ids
