@@ -21,6 +21,17 @@ struct GeneratorStats {
 // switches of rating hold the techniques it needs. The random source decides everything.
 GeneratorStats generatePuzzle(Random& random, Board& b, Switches& rating, GeneratorObserver* observer = nullptr);
 
+// Every technique of the rating order up to and including the last one that needs switches on;
+// none when needs has none.
+Switches ratingReach(const Switches& needs);
+// True when every technique switched on in needs is on in rating.
+bool hasEvery(const Switches& rating, const Switches& needs);
+// A construction aimed at puzzles whose rating has the techniques of needs: clues are added until
+// the techniques of ratingReach(needs) solve the board, only those are given to the reduction, and
+// the result is rated as generatePuzzle's are. The rating may still lack some of needs (see hasEvery).
+GeneratorStats generateDirected(Random& random, Board& b, Switches& rating, const Switches& needs,
+                                GeneratorObserver* observer = nullptr);
+
 // Attempt set-up: switches for the construction, an empty board with every candidate.
 void startAttempt(Board& b, Engine& e);
 // One digit step: a random open cell takes one of its remaining candidates at random.
