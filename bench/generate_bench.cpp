@@ -31,7 +31,8 @@ int clueCount(const ineq::Board& b, bool signs) {
 }
 
 // One iteration makes puzzles from successive seeds until one has the technique of the argument
-// (its row in the table); the counters give the share kept and the kept puzzles' clues.
+// (its row in the table); the counters give the share of reduced constructions kept and the kept
+// puzzles' clues.
 template <bool Directed>
 void KeptPuzzle(benchmark::State& state) {
     const ineq::Technique& t = ineq::kTechniques[std::size_t(state.range(0))];
@@ -45,11 +46,9 @@ void KeptPuzzle(benchmark::State& state) {
             ineq::SeededRandom random(seed++);
             ineq::Board b;
             ineq::Switches rating;
-            if (Directed)
-                ineq::generateDirected(random, b, rating, needs);
-            else
-                ineq::generatePuzzle(random, b, rating);
-            ++made;
+            // A directed call may reduce several constructions before the one it returns.
+            made += Directed ? ineq::generateDirected(random, b, rating, needs).reductions
+                             : ineq::generatePuzzle(random, b, rating).reductions;
             if (ineq::hasEvery(rating, needs)) {
                 givens += clueCount(b, false);
                 signs += clueCount(b, true);

@@ -149,6 +149,7 @@ GeneratorStats generatePuzzle(Random& random, Board& b, Switches& rating, Genera
     parseTechniqueList("solver", solver, unknown);
     buildUntilSolved(random, b, e, solver, stats, observer);
     reduceClues(b, e);
+    stats.reductions = 1;
     ratePuzzle(b, rating);
     return stats;
 }
@@ -168,14 +169,70 @@ bool hasEvery(const Switches& rating, const Switches& needs) {
     return true;
 }
 
+namespace {
+
+bool solvedBy(const Board& b, const Switches& techniques) {
+    Board copy = b;
+    Engine e(techniques);
+    checkPuzzle(copy, e);
+    return checkStatus(e) == CheckStatus::Solved;
+}
+
+// Attempts until the singles and the sign bounds alone solve the board, the cheapest check there
+// is: digit steps first, then sign steps. A step that makes the board contradictory is taken back
+// and another drawn; after kMisses of them, or with every sign place taken, the attempt starts again.
+void buildUntilPlainlySolved(Random& random, Board& b, Engine& e, GeneratorStats& stats,
+                             GeneratorObserver* observer) {
+    constexpr int kMisses = 20;
+    for (;;) {
+        ++stats.attempts;
+        if (observer) observer->attemptStarted();
+        const int digitSteps = 1 + random.below(5);
+        startAttempt(b, e);
+        static_cast<Switches&>(e) = Switches{};
+        int steps = 0, misses = 0;
+        while (misses < kMisses) {
+            const Board before = b;
+            if (steps < digitSteps) {
+                digitStep(random, b);
+            } else if (!signStep(random, b)) {
+                break;
+            }
+            checkPuzzle(b, e);
+            if (checkStatus(e) == CheckStatus::Solved) return;
+            if (checkStatus(e) == CheckStatus::Contradiction) {
+                b = before;
+                ++misses;
+            } else {
+                ++steps;
+            }
+        }
+    }
+}
+
+}  // namespace
+
 GeneratorStats generateDirected(Random& random, Board& b, Switches& rating, const Switches& needs,
                                 GeneratorObserver* observer) {
     GeneratorStats stats;
     Engine e;
     const Switches reach = ratingReach(needs);
-    buildUntilSolved(random, b, e, reach, stats, observer);
-    static_cast<Switches&>(e) = reach;
-    removeUnneededClues(b, e);
+    // The techniques below the last one asked for: a puzzle they solve is not rated with it.
+    Switches below = reach;
+    bool any = false;
+    for (auto t = kRatingOrder.rbegin(); t != kRatingOrder.rend() && !any; ++t)
+        if (below.*(*t)->flag == 1) {
+            below.*(*t)->flag = 0;
+            any = true;
+        }
+    // Reduced puzzles that the lower techniques solve are made again before any rating; what is
+    // left always has the last technique asked for.
+    do {
+        buildUntilPlainlySolved(random, b, e, stats, observer);
+        static_cast<Switches&>(e) = reach;
+        removeUnneededClues(b, e);
+        ++stats.reductions;
+    } while (any && solvedBy(b, below));
     ratePuzzle(b, rating);
     return stats;
 }
