@@ -1,6 +1,10 @@
-// The whole making of one rated puzzle (construction, reduction, rating) on one core.
+// The whole making of one rated puzzle (construction, reduction, rating) on one core, and the making
+// of one kept puzzle for each technique asked for: directed, and by filtering generatePuzzle's.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
+#include "engine/techniques.h"
 #include "generator/generate.h"
 
 namespace {
@@ -16,6 +20,49 @@ void GeneratePuzzle(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(GeneratePuzzle)->MinTime(2.0);
+
+int clueCount(const ineq::Board& b, bool signs) {
+    int n = 0;
+    for (int c = 0; c < ineq::kSize; ++c)
+        for (int r = 0; r < ineq::kSize; ++r)
+            n += signs ? (b.relation[c][r][ineq::kAcross] != 0) + (b.relation[c][r][ineq::kDown] != 0)
+                       : b.givens[c][r] != 0;
+    return n;
+}
+
+// One iteration makes puzzles from successive seeds until one has the technique of the argument
+// (its row in the table); the counters give the share of reduced constructions kept and the kept
+// puzzles' clues.
+template <bool Directed>
+void KeptPuzzle(benchmark::State& state) {
+    const ineq::Technique& t = ineq::kTechniques[std::size_t(state.range(0))];
+    state.SetLabel(std::string(t.code));
+    ineq::Switches needs;
+    needs.*t.flag = 1;
+    std::uint64_t seed = 1;
+    double made = 0, givens = 0, signs = 0;
+    for (auto _ : state) {
+        for (;;) {
+            ineq::SeededRandom random(seed++);
+            ineq::Board b;
+            ineq::Switches rating;
+            // A directed call may reduce several constructions before the one it returns.
+            made += Directed ? ineq::generateDirected(random, b, rating, needs).reductions
+                             : ineq::generatePuzzle(random, b, rating).reductions;
+            if (ineq::hasEvery(rating, needs)) {
+                givens += clueCount(b, false);
+                signs += clueCount(b, true);
+                break;
+            }
+        }
+    }
+    const double kept = double(state.iterations());
+    state.counters["keep"] = kept / made;
+    state.counters["givens"] = givens / kept;
+    state.counters["signs"] = signs / kept;
+}
+BENCHMARK_TEMPLATE(KeptPuzzle, true)->DenseRange(0, int(ineq::kTechniques.size()) - 1)->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(KeptPuzzle, false)->DenseRange(0, int(ineq::kTechniques.size()) - 1)->MinTime(1.0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "check/check_puzzle.h"
 #include "engine/techniques.h"
@@ -18,6 +19,51 @@ int freeSignPlaces(const Board& b) {
             if (r < 4 && b.relation[c][r][kDown] == 0) ++n;
         }
     return n;
+}
+
+// Takes away every clue the engine with its switches as they are does not need: signs first, then
+// digits, each tried once.
+void removeUnneededClues(Board& b, Engine& e) {
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r)
+            for (int dir = 0; dir < 2; ++dir) {
+                const Int saved = b.relation[c][r][dir];
+                if (saved <= 0) continue;
+                b.relation[c][r][dir] = 0;
+                checkPuzzle(b, e);
+                if (checkStatus(e) != CheckStatus::Solved) b.relation[c][r][dir] = saved;
+            }
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            const Int saved = b.givens[c][r];
+            if (saved <= 0) continue;
+            b.givens[c][r] = 0;
+            checkPuzzle(b, e);
+            if (checkStatus(e) != CheckStatus::Solved) b.givens[c][r] = saved;
+        }
+}
+
+// Attempts until one ends solved by the techniques: digit steps first (how many is drawn anew each
+// attempt), then sign steps, each checked; a contradiction or a board full of signs starts again.
+void buildUntilSolved(Random& random, Board& b, Engine& e, const Switches& techniques, GeneratorStats& stats,
+                      GeneratorObserver* observer) {
+    for (;;) {
+        ++stats.attempts;
+        if (observer) observer->attemptStarted();
+        const int digitStepLimit = random.below(5);
+        startAttempt(b, e);
+        static_cast<Switches&>(e) = techniques;
+        for (int stepCount = 0;; ++stepCount) {
+            if (digitStepLimit >= stepCount) {
+                digitStep(random, b);
+            } else if (!signStep(random, b)) {
+                break;  // every sign place is taken and the board is still open: start again
+            }
+            checkPuzzle(b, e);
+            if (checkStatus(e) == CheckStatus::Contradiction) break;
+            if (checkStatus(e) == CheckStatus::Solved) return;
+        }
+    }
 }
 
 }  // namespace
@@ -66,23 +112,7 @@ bool signStep(Random& random, Board& b) {
 
 void reduceClues(Board& b, Engine& e) {
     e.useFC = 1;
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r)
-            for (int dir = 0; dir < 2; ++dir) {
-                const Int saved = b.relation[c][r][dir];
-                if (saved <= 0) continue;
-                b.relation[c][r][dir] = 0;
-                checkPuzzle(b, e);
-                if (checkStatus(e) != CheckStatus::Solved) b.relation[c][r][dir] = saved;
-            }
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r) {
-            const Int saved = b.givens[c][r];
-            if (saved <= 0) continue;
-            b.givens[c][r] = 0;
-            checkPuzzle(b, e);
-            if (checkStatus(e) != CheckStatus::Solved) b.givens[c][r] = saved;
-        }
+    removeUnneededClues(b, e);
 }
 
 bool ratePuzzle(Board& b, Switches& rating) {
@@ -114,28 +144,95 @@ bool ratePuzzle(Board& b, Switches& rating) {
 GeneratorStats generatePuzzle(Random& random, Board& b, Switches& rating, GeneratorObserver* observer) {
     GeneratorStats stats;
     Engine e;
+    Switches solver;
+    std::string unknown;
+    parseTechniqueList("solver", solver, unknown);
+    buildUntilSolved(random, b, e, solver, stats, observer);
+    reduceClues(b, e);
+    stats.reductions = 1;
+    ratePuzzle(b, rating);
+    return stats;
+}
+
+Switches ratingReach(const Switches& needs) {
+    Switches reach;
+    std::size_t last = 0;  // one past the last listed technique in rating order
+    for (std::size_t i = 0; i < kRatingOrder.size(); ++i)
+        if (needs.*kRatingOrder[i]->flag == 1) last = i + 1;
+    for (std::size_t i = 0; i < last; ++i) reach.*kRatingOrder[i]->flag = 1;
+    return reach;
+}
+
+bool hasEvery(const Switches& rating, const Switches& needs) {
+    for (const Technique& t : kTechniques)
+        if (needs.*t.flag == 1 && rating.*t.flag != 1) return false;
+    return true;
+}
+
+namespace {
+
+bool solvedBy(const Board& b, const Switches& techniques) {
+    Board copy = b;
+    Engine e(techniques);
+    checkPuzzle(copy, e);
+    return checkStatus(e) == CheckStatus::Solved;
+}
+
+// Attempts until the singles and the sign bounds alone solve the board, the cheapest check there
+// is: digit steps first, then sign steps. A step that makes the board contradictory is taken back
+// and another drawn; after kMisses of them, or with every sign place taken, the attempt starts again.
+void buildUntilPlainlySolved(Random& random, Board& b, Engine& e, GeneratorStats& stats,
+                             GeneratorObserver* observer) {
+    constexpr int kMisses = 20;
     for (;;) {
         ++stats.attempts;
         if (observer) observer->attemptStarted();
-        const int digitStepLimit = random.below(5);
+        const int digitSteps = 1 + random.below(5);
         startAttempt(b, e);
-        bool solved = false;
-        for (int stepCount = 0;; ++stepCount) {
-            if (digitStepLimit >= stepCount) {
+        static_cast<Switches&>(e) = Switches{};
+        int steps = 0, misses = 0;
+        while (misses < kMisses) {
+            const Board before = b;
+            if (steps < digitSteps) {
                 digitStep(random, b);
             } else if (!signStep(random, b)) {
-                break;  // every sign place is taken and the board is still open: start again
-            }
-            checkPuzzle(b, e);
-            if (checkStatus(e) == CheckStatus::Contradiction) break;
-            if (checkStatus(e) == CheckStatus::Solved) {
-                solved = true;
                 break;
             }
+            checkPuzzle(b, e);
+            if (checkStatus(e) == CheckStatus::Solved) return;
+            if (checkStatus(e) == CheckStatus::Contradiction) {
+                b = before;
+                ++misses;
+            } else {
+                ++steps;
+            }
         }
-        if (solved) break;
     }
-    reduceClues(b, e);
+}
+
+}  // namespace
+
+GeneratorStats generateDirected(Random& random, Board& b, Switches& rating, const Switches& needs,
+                                GeneratorObserver* observer) {
+    GeneratorStats stats;
+    Engine e;
+    const Switches reach = ratingReach(needs);
+    // The techniques below the last one asked for: a puzzle they solve is not rated with it.
+    Switches below = reach;
+    bool any = false;
+    for (auto t = kRatingOrder.rbegin(); t != kRatingOrder.rend() && !any; ++t)
+        if (below.*(*t)->flag == 1) {
+            below.*(*t)->flag = 0;
+            any = true;
+        }
+    // Reduced puzzles that the lower techniques solve are made again before any rating; what is
+    // left always has the last technique asked for.
+    do {
+        buildUntilPlainlySolved(random, b, e, stats, observer);
+        static_cast<Switches&>(e) = reach;
+        removeUnneededClues(b, e);
+        ++stats.reductions;
+    } while (any && solvedBy(b, below));
     ratePuzzle(b, rating);
     return stats;
 }

@@ -14,12 +14,26 @@ struct GeneratorObserver {
 };
 
 struct GeneratorStats {
-    int attempts = 0;  // attempts started, the successful one included
+    int attempts = 0;    // attempts started, the successful one included
+    int reductions = 0;  // constructions reduced, the one returned included
 };
 
 // One construction: the givens and relation of b hold the reduced puzzle afterwards, and the
 // switches of rating hold the techniques it needs. The random source decides everything.
 GeneratorStats generatePuzzle(Random& random, Board& b, Switches& rating, GeneratorObserver* observer = nullptr);
+
+// Every technique of the rating order up to and including the last one that needs switches on;
+// none when needs has none.
+Switches ratingReach(const Switches& needs);
+// True when every technique switched on in needs is on in rating.
+bool hasEvery(const Switches& rating, const Switches& needs);
+// A construction aimed at puzzles whose rating has the techniques of needs: clues are added until
+// the singles and sign bounds alone solve the board, then reduced against ratingReach(needs), and
+// the result rated as generatePuzzle's are. Constructions start again until the techniques below
+// the last one asked for leave the reduced puzzle unsolved, so the rating always has that one; with
+// several asked for it may lack the others (see hasEvery). Everything comes from random.
+GeneratorStats generateDirected(Random& random, Board& b, Switches& rating, const Switches& needs,
+                                GeneratorObserver* observer = nullptr);
 
 // Attempt set-up: switches for the construction, an empty board with every candidate.
 void startAttempt(Board& b, Engine& e);
