@@ -195,12 +195,6 @@ std::vector<std::string> techniqueCodes(const Switches& e) {
     return codes;
 }
 
-bool hasAll(const Switches& rating, const Switches& needs) {
-    for (const Technique& t : kTechniques)
-        if (needs.*t.flag == 1 && rating.*t.flag != 1) return false;
-    return true;
-}
-
 int clues(const Board& b, bool signs);
 
 // The rating position of the hardest technique a rating has, 0 for none.
@@ -213,11 +207,23 @@ int hardest(const Switches& rating) {
 
 // Whether a made puzzle passes the run's filter: the techniques asked for, the level, the clue counts.
 bool accepted(const GenerateOptions& o, const Candidate& c) {
-    if (!hasAll(c.rating, o.needs)) return false;
+    if (!hasEvery(c.rating, o.needs)) return false;
     const int h = hardest(c.rating);
     if (h < o.levelFirst || h > o.levelLast) return false;
     const int givens = clues(c.board, false), signs = clues(c.board, true);
     return givens >= o.givensMin && givens <= o.givensMax && signs >= o.signsMin && signs <= o.signsMax;
+}
+
+// What a try's construction aims at: the techniques of --needs; for a level with techniques, one of
+// them, in turn from try to try; else nothing.
+Switches aimOf(const GenerateOptions& o, int tryNumber) {
+    if (!hasEvery(Switches{}, o.needs)) return o.needs;
+    Switches aim;
+    std::vector<const Technique*> level;
+    for (const Technique* t : kRatingOrder)
+        if (t->ratingOrder >= std::max(1, o.levelFirst) && t->ratingOrder <= o.levelLast) level.push_back(t);
+    if (!level.empty() && o.levelLast < 99) aim.*level[std::size_t(tryNumber - 1) % level.size()]->flag = 1;
+    return aim;
 }
 
 // Fills the slot with the puzzle of this index (on a worker thread) and stages its file, so that the
@@ -229,7 +235,12 @@ void makeCandidate(const GenerateOptions& o, const std::string& tempPattern, std
     const std::uint64_t indexSeed = candidateSeed(o.seed, index - 1);
     for (c.tries = 1; c.tries <= kTriesPerPuzzle && !c.kept && stopSignal == 0; ++c.tries) {
         SeededRandom random(c.tries == 1 ? indexSeed : candidateSeed(indexSeed, std::uint64_t(c.tries - 1)));
-        c.stats = generatePuzzle(random, c.board, c.rating);
+        // Asked for techniques, the construction aims at them; otherwise it is the generator's own.
+        const Switches aim = aimOf(o, c.tries);
+        if (hasEvery(Switches{}, aim))
+            c.stats = generatePuzzle(random, c.board, c.rating);
+        else
+            c.stats = generateDirected(random, c.board, c.rating, aim);
         c.kept = !o.filter || accepted(o, c);
         if (!o.filter) break;
     }
