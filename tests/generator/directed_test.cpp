@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "check/verify.h"
 #include "engine/techniques.h"
 #include "generator/generate.h"
+#include "tests/support/brute_force.h"
 
 namespace ineq::test {
 namespace {
@@ -71,7 +71,7 @@ TEST_P(DirectedPerTechnique, UniqueRatedAndNeedingTheTechnique) {
         Switches rating;
         const GeneratorStats stats = generateDirected(random, b, rating, needs);
         reductions += stats.reductions;
-        EXPECT_EQ(verifyPuzzle(b, 2), 1) << t.code << " seed " << seed;
+        EXPECT_EQ(test::countSolutions(b, 2), 1) << t.code << " seed " << seed;
         Board again = b;
         Switches rerated;
         EXPECT_TRUE(ratePuzzle(again, rerated));
@@ -119,7 +119,7 @@ TEST(Directed, SeveralOrNoTechniquesAskedFor) {
             Switches rating;
             CountingObserver observer;
             const GeneratorStats stats = generateDirected(random, b, rating, listed(needs), &observer);
-            EXPECT_EQ(verifyPuzzle(b, 2), 1) << needs << " seed " << seed;
+            EXPECT_EQ(test::countSolutions(b, 2), 1) << needs << " seed " << seed;
             EXPECT_EQ(observer.started, stats.attempts);
             if (std::string(needs) == "np,nl") {
                 EXPECT_EQ(rating.useNL, 1) << seed;
