@@ -8,6 +8,7 @@
 #include "engine/techniques.h"
 #include "tests/support/board_builder.h"
 #include "tests/support/board_text.h"
+#include "tests/support/finding_cases.h"
 #include "tests/support/random_puzzle.h"
 
 namespace ineq {
@@ -17,10 +18,7 @@ using namespace test;
 
 using Step = void (*)(Board&, const Engine&, const CandidateMasks&);
 
-struct Collector : FindingListener {
-    std::vector<Finding> findings;
-    void found(const Finding& f) override { findings.push_back(f); }
-};
+using Collector = FindingCollector;
 
 std::string cellName(int c, int r) { return {char('a' + c), char('1' + r)}; }
 
@@ -53,16 +51,8 @@ std::string removesOf(const Finding& f) {
     return out;
 }
 
-struct Sign {
-    int c, r, dir;  // relation[c][r][dir]
-    Int code;
-};
-
-struct Expected {
-    const char* words;
-    const char* pattern;
-    const char* removes;
-};
+using Sign = SignAt;
+using Expected = ExpectedFinding;
 
 struct FindingCase {
     const char* name;
@@ -75,11 +65,7 @@ struct FindingCase {
 
 constexpr const char* kAll = "12345 12345 12345 12345 12345";
 
-Board boardOf(const FindingCase& t) {
-    Board b = candidatesBoard(t.rows);
-    for (const Sign& s : t.signs) b.relation[s.c][s.r][s.dir] = s.code;
-    return b;
-}
+Board boardOf(const FindingCase& t) { return boardWithSigns(t.rows, t.signs); }
 
 const FindingCase kCases[] = {
     // a1 {1,2} - a3 {2,3} down column a - d3 {1,3} along row 3, and back the same way from d3.

@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "tests/support/board_builder.h"
 #include "tests/support/board_text.h"
+#include "tests/support/finding_cases.h"
 #include "tests/support/random_puzzle.h"
 
 namespace ineq {
@@ -17,22 +18,10 @@ namespace {
 
 using namespace test;
 
-struct Collector final : FindingListener {
-    std::vector<Finding> findings;
-    void found(const Finding& f) override { findings.push_back(f); }
-};
-
-struct Sign {
-    int c, r, dir;  // relation[c][r][dir]
-    Int code;
-};
-
+using Collector = FindingCollector;
+using Sign = SignAt;
 // One finding as texts: "c,r:digits" for the pattern (every entry "c3") and for the removes.
-struct Expected {
-    const char* words;
-    const char* pattern;
-    const char* removes;
-};
+using Expected = ExpectedFinding;
 
 struct FindingCase {
     const char* name;
@@ -46,11 +35,7 @@ constexpr const char* kAll = "12345 12345 12345 12345 12345";
 constexpr const char* kNo4InColumnB = "12345 1235 12345 12345 12345";
 constexpr const char* kNo4InColumnA = "1235 12345 12345 12345 12345";
 
-Board boardOf(const char* const (&rows)[5], const std::vector<Sign>& signs) {
-    Board b = candidatesBoard(rows);
-    for (const Sign& s : signs) b.relation[s.c][s.r][s.dir] = s.code;
-    return b;
-}
+Board boardOf(const char* const (&rows)[5], const std::vector<Sign>& signs) { return boardWithSigns(rows, signs); }
 
 std::string patternOf(const Finding& f) {
     return cellsWhere([&](int c, int r, int k) {
