@@ -210,6 +210,29 @@ void buildUntilPlainlySolved(Random& random, Board& b, Engine& e, GeneratorStats
     }
 }
 
+// Takes away each clue the engine's techniques do not need, in an order drawn from random: a fixed
+// order keeps the same places of clue from puzzle to puzzle, and so fewer that need more.
+void removeInRandomOrder(Random& random, Board& b, Engine& e) {
+    int clues[65][3], n = 0;
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            if (b.givens[c][r] != 0) clues[n][0] = c, clues[n][1] = r, clues[n++][2] = -1;
+            for (int dir = 0; dir < 2; ++dir)
+                if (b.relation[c][r][dir] > 0) clues[n][0] = c, clues[n][1] = r, clues[n++][2] = dir;
+        }
+    for (int i = n - 1; i > 0; --i) {
+        const int j = random.below(i + 1);
+        for (int k = 0; k < 3; ++k) std::swap(clues[i][k], clues[j][k]);
+    }
+    for (int i = 0; i < n; ++i) {
+        Int& at = clues[i][2] < 0 ? b.givens[clues[i][0]][clues[i][1]] : b.relation[clues[i][0]][clues[i][1]][clues[i][2]];
+        const Int saved = at;
+        at = 0;
+        checkPuzzle(b, e);
+        if (checkStatus(e) != CheckStatus::Solved) at = saved;
+    }
+}
+
 }  // namespace
 
 GeneratorStats generateDirected(Random& random, Board& b, Switches& rating, const Switches& needs,
@@ -230,7 +253,7 @@ GeneratorStats generateDirected(Random& random, Board& b, Switches& rating, cons
     do {
         buildUntilPlainlySolved(random, b, e, stats, observer);
         static_cast<Switches&>(e) = reach;
-        removeUnneededClues(b, e);
+        removeInRandomOrder(random, b, e);
         ++stats.reductions;
     } while (any && solvedBy(b, below));
     ratePuzzle(b, rating);
