@@ -237,10 +237,14 @@ void makeCandidate(const GenerateOptions& o, const std::string& tempPattern, std
         SeededRandom random(c.tries == 1 ? indexSeed : candidateSeed(indexSeed, std::uint64_t(c.tries - 1)));
         // Asked for techniques, the construction aims at them; otherwise it is the generator's own.
         const Switches aim = aimOf(o, c.tries);
+        // Few digits make puzzles that need more, but a run that bounds the givens draws as many as
+        // the generator does.
+        const bool boundedGivens = o.givensMin > 0 || o.givensMax < 25;
         if (hasEvery(Switches{}, aim))
             c.stats = generatePuzzle(random, c.board, c.rating);
         else
-            c.stats = generateDirected(random, c.board, c.rating, aim);
+            c.stats = generateDirected(random, c.board, c.rating, aim, nullptr,
+                                       boundedGivens ? kGeneratorDigitSteps : DigitSteps{});
         c.kept = !o.filter || accepted(o, c);
         if (!o.filter) break;
     }

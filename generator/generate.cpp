@@ -182,12 +182,12 @@ bool solvedBy(const Board& b, const Switches& techniques) {
 // is: digit steps first, then sign steps. A step that makes the board contradictory is taken back
 // and another drawn; after kMisses of them, or with every sign place taken, the attempt starts again.
 void buildUntilPlainlySolved(Random& random, Board& b, Engine& e, GeneratorStats& stats,
-                             GeneratorObserver* observer) {
+                             GeneratorObserver* observer, DigitSteps given) {
     constexpr int kMisses = 20;
     for (;;) {
         ++stats.attempts;
         if (observer) observer->attemptStarted();
-        const int digitSteps = 1 + random.below(5);
+        const int digitSteps = given.fewest + random.below(given.choices);
         startAttempt(b, e);
         static_cast<Switches&>(e) = Switches{};
         int steps = 0, misses = 0;
@@ -236,7 +236,7 @@ void removeInRandomOrder(Random& random, Board& b, Engine& e) {
 }  // namespace
 
 GeneratorStats generateDirected(Random& random, Board& b, Switches& rating, const Switches& needs,
-                                GeneratorObserver* observer) {
+                                GeneratorObserver* observer, DigitSteps digitSteps) {
     GeneratorStats stats;
     Engine e;
     const Switches reach = ratingReach(needs);
@@ -251,7 +251,7 @@ GeneratorStats generateDirected(Random& random, Board& b, Switches& rating, cons
     // Reduced puzzles that the lower techniques solve are made again before any rating; what is
     // left always has the last technique asked for.
     do {
-        buildUntilPlainlySolved(random, b, e, stats, observer);
+        buildUntilPlainlySolved(random, b, e, stats, observer, digitSteps);
         static_cast<Switches&>(e) = reach;
         removeInRandomOrder(random, b, e);
         ++stats.reductions;

@@ -33,8 +33,14 @@ bool hasEvery(const Switches& rating, const Switches& needs);
 // the result rated as generatePuzzle's are. Constructions start again until the techniques below
 // the last one asked for leave the reduced puzzle unsolved, so the rating always has that one; with
 // several asked for it may lack the others (see hasEvery). Everything comes from random.
+// How many digit steps a construction starts with: fewest + a draw below choices. Few digits make
+// puzzles that need more; as generatePuzzle draws them (1 to 5), the givens come out as they do there.
+struct DigitSteps {
+    int fewest = 0, choices = 2;
+};
+inline constexpr DigitSteps kGeneratorDigitSteps{1, 5};
 GeneratorStats generateDirected(Random& random, Board& b, Switches& rating, const Switches& needs,
-                                GeneratorObserver* observer = nullptr);
+                                GeneratorObserver* observer = nullptr, DigitSteps digitSteps = {});
 
 // Attempt set-up: switches for the construction, an empty board with every candidate.
 void startAttempt(Board& b, Engine& e);
