@@ -183,7 +183,7 @@ bool solvedBy(const Board& b, const Switches& techniques) {
 // and another drawn; after kMisses of them, or with every sign place taken, the attempt starts again.
 void buildUntilPlainlySolved(Random& random, Board& b, Engine& e, GeneratorStats& stats,
                              GeneratorObserver* observer, DigitSteps given) {
-    constexpr int kMisses = 20;
+    constexpr int kMisses = 8;
     for (;;) {
         ++stats.attempts;
         if (observer) observer->attemptStarted();
