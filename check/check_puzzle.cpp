@@ -251,9 +251,15 @@ const char* statusName(CheckStatus s) {
     return "";
 }
 
-CheckStatus checkStatus(const Engine& e) {
+CheckStatus checkStatus(const RunReport& e) {
     if (e.contradiction == 1) return CheckStatus::Contradiction;
     return e.isSolved == 1 ? CheckStatus::Solved : CheckStatus::Open;
+}
+
+CheckStatus boardStatus(const Board& b) {
+    RunReport verdict;
+    evaluateBoard(b, verdict);
+    return checkStatus(verdict);
 }
 
 }  // namespace ineq

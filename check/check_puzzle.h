@@ -17,6 +17,8 @@ int checkPuzzle(Board& b, Engine& e);
 // The same by the whole runs alone, with nothing skipped: the reference that checkPuzzle must equal.
 int checkPuzzleByRuns(Board& b, Engine& e);
 // The verdict of the last evaluation: a contradiction first, then solved, else open.
-CheckStatus checkStatus(const Engine& e);
+CheckStatus checkStatus(const RunReport& e);
+// The verdict on a board's candidates as they stand.
+CheckStatus boardStatus(const Board& b);
 
 }  // namespace ineq

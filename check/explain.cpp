@@ -98,9 +98,7 @@ namespace {
 // those runs, on the board it was found on, that removes a candidate still on this board. It is as
 // sound here, since this board keeps every solution that board kept.
 std::optional<ExplainedStep> stepFromTheRuns(const Board& start, const Board& now, const Switches& switches) {
-    Engine verdict;
-    evaluateBoard(now, verdict);
-    if (checkStatus(verdict) != CheckStatus::Open) return std::nullopt;
+    if (boardStatus(now) != CheckStatus::Open) return std::nullopt;
     FirstChange first(now);
     Board run = start;
     for (int n = 1; !first.step(); ++n) {
@@ -127,9 +125,7 @@ ExplainedPath explainPath(const Board& start, const Switches& switches) {
         applyExplainedStep(path.end, *step);
         path.steps.push_back(std::move(*step));
     }
-    Engine e;
-    evaluateBoard(path.end, e);
-    path.status = checkStatus(e);
+    path.status = boardStatus(path.end);
     return path;
 }
 
