@@ -46,15 +46,6 @@ nlohmann::ordered_json endJson(const std::string& file, CheckStatus status, cons
     return j;
 }
 
-bool readSetUp(const std::string& file, Board& board, bool json) {
-    if (std::string error = readInput(file, board); !error.empty()) {
-        reportUnreadable(file, error, json);
-        return false;
-    }
-    setUpFromGivens(board);
-    return true;
-}
-
 // The solver's screen for the board with the step's pattern in its preview colours and its
 // removals in the red the eliminations view gives marks (that view alone would hide the pattern).
 bool writeHintPng(const Board& start, const Switches& switches, const ExplainedStep* step, const std::string& png,
@@ -105,9 +96,7 @@ int hint(const std::string& file, const Switches& switches, bool json, const std
         return 0;
     }
     // No step: the board is solved, or the logic is stuck, or it has a contradiction.
-    Engine e;
-    evaluateBoard(board, e);
-    const CheckStatus status = checkStatus(e);
+    const CheckStatus status = boardStatus(board);
     if (json)
         outJson(endJson(file, status, board));
     else

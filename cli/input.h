@@ -33,4 +33,15 @@ inline void reportUnreadable(const std::string& file, const std::string& error, 
     }
 }
 
+// Reads file into board and sets its candidates up from the givens; false after telling why it
+// could not be read.
+inline bool readSetUp(const std::string& file, Board& board, bool json) {
+    if (std::string error = readInput(file, board); !error.empty()) {
+        reportUnreadable(file, error, json);
+        return false;
+    }
+    setUpFromGivens(board);
+    return true;
+}
+
 }  // namespace ineq::cli

@@ -15,11 +15,7 @@ namespace ineq::cli {
 // when png is "-".
 int show(const std::string& file, const std::string& png, int scale, bool solution) {
     Board board;
-    if (std::string error = readInput(file, board); !error.empty()) {
-        reportUnreadable(file, error, false);
-        return 1;
-    }
-    setUpFromGivens(board);
+    if (!readSetUp(file, board, false)) return 1;
     if (solution) {
         Engine all(everyTechnique());
         checkPuzzle(board, all);

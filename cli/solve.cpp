@@ -140,11 +140,7 @@ void printBoardText(const std::string& file, const char* status, const Board& b)
 
 int solve(const std::string& file, const Switches& switches, bool trace, bool json) {
     Board board;
-    if (std::string error = readInput(file, board); !error.empty()) {
-        reportUnreadable(file, error, json);
-        return 1;
-    }
-    setUpFromGivens(board);
+    if (!readSetUp(file, board, json)) return 1;
     Engine e(switches);
     // Steps as the solver's space key makes them: a preview run, then an apply run, until a step
     // changes nothing; a contradiction ends the stepping as it ends the solver.
