@@ -95,7 +95,16 @@ void placeSingles(Board& b, Engine& e, CandidateMasks& m) {
 }
 
 void describeSingles(const Board& b, const CandidateMasks& m, FindingListener& listener) {
-    auto tell = [&](int c, int r, int k, bool isRow, bool hidden) {
+    // The singles the engine would enter, found by the same search on copies of the masks.
+    CandidateMasks scratch = m;
+    Int entered[5][5];
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) entered[c][r] = b.cand[c][r][0];
+    Int placed[26][3];
+    int hidden = 0;
+    const int count = enterSingles(scratch, entered, placed, hidden);
+    for (int i = 1; i <= count; ++i) {
+        const int c = placed[i][0], r = placed[i][1], k = placed[i][2];
         Finding f;
         f.technique = "single";
         f.enterCol = c;
@@ -103,24 +112,15 @@ void describeSingles(const Board& b, const CandidateMasks& m, FindingListener& l
         f.enterDigit = k;
         f.addPattern(c, r, k, "c2");
         f.sayCell(c, r).say(" = ").sayDigit(k);
-        if (hidden)
-            f.say(": the only place for ").sayDigit(k).say(" in ").sayLine(isRow, isRow ? r : c);
-        else
+        if (i > hidden) {
             f.say(": the only digit left in ").sayCell(c, r);
+        } else {
+            // The column is searched first, so a digit with one place in both lines is the column's.
+            const bool inColumn = bitCount(m.inColumn[c][k]) == 1;
+            f.say(": the only place for ").sayDigit(k).say(" in ").sayLine(!inColumn, inColumn ? c : r);
+        }
         listener.found(f);
-    };
-    auto open = [&](int c, int r) { return b.cand[c][r][0] == 0 && bitCount(m.cell[c][r]) >= 2; };
-    for (int c = 0; c < kSize; ++c)
-        for (int k = 1; k <= 5; ++k)
-            if (bitCount(m.inColumn[c][k]) == 1 && open(c, lowestBit(m.inColumn[c][k])))
-                tell(c, lowestBit(m.inColumn[c][k]), k, false, true);
-    for (int r = 0; r < kSize; ++r)
-        for (int k = 1; k <= 5; ++k)
-            if (bitCount(m.inRow[r][k]) == 1 && open(lowestBit(m.inRow[r][k]), r))
-                tell(lowestBit(m.inRow[r][k]), r, k, true, true);
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r)
-            if (b.cand[c][r][0] == 0 && bitCount(m.cell[c][r]) == 1) tell(c, r, lowestBit(m.cell[c][r]), false, false);
+    }
 }
 
 }  // namespace ineq
