@@ -29,6 +29,9 @@ struct CheckOptions {
 };
 int check(const std::vector<std::string>& files, const CheckOptions& options);
 
+// The top of the range of --level that takes every puzzle, above every rating position.
+constexpr int kEveryLevel = 99;
+
 // What ineq generate gives: puzzle files (listed), or game IDs or JSON lines on standard output alone.
 enum class GenerateFormat { Files, Ids, Jsonl };
 
@@ -39,9 +42,9 @@ struct GenerateOptions {
     std::uint64_t seed = 1;
     int jobs = defaultJobs();
     std::string out = ".";
-    bool filter = false;  // keep only puzzles that pass what follows
-    Switches needs;       // every technique of these in the rating
-    int levelFirst = 0, levelLast = 99;  // the hardest technique's rating position in this range, 0 for none
+    // Only puzzles that pass all of these are kept; the defaults pass every puzzle.
+    Switches needs;  // every technique of these in the rating
+    int levelFirst = 0, levelLast = kEveryLevel;  // the hardest technique's rating position in this range, 0 for none
     int givensMin = 0, givensMax = 25, signsMin = 0, signsMax = 40;
     bool json = false;
     bool force = false;

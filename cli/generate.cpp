@@ -217,12 +217,12 @@ bool accepted(const GenerateOptions& o, const Candidate& c) {
 // What a try's construction aims at: the techniques of --needs; for a level with techniques, one of
 // them, in turn from try to try; else nothing.
 Switches aimOf(const GenerateOptions& o, int tryNumber) {
-    if (!hasEvery(Switches{}, o.needs)) return o.needs;
+    if (anyOn(o.needs)) return o.needs;
     Switches aim;
-    std::vector<const Technique*> level;
-    for (const Technique* t : kRatingOrder)
-        if (t->ratingOrder >= std::max(1, o.levelFirst) && t->ratingOrder <= o.levelLast) level.push_back(t);
-    if (!level.empty() && o.levelLast < 99) aim.*level[std::size_t(tryNumber - 1) % level.size()]->flag = 1;
+    // The level's techniques are the rating positions from levelFirst (at least 1) to levelLast.
+    const int first = std::max(1, o.levelFirst);
+    if (o.levelLast == kEveryLevel || o.levelLast < first) return aim;
+    aim.*kRatingOrder[std::size_t(first - 1 + (tryNumber - 1) % (o.levelLast - first + 1))]->flag = 1;
     return aim;
 }
 
@@ -240,13 +240,12 @@ void makeCandidate(const GenerateOptions& o, const std::string& tempPattern, std
         // Few digits make puzzles that need more, but a run that bounds the givens draws as many as
         // the generator does.
         const bool boundedGivens = o.givensMin > 0 || o.givensMax < 25;
-        if (hasEvery(Switches{}, aim))
+        if (!anyOn(aim))
             c.stats = generatePuzzle(random, c.board, c.rating);
         else
             c.stats = generateDirected(random, c.board, c.rating, aim, nullptr,
                                        boundedGivens ? kGeneratorDigitSteps : DigitSteps{});
-        c.kept = !o.filter || accepted(o, c);
-        if (!o.filter) break;
+        c.kept = accepted(o, c);
     }
     c.file.discard();
     if (c.kept && o.format == GenerateFormat::Files) c.file.stage(tempPattern, c.board);

@@ -140,10 +140,14 @@ struct GenerateCommand {
             ->capture_default_str();
         sub->add_option("--needs", needs, "Keep only puzzles whose rating has every technique of this list");
         std::string levels;
-        for (const auto& l : ineq::cli::kLevels)
+        std::vector<std::string> names;
+        for (const auto& l : ineq::cli::kLevels) {
             levels += std::string(levels.empty() ? "" : ", ") + l.name +
                       (*l.lowest ? std::string(" (") + l.lowest + ".." + l.highest + ")" : std::string(" (none)"));
-        sub->add_option("--level", level, "Keep only puzzles whose hardest technique is of this level: " + levels);
+            names.emplace_back(l.name);
+        }
+        sub->add_option("--level", level, "Keep only puzzles whose hardest technique is of this level: " + levels)
+            ->check(CLI::IsMember(names));
         sub->add_option("--givens", givens, "Keep only puzzles with MIN-MAX givens")->type_name("MIN-MAX");
         sub->add_option("--signs", signs, "Keep only puzzles with MIN-MAX signs")->type_name("MIN-MAX");
         sub->add_flag("--json", options.json, "One JSON object per puzzle and line");
@@ -159,23 +163,13 @@ struct GenerateCommand {
                 return 2;
             }
         }
-        if (!needs.empty()) {
-            if (!readTechniques(needs, options.needs)) return 2;
-            options.filter = true;
-        }
-        if (sub->count("--level") != 0) {
-            const ineq::cli::GenerateLevel* found = nullptr;
-            for (const auto& l : ineq::cli::kLevels)
-                if (level == l.name) found = &l;
-            if (!found) {
-                std::fprintf(stderr, "ineq: generate: --level %s: not a level (trivial, easy, tricky, hard, extreme)\n",
-                             level.c_str());
-                return 2;
+        if (!needs.empty() && !readTechniques(needs, options.needs)) return 2;
+        // The option's check admits only the names of kLevels.
+        for (const auto& l : ineq::cli::kLevels)
+            if (level == l.name) {
+                options.levelFirst = ratingPosition(l.lowest);
+                options.levelLast = ratingPosition(l.highest);
             }
-            options.levelFirst = ratingPosition(found->lowest);
-            options.levelLast = ratingPosition(found->highest);
-            options.filter = true;
-        }
         for (auto [option, text, most, min, max] :
              {std::tuple{"--givens", &givens, 25, &options.givensMin, &options.givensMax},
               std::tuple{"--signs", &signs, 40, &options.signsMin, &options.signsMax}}) {
@@ -185,7 +179,6 @@ struct GenerateCommand {
                              text->c_str(), most);
                 return 2;
             }
-            options.filter = true;
         }
         options.format = format == "ids"     ? ineq::cli::GenerateFormat::Ids
                          : format == "jsonl" ? ineq::cli::GenerateFormat::Jsonl

@@ -147,6 +147,13 @@ inline const Technique* techniqueForKey(char key) {
 // nothing.
 void toggleSwitch(Switches& e, char key);
 
+// True when some technique is switched on.
+constexpr bool anyOn(const Switches& s) {
+    for (const Technique& t : kTechniques)
+        if (s.*t.flag == 1) return true;
+    return false;
+}
+
 // Every technique of the table switched on.
 constexpr Switches everyTechnique() {
     Switches all;
