@@ -179,20 +179,26 @@ const FindingCase kCases[] = {
      {}},
 };
 
+// The case's step run once on its board with a listener; the board keeps the run's marks.
+std::vector<Finding> findingsOf(const FindingCase& t, Board& b) {
+    Collector listener;
+    Engine e;
+    e.useII = t.useII;
+    e.listener = &listener;
+    t.step(b, e, CandidateMasks(b));
+    return listener.findings;
+}
+
 TEST(FindingsChains, WordsPatternAndRemovesOfEachFinding) {
     for (const FindingCase& t : kCases) {
         Board b = boardOf(t);
-        Collector listener;
-        Engine e;
-        e.useII = t.useII;
-        e.listener = &listener;
-        t.step(b, e, CandidateMasks(b));
+        const std::vector<Finding> found = findingsOf(t, b);
         std::string all;
-        for (const Finding& f : listener.findings)
+        for (const Finding& f : found)
             all += std::string("\n") + f.words + " | " + patternOf(f) + " | " + removesOf(f);
-        EXPECT_EQ(listener.findings.size(), t.findings.size()) << t.name << all;
-        for (std::size_t i = 0; i < t.findings.size() && i < listener.findings.size(); ++i) {
-            const Finding& f = listener.findings[i];
+        EXPECT_EQ(found.size(), t.findings.size()) << t.name << all;
+        for (std::size_t i = 0; i < t.findings.size() && i < found.size(); ++i) {
+            const Finding& f = found[i];
             EXPECT_STREQ(f.words, t.findings[i].words) << t.name << " #" << i;
             EXPECT_EQ(f.wordCount, std::strlen(f.words)) << t.name << " #" << i;
             EXPECT_EQ(patternOf(f), t.findings[i].pattern) << t.name << " #" << i;
@@ -204,13 +210,8 @@ TEST(FindingsChains, WordsPatternAndRemovesOfEachFinding) {
 TEST(FindingsChains, FindingsRemoveExactlyTheCandidatesTheRunMarks) {
     for (const FindingCase& t : kCases) {
         Board b = boardOf(t);
-        Collector listener;
-        Engine e;
-        e.useII = t.useII;
-        e.listener = &listener;
-        t.step(b, e, CandidateMasks(b));
         unsigned removed[5][5]{};
-        for (const Finding& f : listener.findings)
+        for (const Finding& f : findingsOf(t, b))
             for (int c = 0; c < kSize; ++c)
                 for (int r = 0; r < kSize; ++r) removed[c][r] |= f.removes[c][r];
         const std::string fromFindings =
