@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "tests/support/board_builder.h"
+#include "tests/support/colour_switches.h"
 #include "tests/support/board_text.h"
 
 namespace ineq {
@@ -124,27 +125,23 @@ const char* const kTrapRows[5] = {"12345 2345 12345 2345 2345", "12345 12345 234
 TEST(Clusters, StepRunsOnlyWhenMcOrNlIsOn) {
     struct Case {
         const char* name;
-        Int mc, nl, ac, fc;
+        ColourSwitches switches;
         bool runs;
     };
     const Case cases[] = {
-        {"all off", 0, 0, 0, 0, false},
-        {"ac alone", 0, 0, 1, 0, false},
-        {"fc alone", 0, 0, 0, 1, false},
-        {"ac and fc", 0, 0, 1, 1, false},
-        {"mc set to 2 is off", 2, 0, 0, 0, false},
-        {"mc", 1, 0, 0, 0, true},
-        {"nl", 0, 1, 0, 0, true},
-        {"mc with ac", 1, 0, 1, 0, true},
+        {"all off", {0, 0, 0, 0}, false},
+        {"ac alone", {0, 0, 1, 0}, false},
+        {"fc alone", {0, 0, 0, 1}, false},
+        {"ac and fc", {0, 0, 1, 1}, false},
+        {"mc set to 2 is off", {2, 0, 0, 0}, false},
+        {"mc", {1, 0, 0, 0}, true},
+        {"nl", {0, 1, 0, 0}, true},
+        {"mc with ac", {1, 0, 1, 0}, true},
     };
     for (const Case& t : cases) {
         for (Int preview : {Int(1), Int(0)}) {
             Board b = test::candidatesBoard(kTrapRows);
-            Engine e;
-            e.useMC = t.mc;
-            e.useNL = t.nl;
-            e.useAC = t.ac;
-            e.useFC = t.fc;
+            Engine e = colourEngine(t.switches);
             e.previewMode = preview;
             solveStep(b, e);
             const std::string what = std::string(t.name) + (preview ? " / preview" : " / apply");

@@ -9,16 +9,13 @@
 
 #include "engine/engine.h"
 #include "tests/support/board_builder.h"
+#include "tests/support/colour_switches.h"
 #include "tests/support/board_text.h"
 
 namespace ineq {
 namespace {
 
 using namespace test;
-
-struct ColourSwitches {
-    Int mc, nl, ac;
-};
 
 // Hand-made clusters, as buildClusters would leave them.
 Clusters clustersOf(const char* colours, int count) {
@@ -28,13 +25,6 @@ Clusters clustersOf(const char* colours, int count) {
     return cl;
 }
 
-Engine engineWith(ColourSwitches s) {
-    Engine e;
-    e.useMC = s.mc;
-    e.useNL = s.nl;
-    e.useAC = s.ac;
-    return e;
-}
 
 constexpr ColourSwitches kMC{1, 0, 0}, kNL{0, 1, 0}, kMCAC{1, 0, 1};
 
@@ -57,7 +47,7 @@ TEST(ColourTest, TrapMarksCandidatesThatSeeBothColours) {
     };
     for (const Case& t : cases) {
         Board b = boardWith(t.cells);
-        Engine e = engineWith(kMC);
+        Engine e = colourEngine(kMC);
         const Clusters cl = clustersOf(t.colours, t.count);
         testColours(b, e, cl, CandidateMasks(b));
         EXPECT_EQ(entryMarksOf(b), t.marks) << t.name;
@@ -70,7 +60,7 @@ TEST(ColourTest, TrialsRunMinusThenPlusClusterByCluster) {
     {
         // Both trials of cluster 1 find the same marks; the +1 trial comes last and its colours stay.
         Board b = boardWith("");
-        Engine e = engineWith(kMC);
+        Engine e = colourEngine(kMC);
         const Clusters cl = clustersOf("0,0:1=+1 1,1:1=-1", 1);
         e.previewMode = 1;
         e.lastKey = 'l';
@@ -85,7 +75,7 @@ TEST(ColourTest, TrialsRunMinusThenPlusClusterByCluster) {
         // the +2 trial finds nothing, so the -2 colours stay only if -2 comes after +1.
         Board b = boardWith("1,0=123");
         b.relation[0][0][kAcross] = kSmaller;
-        Engine e = engineWith(kMCAC);
+        Engine e = colourEngine(kMCAC);
         const Clusters cl = clustersOf("3,3:4=+1 4,4:4=-1 1,0:3=-1 0,0:2=-2 2,4:5=+2", 2);
         e.previewMode = 1;
         e.lastKey = 'v';
@@ -101,7 +91,7 @@ TEST(ColourTest, OneSidedTrapIsFoundWhicheverSignTheSideHas) {
     for (int side : {+1, -1}) {
         Board b = boardWith("1,0=123");
         b.relation[0][0][kAcross] = kSmaller;
-        Engine e = engineWith(kMCAC);
+        Engine e = colourEngine(kMCAC);
         Clusters cl = clustersOf("", 1);
         cl.clusterColour[0][0][2] = Int(side);
         cl.clusterColour[1][2][3] = Int(-side);
@@ -119,7 +109,7 @@ TEST(ColourTest, OneSidedTrapIsFoundWhicheverSignTheSideHas) {
 std::string marksAddedBy(const Board& start, const std::string& colours, const char* probe, int count, ColourSwitches s) {
     auto marks = [&](const std::string& list) {
         Board b = start;
-        Engine e = engineWith(s);
+        Engine e = colourEngine(s);
         const Clusters cl = clustersOf(list.c_str(), count);
         testColours(b, e, cl, CandidateMasks(b));
         return entryMarksOf(b);
@@ -164,7 +154,7 @@ TEST(ColourTest, SpreadRepeatsSweepsUntilNothingChanges) {
     // colour -3 traps in the +3 trial, the last, whose pattern then paints the class opposite each
     // assumed entry's cluster colour: (2,0,3) is cyan only when (0,1,1) was assumed.
     Board b = boardWith("");
-    Engine e = engineWith(kNL);
+    Engine e = colourEngine(kNL);
         const Clusters cl = clustersOf("4,4:5=+3 4,0:5=-1 2,2:3=+1 2,0:3=+2 0,1:1=-2 3,3:1=-3", 3);
     e.previewMode = 1;
     e.lastKey = 'o';
@@ -200,7 +190,7 @@ TEST(ColourTest, SignCasesForceTheOnlyCandidateOnTheRequiredSide) {
             const std::string cell = std::to_string(t.nc) + "," + std::to_string(t.nr);
             Board b = boardWith((cell + "=" + content).c_str());
             b.relation[t.relCol][t.relRow][t.dir] = t.code;
-            Engine e = engineWith(kMCAC);
+            Engine e = colourEngine(kMCAC);
         const Clusters cl = clustersOf("2,2:3=+1 0,0:4=-1 4,4:2=-1", 1);
             testColours(b, e, cl, CandidateMasks(b));
             Board expected = boardWith("");
@@ -269,7 +259,7 @@ TEST(ColourTest, SignForcingDetails) {
             if (s.code != 0) b.relation[s.c][s.r][s.dir] = s.code;
         if (t.enteredCol >= 0) b.cand[t.enteredCol][t.enteredRow][0] = 4;
         const std::string colours = std::string(t.colours) + " " + t.probe;
-        Engine e = engineWith(t.switches);
+        Engine e = colourEngine(t.switches);
         const Clusters cl = clustersOf(colours.c_str(), t.count);
         testColours(b, e, cl, CandidateMasks(b));
         EXPECT_EQ(entryMarksOf(b), t.marks) << t.name;
@@ -300,7 +290,7 @@ TEST(ColourTest, PatternColoursOnlyInPreviewForTheKeyOfASwitchedOnTechnique) {
     };
     for (const Case& t : cases) {
         Board b = boardWith("");
-        Engine e = engineWith(t.switches);
+        Engine e = colourEngine(t.switches);
         const Clusters cl = clustersOf("0,0:1=+1 1,1:1=-1", 1);
         e.previewMode = t.preview;
         e.lastKey = t.key;
@@ -316,7 +306,7 @@ TEST(ColourTest, PatternPaintsTheClustersEachAssumedEntryCameFrom) {
     // pulls the other cluster in. The +2 trial comes last: (2,2,3) and (4,4,5) are true, their classes
     // by their cluster colours (+2 and -1) green, the opposite classes (-2 and +1) cyan.
     Board b = boardWith("");
-    Engine e = engineWith(kNL);
+    Engine e = colourEngine(kNL);
         const Clusters cl = clustersOf("2,0:3=+1 4,4:5=-1 2,2:3=+2 4,0:5=-2", 2);
     e.previewMode = 1;
     e.lastKey = 'o';

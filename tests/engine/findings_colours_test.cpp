@@ -10,6 +10,7 @@
 #include "engine/techniques.h"
 #include "model/puzzle_file.h"
 #include "tests/support/board_builder.h"
+#include "tests/support/colour_switches.h"
 #include "tests/support/board_text.h"
 #include "tests/support/brute_force.h"
 
@@ -48,20 +49,10 @@ struct Collector : FindingListener {
     }
 };
 
-struct Switch {
-    Int mc, nl, ac, fc;
-};
+using Switch = ColourSwitches;
 
 constexpr Switch kMC{1, 0, 0, 0}, kNL{0, 1, 0, 0}, kMCAC{1, 0, 1, 0}, kMCFC{1, 0, 0, 1}, kAll{1, 1, 1, 1};
 
-Engine engineWith(Switch s) {
-    Engine e;
-    e.useMC = s.mc;
-    e.useNL = s.nl;
-    e.useAC = s.ac;
-    e.useFC = s.fc;
-    return e;
-}
 
 // A board of candidates with hand-made clusters, and a "<" right of (0,0) where asked.
 struct Puzzle {
@@ -86,7 +77,7 @@ Clusters clustersOf(const Puzzle& p) {
 
 std::vector<Told> findingsOf(const Puzzle& p, Switch s) {
     Board b = boardOf(p);
-    Engine e = engineWith(s);
+    Engine e = colourEngine(s);
     Collector got;
     e.listener = &got;
     testColours(b, e, clustersOf(p), CandidateMasks(b));
@@ -214,7 +205,7 @@ TEST(FindingsColours, TheStepFindsTheClustersOfABoard) {
                                  "12345 1345 12345 1345 1345", "12345 12345 1345 12345 12345",
                                  "123 12345 1345 12345 12345"};
     Board b = candidatesBoard(rows);
-    Engine e = engineWith(kMCFC);
+    Engine e = colourEngine(kMCFC);
     Collector got;
     e.listener = &got;
     findClusters(b, e, CandidateMasks(b));
@@ -236,7 +227,7 @@ TEST(FindingsColours, AListenerChangesNothingTheRunLeaves) {
     for (const Case& t : cases())
         for (const char key : {'l', 'o', 'v', ' '}) {
             Board quiet = boardOf(t.puzzle), told = quiet;
-            Engine e = engineWith(t.switches);
+            Engine e = colourEngine(t.switches);
             e.previewMode = key == ' ' ? 0 : 1;
             e.lastKey = key;
             testColours(quiet, e, clustersOf(t.puzzle), CandidateMasks(quiet));

@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "tests/support/board_builder.h"
+#include "tests/support/colour_switches.h"
 #include "tests/support/board_text.h"
 
 namespace ineq {
@@ -98,27 +99,23 @@ TEST(Forcing, RunsOnlyWithFcAndWhenClustersAreBuilt) {
                                  "123 12345 1345 12345 12345"};
     struct Case {
         const char* name;
-        Int mc, nl, ac, fc;
+        ColourSwitches switches;
         bool cleared;
     };
     const Case cases[] = {
-        {"mc and fc", 1, 0, 0, 1, true},
-        {"nl and fc", 0, 1, 0, 1, true},
-        {"mc, ac and fc", 1, 0, 1, 1, true},
-        {"fc alone", 0, 0, 0, 1, false},
-        {"ac and fc without clusters", 0, 0, 1, 1, false},
-        {"mc without fc", 1, 0, 0, 0, false},
-        {"fc set to 2", 1, 0, 0, 2, false},
+        {"mc and fc", {1, 0, 0, 1}, true},
+        {"nl and fc", {0, 1, 0, 1}, true},
+        {"mc, ac and fc", {1, 0, 1, 1}, true},
+        {"fc alone", {0, 0, 0, 1}, false},
+        {"ac and fc without clusters", {0, 0, 1, 1}, false},
+        {"mc without fc", {1, 0, 0, 0}, false},
+        {"fc set to 2", {1, 0, 0, 2}, false},
     };
     for (const Case& t : cases) {
         for (Int preview : {Int(1), Int(0)}) {
             const Board start = test::candidatesBoard(rows);
             Board b = start;
-            Engine e;
-            e.useMC = t.mc;
-            e.useNL = t.nl;
-            e.useAC = t.ac;
-            e.useFC = t.fc;
+            Engine e = colourEngine(t.switches);
             e.previewMode = preview;
             solveStep(b, e);
             EXPECT_EQ(changedCells(start, b), t.cleared ? "0,0=2345 0,2=1345 2,0=1" : "")
