@@ -10,12 +10,9 @@ namespace ineq {
 
 namespace {
 
-// Singles and the sign pruning, repeated until a round of both changes nothing; on the masks and
-// the entered digits, which the board takes at the end.
-void settle(Board& b, CandidateMasks& m) {
-    Int entered[5][5];
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r) entered[c][r] = b.cand[c][r][0];
+// Singles and the sign pruning on the masks and the entered digits, repeated until a round of both
+// changes nothing, and the board's candidates written from them.
+void settleEntered(Board& b, CandidateMasks& m, Int (&entered)[5][5]) {
     Int placed[26][3];
     for (;;) {
         int hidden = 0;
@@ -28,6 +25,20 @@ void settle(Board& b, CandidateMasks& m) {
             b.cand[c][r][0] = entered[c][r];
             setCandidates(b.cand[c][r], m.cell[c][r]);
         }
+}
+
+// The same from the digits the board has entered.
+void settle(Board& b, CandidateMasks& m) {
+    Int entered[5][5];
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) entered[c][r] = b.cand[c][r][0];
+    settleEntered(b, m, entered);
+}
+
+CheckStatus verdictOf(const CandidateMasks& m) {
+    RunReport verdict;
+    evaluateBoard(m, verdict);
+    return checkStatus(verdict);
 }
 
 // True when every cell has one candidate and these make a solution: each digit once in every line
@@ -159,11 +170,15 @@ int climb(Board& b, Engine& e) {
 // so C is within R; then R has no empty cell and no lost digit either, R is calm, and by induction
 // over the climb's removals R is within C. So C = R: the same candidates, and since at a calm state the
 // entered cells are exactly those with one candidate, the same entered digits.
-bool climbIsExact(const Engine& e) {
+}  // namespace
+
+bool climbIsExact(const Switches& e) {
     for (const Technique& t : kTechniques)
         if (t.step && t.climbRank == 0 && t.brings(e)) return false;
     return true;
 }
+
+namespace {
 
 // True when the climb, or with full false singles and the sign pruning alone, bring the board to a
 // solution, which ahead then holds with every digit entered. The whole runs from b then end at that
@@ -254,6 +269,56 @@ const char* statusName(CheckStatus s) {
 CheckStatus checkStatus(const RunReport& e) {
     if (e.contradiction == 1) return CheckStatus::Contradiction;
     return e.isSolved == 1 ? CheckStatus::Solved : CheckStatus::Open;
+}
+
+PlainCheck::PlainCheck(Board& b) : masks_(b) { fromScratch(b); }
+
+CheckStatus PlainCheck::fromScratch(Board& b) {
+    setUpFromGivens(b);
+    masks_ = CandidateMasks(b);
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) entered_[c][r] = b.cand[c][r][0];
+    std::memcpy(givens_, b.givens, sizeof givens_);
+    std::memcpy(relation_, b.relation, sizeof relation_);
+    settleEntered(b, masks_, entered_);
+    return status_ = verdictOf(masks_);
+}
+
+bool PlainCheck::onlyGained(const Board& b) const {
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            if (givens_[c][r] != 0 && b.givens[c][r] != givens_[c][r]) return false;
+            for (int dir = 0; dir < 2; ++dir)
+                if (relation_[c][r][dir] != 0 && b.relation[c][r][dir] != relation_[c][r][dir]) return false;
+        }
+    return true;
+}
+
+// Why this ends where checkPuzzle with no technique ends. Let S be the set-up of all the clues and
+// R the end checkPuzzle reaches from it; let I be the end reached here from P, the settled state of
+// the earlier clues, with each new given entered (each is a candidate of P in a cell without a
+// digit: otherwise this sets up afresh). Every calm state within S (see climbIsExact) is a calm
+// state of the earlier clues too (fewer signs prune less), so it lies within P, and within the
+// entered given, so within the start here; the start lies within S. Both ways remove only what the
+// calm states within their start lack. If R is calm it lies within the start here, so within I by
+// induction; I is then calm and within S, so within R by induction: I = R. If R is not calm, I is
+// not either (else I would lie within R), so both are contradictions.
+CheckStatus PlainCheck::settleClues(Board& b) {
+    if (!onlyGained(b)) return fromScratch(b);
+    std::memcpy(givens_, b.givens, sizeof givens_);
+    std::memcpy(relation_, b.relation, sizeof relation_);
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            const Int given = b.givens[c][r];
+            if (given == 0 || entered_[c][r] == given) continue;
+            if (given < 1 || given > 5 || entered_[c][r] != 0 || (masks_.cell[c][r] & digitBit(given)) == 0)
+                return fromScratch(b);
+            masks_.place(c, r, given);
+            entered_[c][r] = given;
+        }
+    masks_.derive();
+    settleEntered(b, masks_, entered_);
+    return status_ = verdictOf(masks_);
 }
 
 CheckStatus boardStatus(const Board& b) {

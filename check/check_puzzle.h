@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/engine.h"
+#include "engine/masks.h"
 
 namespace ineq {
 
@@ -16,9 +17,36 @@ const char* statusName(CheckStatus s);
 int checkPuzzle(Board& b, Engine& e);
 // The same by the whole runs alone, with nothing skipped: the reference that checkPuzzle must equal.
 int checkPuzzleByRuns(Board& b, Engine& e);
+// True when checkPuzzle with these switches gets to its end by the cheap way alone (each technique
+// by itself, cheapest first), which every technique it brings in allows.
+bool climbIsExact(const Switches& e);
 // The verdict of the last evaluation: a contradiction first, then solved, else open.
 CheckStatus checkStatus(const RunReport& e);
 // The verdict on a board's candidates as they stand.
 CheckStatus boardStatus(const Board& b);
+
+// checkPuzzle with no technique, kept up to date while a puzzle gains clues one at a time: after
+// each clue the singles and the sign pruning go on from the candidates the earlier clues left
+// instead of from a new set-up. That ends where checkPuzzle ends for all the clues, with the same
+// verdict (see settleClues in the source); a copy taken before a clue is the state to go back to.
+class PlainCheck {
+public:
+    // Sets b's candidates up from its clues and settles them, as checkPuzzle does.
+    explicit PlainCheck(Board& b);
+    // After b gained givens or signs: settles again and writes b's candidates. Where a clue was
+    // taken away or changed instead, it sets up afresh.
+    CheckStatus settleClues(Board& b);
+    CheckStatus status() const { return status_; }
+
+private:
+    CheckStatus fromScratch(Board& b);
+    // True when b has every clue these candidates were settled for.
+    bool onlyGained(const Board& b) const;
+    CandidateMasks masks_;
+    Int entered_[5][5];
+    Int givens_[5][5];
+    Int relation_[5][5][2];
+    CheckStatus status_ = CheckStatus::Open;
+};
 
 }  // namespace ineq

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "check/check_puzzle.h"
+#include "check/verify.h"
 #include "engine/techniques.h"
 
 namespace ineq {
@@ -179,8 +180,9 @@ bool solvedBy(const Board& b, const Switches& techniques) {
 }
 
 // Attempts until the singles and the sign bounds alone solve the board, the cheapest check there
-// is: digit steps first, then sign steps. A step that makes the board contradictory is taken back
-// and another drawn; after kMisses of them, or with every sign place taken, the attempt starts again.
+// is, kept settled from clue to clue: digit steps first, then sign steps. A step that makes the board
+// contradictory is taken back and another drawn; after kMisses of them, or with every sign place
+// taken, the attempt starts again.
 void buildUntilPlainlySolved(Random& random, Board& b, Engine& e, GeneratorStats& stats,
                              GeneratorObserver* observer, DigitSteps given) {
     constexpr int kMisses = 8;
@@ -189,19 +191,21 @@ void buildUntilPlainlySolved(Random& random, Board& b, Engine& e, GeneratorStats
         if (observer) observer->attemptStarted();
         const int digitSteps = given.fewest + random.below(given.choices);
         startAttempt(b, e);
-        static_cast<Switches&>(e) = Switches{};
+        PlainCheck check(b);
         int steps = 0, misses = 0;
         while (misses < kMisses) {
             const Board before = b;
+            const PlainCheck settled = check;
             if (steps < digitSteps) {
                 digitStep(random, b);
             } else if (!signStep(random, b)) {
                 break;
             }
-            checkPuzzle(b, e);
-            if (checkStatus(e) == CheckStatus::Solved) return;
-            if (checkStatus(e) == CheckStatus::Contradiction) {
+            const CheckStatus status = check.settleClues(b);
+            if (status == CheckStatus::Solved) return;
+            if (status == CheckStatus::Contradiction) {
                 b = before;
+                check = settled;
                 ++misses;
             } else {
                 ++steps;
@@ -211,8 +215,11 @@ void buildUntilPlainlySolved(Random& random, Board& b, Engine& e, GeneratorStats
 }
 
 // Takes away each clue the engine's techniques do not need, in an order drawn from random: a fixed
-// order keeps the same places of clue from puzzle to puzzle, and so fewer that need more.
+// order keeps the same places of clue from puzzle to puzzle, and so fewer that need more. No sound
+// logic solves a puzzle with two solutions, so where the techniques cost more than the solution
+// counter, a clue whose loss leaves more than one solution is put back without running them.
 void removeInRandomOrder(Random& random, Board& b, Engine& e) {
+    const bool countFirst = !climbIsExact(e);
     int clues[65][3], n = 0;
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r) {
@@ -228,6 +235,10 @@ void removeInRandomOrder(Random& random, Board& b, Engine& e) {
         Int& at = clues[i][2] < 0 ? b.givens[clues[i][0]][clues[i][1]] : b.relation[clues[i][0]][clues[i][1]][clues[i][2]];
         const Int saved = at;
         at = 0;
+        if (countFirst && verifyPuzzle(b, 2) != 1) {
+            at = saved;
+            continue;
+        }
         checkPuzzle(b, e);
         if (checkStatus(e) != CheckStatus::Solved) at = saved;
     }

@@ -141,5 +141,54 @@ TEST(CheckPuzzle, NoRunChangesASolvedBoard) {
     }
 }
 
+// Clue by clue, the kept-settled check says what checkPuzzle with no technique says of the same
+// clues, and leaves the same candidates and entered digits. The clues come as a generator adds
+// them: a candidate of an open cell given (now and then a digit that is no candidate, or a second
+// given in a cell, which set up afresh), or a sign; after a contradiction the state before is taken back.
+TEST(PlainCheck, SaysWhatTheCheckWithoutTechniquesSays) {
+    std::mt19937 rng(404);
+    int contradictions = 0, solved = 0;
+    for (int n = 0; n < 1500; ++n) {
+        Board b;
+        resetCandidates(b);
+        PlainCheck check(b);
+        for (int step = 0; step < 40 && check.status() != CheckStatus::Solved; ++step) {
+            const Board before = b;
+            const PlainCheck kept = check;
+            const int c = int(rng() % 5), r = int(rng() % 5);
+            if (rng() % 3 == 0) {
+                int options[5], count = 0;
+                for (int k = 1; k <= 5; ++k)
+                    if (b.cand[c][r][k] == 1) options[count++] = k;
+                const bool odd = rng() % 10 == 0;
+                if (!odd && (b.cand[c][r][0] != 0 || count == 0)) continue;
+                b.givens[c][r] = Int(odd ? 1 + int(rng() % 5) : options[rng() % unsigned(count)]);
+            } else {
+                const int dir = c == 4 ? kDown : r == 4 ? kAcross : int(rng() % 2);
+                if (c == 4 && r == 4) continue;
+                b.relation[c][r][dir] = Int(1 + rng() % 2);
+            }
+            const CheckStatus status = check.settleClues(b);
+            Board reference = b;
+            Engine none;
+            checkPuzzle(reference, none);
+            ASSERT_EQ(status, checkStatus(none)) << "board " << n << " step " << step << ":\n" << puzzleText(b);
+            // A contradiction may be reached with other candidates left; it is taken back anyway.
+            if (status != CheckStatus::Contradiction) {
+                ASSERT_TRUE(sameCells(b, reference)) << "board " << n << " step " << step << ":\n" << puzzleText(b);
+            }
+            if (status == CheckStatus::Contradiction) {
+                ++contradictions;
+                b = before;
+                check = kept;
+            }
+            solved += status == CheckStatus::Solved;
+        }
+    }
+    // The cases meant are met: boards that end solved and clues that contradict.
+    EXPECT_GT(contradictions, 100);
+    EXPECT_GT(solved, 100);
+}
+
 }  // namespace
 }  // namespace ineq
