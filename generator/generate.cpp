@@ -214,33 +214,73 @@ void buildUntilPlainlySolved(Random& random, Board& b, Engine& e, GeneratorStats
     }
 }
 
-// Takes away each clue the engine's techniques do not need, in an order drawn from random: a fixed
-// order keeps the same places of clue from puzzle to puzzle, and so fewer that need more. No sound
-// logic solves a puzzle with two solutions, so where the techniques cost more than the solution
-// counter, a clue whose loss leaves more than one solution is put back without running them.
-void removeInRandomOrder(Random& random, Board& b, Engine& e) {
-    const bool countFirst = !climbIsExact(e);
-    int clues[65][3], n = 0;
+// The clues of a board as places (column, row, and -1 for the given or the sign's direction), in an
+// order drawn from random.
+struct Clues {
+    int place[65][3];
+    int count = 0;
+};
+
+Clues shuffledClues(Random& random, const Board& b) {
+    Clues clues;
+    auto add = [&](int c, int r, int what) {
+        int* at = clues.place[clues.count++];
+        at[0] = c, at[1] = r, at[2] = what;
+    };
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r) {
-            if (b.givens[c][r] != 0) clues[n][0] = c, clues[n][1] = r, clues[n++][2] = -1;
+            if (b.givens[c][r] != 0) add(c, r, -1);
             for (int dir = 0; dir < 2; ++dir)
-                if (b.relation[c][r][dir] > 0) clues[n][0] = c, clues[n][1] = r, clues[n++][2] = dir;
+                if (b.relation[c][r][dir] > 0) add(c, r, dir);
         }
-    for (int i = n - 1; i > 0; --i) {
+    for (int i = clues.count - 1; i > 0; --i) {
         const int j = random.below(i + 1);
-        for (int k = 0; k < 3; ++k) std::swap(clues[i][k], clues[j][k]);
+        for (int k = 0; k < 3; ++k) std::swap(clues.place[i][k], clues.place[j][k]);
     }
-    for (int i = 0; i < n; ++i) {
-        Int& at = clues[i][2] < 0 ? b.givens[clues[i][0]][clues[i][1]] : b.relation[clues[i][0]][clues[i][1]][clues[i][2]];
+    return clues;
+}
+
+Int& clueAt(Board& b, const int (&place)[3]) {
+    return place[2] < 0 ? b.givens[place[0]][place[1]] : b.relation[place[0]][place[1]][place[2]];
+}
+
+// True when the engine's techniques solve b. No sound logic solves a puzzle with two solutions, so
+// with countFirst the solution counter, which then costs less than the techniques, tells those at once.
+bool techniquesSolve(Board& b, Engine& e, bool countFirst) {
+    if (countFirst && verifyPuzzle(b, 2) != 1) return false;
+    checkPuzzle(b, e);
+    return checkStatus(e) == CheckStatus::Solved;
+}
+
+// Takes away the first clue, in an order drawn from random, whose loss leaves a board that the
+// singles and the sign bounds alone no longer solve but the techniques still do, if there is one.
+// A reduction from there never ends at a puzzle that needs no technique, where more than half of
+// them end otherwise.
+void leaveThePlainLogic(Random& random, Board& b, Engine& e, bool countFirst) {
+    const Clues clues = shuffledClues(random, b);
+    for (int i = 0; i < clues.count; ++i) {
+        Int& at = clueAt(b, clues.place[i]);
         const Int saved = at;
         at = 0;
-        if (countFirst && verifyPuzzle(b, 2) != 1) {
-            at = saved;
-            continue;
-        }
-        checkPuzzle(b, e);
-        if (checkStatus(e) != CheckStatus::Solved) at = saved;
+        Board plain = b;
+        if (PlainCheck(plain).status() != CheckStatus::Solved && techniquesSolve(b, e, countFirst)) return;
+        at = saved;
+    }
+}
+
+// Takes away each clue the engine's techniques do not need, in an order drawn from random: a fixed
+// order keeps the same places of clue from puzzle to puzzle, and so fewer that need more. Where the
+// techniques go beyond the cheap climb, the solution counter tells first which losses leave two
+// solutions, and the plain logic is left first (measured: that pays only there).
+void removeInRandomOrder(Random& random, Board& b, Engine& e) {
+    const bool costly = !climbIsExact(e);
+    if (costly) leaveThePlainLogic(random, b, e, costly);
+    const Clues clues = shuffledClues(random, b);
+    for (int i = 0; i < clues.count; ++i) {
+        Int& at = clueAt(b, clues.place[i]);
+        const Int saved = at;
+        at = 0;
+        if (!techniquesSolve(b, e, costly)) at = saved;
     }
 }
 
