@@ -1,6 +1,7 @@
 #include "screen/web_backend.h"
 
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -151,6 +152,9 @@ std::optional<Board> linkedPuzzle() {
 }
 
 int runOnPage(const char* name, const std::function<int(Screen&)>& program) {
+    // Emscripten starts with a mask of 0777, under which a saved puzzle would get no permission at
+    // all and could not be read back; 022 is the usual desktop mask.
+    umask(022);
     ineq_open_folder();
     WebBackend backend;
     Screen screen(backend);

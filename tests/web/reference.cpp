@@ -1,6 +1,6 @@
 // Runs the solver or the editor on the scripted backend in a folder and writes there, as frame-N.ppm,
 // the frame shown when the program reads its key N (from 0), and after the last key the frame it
-// waits on: the pictures the web pages must show for the same keys.
+// waits on or ends on: the pictures the web pages must show for the same keys.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -45,6 +45,7 @@ public:
     }
     void beep(int hertz, int milliseconds) override { script_.beep(hertz, milliseconds); }
     int keys() const { return keys_; }
+    const ineq::Framebuffer& shown() const { return shown_; }
 
 private:
     ineq::ScriptedBackend script_;
@@ -71,7 +72,8 @@ int main(int argc, char** argv) {
     int status = -1;
     try {
         status = program == "solver" ? ineq::runSolver(screen) : ineq::runEditor(screen);
-        writeFrame(screen.frame(), "frame-" + std::to_string(backend.keys()) + ".ppm");
+        // What a window would show at the end: the last frame presented, not drawing left unshown.
+        writeFrame(backend.shown(), "frame-" + std::to_string(backend.keys()) + ".ppm");
     } catch (const ineq::ScriptExhausted&) {
         // Waiting for a key past the script: its frame is written.
     }
