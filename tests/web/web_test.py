@@ -319,8 +319,9 @@ class WebPages(unittest.TestCase):
         before = busy()
         time.sleep(3)
         spent = busy() - before
-        # A loop that spun while waiting would spend nearly the whole 3 s.
-        self.assertLess(spent, 0.15, "%.3f s of work in 3 s of waiting" % spent)
+        # Waiting costs about 0.01 s here; a loop that polled without waiting would spend 0.07 s or
+        # more (with 0 ms timers), and one that never yielded would hang the page.
+        self.assertLess(spent, 0.05, "%.3f s of work in 3 s of waiting" % spent)
         self.assertTrue(b.js("return ineq.waiting"))
 
 
