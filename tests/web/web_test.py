@@ -216,6 +216,8 @@ class WebPages(unittest.TestCase):
         b.driver.set_window_size(800, 900)
         b.wait_for("document.getElementById('screen').width === 640", "the canvas at scale 2")
         self.assertEqual(b.shows(frames[3]), "", "at scale 2")
+        if ARGS.screenshot:
+            b.driver.save_screenshot(ARGS.screenshot)
 
     def test_solver_with_a_bad_game_id_names_it_and_asks_for_a_file(self):
         folder = self.folder("dialogue")
@@ -331,6 +333,7 @@ def main():
     parser.add_argument("--site", required=True, help="the built site (build/web)")
     parser.add_argument("--reference", required=True, help="the web_reference program")
     parser.add_argument("--ineq", required=True, help="the ineq tool")
+    parser.add_argument("--screenshot", help="where to save the solver page as the solver test leaves it (PNG)")
     ARGS, rest = parser.parse_known_args()
     ARGS.site, ARGS.reference, ARGS.ineq = (os.path.abspath(p) for p in (ARGS.site, ARGS.reference, ARGS.ineq))
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
