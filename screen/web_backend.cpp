@@ -60,7 +60,7 @@ EM_ASYNC_JS(void, ineq_beep, (int hertz, int milliseconds), {
         const page = window.ineq;
         if (!page.audio) page.audio = new AudioContext();
         const audio = page.audio;
-        audio.resume();
+        audio.resume().catch(() => {});
         const tone = audio.createOscillator();
         const level = audio.createGain();
         tone.type = "square";
@@ -104,7 +104,12 @@ EM_ASYNC_JS(void, ineq_store_folder, (), {
 });
 
 EM_JS(char*, ineq_linked_id, (), {
-    const id = decodeURIComponent(window.location.hash.slice(1));
+    let id = window.location.hash.slice(1);
+    try {
+        id = decodeURIComponent(id);
+    } catch (e) {
+        // Not percent-encoded as a link should be: the ID is read as it stands and named if it fails.
+    }
     const size = lengthBytesUTF8(id) + 1;
     const text = _malloc(size);
     stringToUTF8(id, text, size);

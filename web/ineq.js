@@ -78,6 +78,8 @@
         context.putImageData(image, 0, 0);
     }
     window.addEventListener("resize", draw);
+    // A new puzzle link typed over the page's own starts the program again on it.
+    window.addEventListener("hashchange", () => window.location.reload());
 
     function keyCode(event) {
         if (event.ctrlKey || event.metaKey || event.altKey) return null;

@@ -219,6 +219,29 @@ class WebPages(unittest.TestCase):
         if ARGS.screenshot:
             b.driver.save_screenshot(ARGS.screenshot)
 
+    def test_editor_opened_by_game_id_edits_the_puzzle_as_loaded(self):
+        puzzle = os.path.join(SOURCE, "puzzles", "mixed.txt")
+        game_id = subprocess.run([ARGS.ineq, "export", puzzle], check=True, capture_output=True,
+                                 text=True).stdout.strip()
+        folder = self.folder("editor-id")
+        shutil.copy(puzzle, folder)
+        # The reference answers the load question and names the file: 7 keys before the edits.
+        frames = reference_frames("editor", "ymixed\nk1e", folder)[7:]
+        b = self.browser
+        b.open("editor.html#" + game_id)
+        for n, key in enumerate("k1e"):
+            self.assertEqual(b.shows(frames[n]), "", "at key %d" % n)
+            b.type(key)
+        self.assertEqual(b.shows(frames[3]), "", "at the save question")
+        # A link changed on the open page starts the program again on the new puzzle.
+        b.driver.get(self.site.url + "editor.html#" + subprocess.run(
+            [ARGS.ineq, "export", os.path.join(SOURCE, "puzzles", "pairs.txt")], check=True, capture_output=True,
+            text=True).stdout.strip())
+        b.sent = 0
+        b.wait_for("ineq.keysTaken === 0 && ineq.waiting && ineq.presents > 0", "the editor on the new link")
+        shutil.copy(os.path.join(SOURCE, "puzzles", "pairs.txt"), folder)
+        self.assertEqual(b.shows(reference_frames("editor", "ypairs\n", folder)[7]), "")
+
     def test_solver_with_a_bad_game_id_names_it_and_asks_for_a_file(self):
         folder = self.folder("dialogue")
         first = reference_frames("solver", "", folder)[0]
