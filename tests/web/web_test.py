@@ -242,6 +242,41 @@ class WebPages(unittest.TestCase):
         shutil.copy(os.path.join(SOURCE, "puzzles", "pairs.txt"), folder)
         self.assertEqual(b.shows(reference_frames("editor", "ypairs\n", folder)[7]), "")
 
+    def test_solver_beeps_the_800_hz_tone_and_waits_for_it(self):
+        # Two 1s in the first row: the first step finds the contradiction.
+        game_id = "5:1,1," + "0," * 23
+        folder = self.folder("beep")
+        subprocess.run([ARGS.ineq, "import", "--out", os.path.join(folder, "bad.txt"), game_id], check=True,
+                       capture_output=True)
+        frames = reference_frames("solver", "bad\n ", folder)[4:]
+        b = self.browser
+        b.open("solver.html#" + game_id)
+        # Every tone the page starts, as the page's audio sees it.
+        b.js("""
+            window.tones = [];
+            const Real = window.AudioContext;
+            window.AudioContext = function () {
+                const audio = new Real();
+                const make = audio.createOscillator.bind(audio);
+                audio.createOscillator = () => {
+                    const tone = make(), seen = {};
+                    tones.push(seen);
+                    const start = tone.start.bind(tone), stop = tone.stop.bind(tone);
+                    tone.start = at => { seen.type = tone.type; seen.hz = tone.frequency.value; seen.from = audio.currentTime; start(at); };
+                    tone.stop = at => { seen.to = at; stop(at); };
+                    return tone;
+                };
+                return audio;
+            };""")
+        began = time.time()
+        b.type(" ")
+        self.assertGreaterEqual(time.time() - began, 0.44)
+        self.assertEqual(b.shows(frames[1]), "", "the message")
+        tones = b.js("return tones")
+        self.assertEqual(len(tones), 1)
+        self.assertEqual((tones[0]["type"], tones[0]["hz"]), ("square", 800))
+        self.assertAlmostEqual(tones[0]["to"] - tones[0]["from"], 0.44, delta=0.01)
+
     def test_solver_with_a_bad_game_id_names_it_and_asks_for_a_file(self):
         folder = self.folder("dialogue")
         first = reference_frames("solver", "", folder)[0]
