@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: deps build run test test-release test-asan test-fuzz fuzz soak bench install clean
+.PHONY: deps build run test test-release test-asan test-fuzz test-web web serve fuzz soak bench install clean
 
 deps:
 	@scripts/install-deps.sh
@@ -20,6 +20,7 @@ test: deps
 	$(MAKE) --no-print-directory test-release
 	$(MAKE) --no-print-directory test-asan
 	$(MAKE) --no-print-directory test-fuzz
+	$(MAKE) --no-print-directory test-web
 
 test-release:
 	cmake --preset release
@@ -30,6 +31,26 @@ test-asan:
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+# The three programs as web pages in build/web (emscripten, offline). Emscripten's optimiser needs
+# Debian's acorn, which a node other than Debian's does not find by itself. The font table and the
+# web tests' reference frames come from the host build.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target fontgen
+	$(WEB_ENV) emcmake cmake -S . -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release -DINEQ_WEB=ON \
+		-DINEQ_FONTGEN=$(CURDIR)/build/release/tools/fontgen -DINEQ_WEB_SITE=$(CURDIR)/build/web
+	$(WEB_ENV) cmake --build build/web-cmake -j $(JOBS)
+
+serve: web
+	/usr/bin/python3 -m http.server 8000 --bind 127.0.0.1 --directory build/web
+
+# The pages in headless Chromium, against the frames the scripted backend draws; once, not per preset.
+test-web: web
+	cmake --build --preset release -j $(JOBS) --target web_reference ineq
+	/usr/bin/python3 tests/web/web_test.py --site build/web --reference build/release/tests/web/web_reference \
+		--ineq build/release/cli/ineq
 
 # Each fuzz target for a few seconds in the test run; `make fuzz` gives each FUZZ_SECONDS.
 FUZZ_SECONDS ?= 300

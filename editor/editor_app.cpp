@@ -100,17 +100,21 @@ struct Editor {
         s.print("to end");
     }
 
-    int run() {
+    int run(const Board* puzzle) {
         s.setGraphicsMode();
         std::string unknown;
         parseTechniqueList("solver", engine, unknown);
         s.clear();
-        s.print("load a puzzle from a file?");
-        s.endLine();
-        bool loaded = false;
-        if (readKey(s, [](char k) { return k == 'y' || k == 'n'; }) == 'y') {
-            readPuzzle(fileNameDialogue(s), board);
-            loaded = true;
+        bool loaded = puzzle != nullptr;
+        if (loaded) {
+            board = *puzzle;
+        } else {
+            s.print("load a puzzle from a file?");
+            s.endLine();
+            if (readKey(s, [](char k) { return k == 'y' || k == 'n'; }) == 'y') {
+                readPuzzle(fileNameDialogue(s), board);
+                loaded = true;
+            }
         }
         s.clear();
         s.print("Type number in box or 0 to clear box.");
@@ -153,9 +157,9 @@ struct Editor {
 
 }  // namespace
 
-int runEditor(Screen& s) {
+int runEditor(Screen& s, const Board* puzzle) {
     Editor editor{s, {}, {}, {}};
-    return withFailureTrap(s, [&] { return editor.run(); });
+    return withFailureTrap(s, [&] { return editor.run(puzzle); });
 }
 
 }  // namespace ineq

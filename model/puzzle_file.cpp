@@ -248,7 +248,18 @@ int FileOps::close(int fd) { return ::close(fd); }
 int FileOps::rename(const char* from, const char* to) { return std::rename(from, to); }
 int FileOps::remove(const char* path) { return unlink(path); }
 int FileOps::renameNoReplace(const char* from, const char* to) {
+#ifdef __EMSCRIPTEN__
+    // The browser's file system has no renameat2; only the ineq tool claims names this way, and no
+    // other process shares a page's files, so a look before the rename is enough there.
+    struct stat st {};
+    if (::lstat(to, &st) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return std::rename(from, to);
+#else
     return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+#endif
 }
 int FileOps::link(const char* from, const char* to) { return ::link(from, to); }
 

@@ -86,13 +86,15 @@ void drawSolverStart(Screen& s, const Board& b, const Engine& e) {
     showBoard(s, b, e, false);
 }
 
-int runSolver(Screen& s) {
+int runSolver(Screen& s, const Board* puzzle) {
     Board board;
     Engine engine;
     return withFailureTrap(s, [&] {
         s.setGraphicsMode();
-        std::string name = fileNameDialogue(s);
-        readPuzzle(name, board);
+        if (puzzle)
+            board = *puzzle;
+        else
+            readPuzzle(fileNameDialogue(s), board);
         setUpFromGivens(board);
         drawSolverStart(s, board, engine);
         return solverLoop(s, board, engine);

@@ -6,8 +6,9 @@
 
 namespace ineq {
 
-// The whole program from graphics mode to its end; returns the exit status.
-int runSolver(Screen& s);
+// The whole program from graphics mode to its end; returns the exit status. With a puzzle given,
+// the name dialogue is left out and the program starts as after loading that puzzle from a file.
+int runSolver(Screen& s, const Board* puzzle = nullptr);
 
 // The switch panel: key letters at column 33, labels at column 36, white when on, dark grey when off.
 void drawSolverPanel(Screen& s, const Switches& e);

@@ -13,6 +13,7 @@
 
 #include "check/check_puzzle.h"
 #include "engine/techniques.h"
+#include "model/game_id.h"
 #include "model/puzzle_file.h"
 #include "tests/editor/editor_run.h"
 #include "tests/support/board_builder.h"
@@ -259,6 +260,29 @@ TEST(EditorLoad, TheFirstCheckIsDrawnBeforeAnyKeyAndTheFileSavesBackUnchanged) {
         EXPECT_TRUE(cursorAtTopLeft(first));
         EXPECT_EQ(dir.read("two.txt"), crlf);
     }
+}
+
+// A puzzle handed to the editor (as a shared game ID is) skips the load question and is edited as
+// the same puzzle loaded from its file: the same screens at every key and the same file saved.
+TEST(EditorLoad, AGivenPuzzleIsEditedAsItsLoadedFile) {
+    Board given;
+    parseGameId(gameIdOf(puzzleBoard(kSingles)), given);
+    ScratchDir dir;
+    dir.write("two.txt", kSingles);
+    EditorRun loaded, handed;
+    loaded.script().keys("y").line("two").keys("k0e").keys("y").line("one");
+    handed.puzzle = &given;
+    handed.script().keys("k0e").keys("y").line("hand");
+    loaded.run();
+    handed.run();
+    ASSERT_FALSE(handed.pollsAfterScript);
+    EXPECT_EQ(handed.status, 0);
+    EXPECT_TRUE(handed.script().scriptDone());
+    EXPECT_EQ(textRow(handed.key(0).frame, 1), "Type number in box or 0 to clear box.");
+    for (char key : {'k', '0', 'e'})
+        EXPECT_EQ(frameDifference(handed.firstKey(key).frame, loaded.firstKey(key).frame), "") << "at key " << key;
+    EXPECT_EQ(dir.read("hand.txt"), dir.read("one.txt"));
+    EXPECT_EQ(dir.read("one.txt").size(), kSingles.size());
 }
 
 // Toggling switches on a loaded puzzle redraws the candidates as the check with the new switches

@@ -56,11 +56,12 @@ struct EditorRun {
     int status = -1;
     bool pollsAfterScript = false;  // the program asked for a key the script did not have
     bool endedByClose = false;      // a closed window ended the program, as main() ends it
+    const Board* puzzle = nullptr;  // given to the program in place of the load question
 
     ScriptedBackend& script() { return backend.script; }
     EditorRun& run() {
         try {
-            status = runEditor(screen);
+            status = runEditor(screen, puzzle);
         } catch (const ScriptExhausted&) {
             pollsAfterScript = true;
         } catch (const SessionEnded&) {

@@ -23,10 +23,11 @@ struct SolverRun {
     Screen screen{backend};
     int status = -1;
     bool pollsAfterScript = false;  // the program asked for a key the script did not have
+    const Board* puzzle = nullptr;  // given to the program in place of a file name
 
     SolverRun& run() {
         try {
-            status = runSolver(screen);
+            status = runSolver(screen, puzzle);
         } catch (const ScriptExhausted&) {
             pollsAfterScript = true;
         }

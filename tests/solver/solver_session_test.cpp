@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "model/game_id.h"
 #include "tests/solver/solver_run.h"
 #include "tests/support/brute_force.h"
 #include "tests/support/session.h"
@@ -96,6 +97,28 @@ TEST(SolverStart, SwitchKeysToggleThePanel) {
         }
         // Switches and previews enter nothing: the board is as it was at the start.
         EXPECT_EQ(frameDifference(s.frame(), startFrame(kEmpty), textArea(5, 14, 33)), "");
+    }
+}
+
+// A puzzle handed to the program (as a shared game ID is) starts where loading its file starts, and
+// the keys after it act alike.
+TEST(SolverStart, AGivenPuzzleStartsAsItsLoadedFile) {
+    Board given;
+    parseGameId(gameIdOf(puzzleBoard(kPuzzle)), given);
+    for (const char* keys : {"e", "ah ", "x h"}) {
+        SCOPED_TRACE(std::string("keys \"") + keys + "\"");
+        ScratchDir dir;
+        dir.write("p1.txt", kPuzzle);
+        SolverRun loaded, handed;
+        loaded.backend.line("p1").keys(keys);
+        handed.puzzle = &given;
+        handed.backend.keys(keys);
+        loaded.run();
+        handed.run();
+        EXPECT_EQ(handed.pollsAfterScript, loaded.pollsAfterScript);
+        EXPECT_EQ(handed.status, loaded.status);
+        EXPECT_EQ(frameDifference(handed.frame(), loaded.frame()), "");
+        EXPECT_EQ(textRow(handed.frame(), 1), "");
     }
 }
 
