@@ -8,6 +8,7 @@ packages=(
   console-setup-linux
   libclang-rt-14-dev xvfb xdotool x11-apps x11-utils libx11-dev
   parallel
+  libcairo2-dev fonts-dejavu-core poppler-utils libxml2-utils
 )
 missing=()
 for p in "${packages[@]}"; do
