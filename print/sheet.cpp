@@ -41,8 +41,9 @@ void drawGrid(Canvas& canvas, const GridBox& g, const SheetGrid& grid) {
     // The frame's stroke lies inside its outer edge.
     canvas.frame(g.left + g.frameWidth / 2, g.top + g.frameWidth / 2, g.side() - g.frameWidth,
                  g.side() - g.frameWidth, g.frameWidth);
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r) {
+    // Row by row, so that the text of the page reads as the grid does.
+    for (int r = 0; r < kSize; ++r)
+        for (int c = 0; c < kSize; ++c) {
             const Point corner = g.cellCorner(c, r);
             canvas.frame(corner.x, corner.y, g.cell, g.cell, g.borderWidth);
             const Int given = grid.board.givens[c][r];
