@@ -354,6 +354,32 @@ TEST(PrintCommand, DashWritesThePdfToStandardOutput) {
     EXPECT_EQ(pageCount("piped.pdf"), 1);
 }
 
+// The README's picture of a page is what the command it names draws, rendered as it says.
+TEST(PrintCommand, TheReadmePictureIsTheCommandsFirstPage) {
+    ScratchDir dir;
+    fs::create_directory("puzzles");
+    for (const char* f : {"pairs.txt", "chains.txt", "colours.txt", "mixed.txt"})
+        fs::copy_file(std::string(INEQ_SOURCE_DIR "/puzzles/") + f, std::string("puzzles/") + f);
+    const CliResult r = runIneq("print -o sheet.pdf --rating --solutions puzzles/pairs.txt puzzles/chains.txt "
+                                "puzzles/colours.txt puzzles/mixed.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(runTool({"pdftoppm", "-r", "50", "-gray", "-png", "-singlefile", "-f", "1", "-l", "1", "sheet.pdf",
+                       "page"}).status, 0);
+    const Png made = readPng(slurp("page.png"), "page.png");
+    const std::string shownPath = INEQ_SOURCE_DIR "/docs/print-page.png";
+    const std::string shownBytes = slurp(shownPath);
+    EXPECT_LT(shownBytes.size(), 60u * 1024);
+    const Png shown = readPng(shownBytes, shownPath);
+    ASSERT_EQ(shown.width, made.width);
+    ASSERT_EQ(shown.height, made.height);
+    // Another build of the font renderer may shade an edge differently; the drawing must not move.
+    std::size_t differ = 0;
+    for (unsigned y = 0; y < made.height; ++y)
+        for (unsigned x = 0; x < made.width; ++x)
+            differ += std::abs(int(made.at(x, y) & 0xFF) - int(shown.at(x, y) & 0xFF)) > 64;
+    EXPECT_LT(differ, std::size_t(made.width) * made.height / 500);
+}
+
 // The SVG is well-formed XML, and its text elements are the digits row by row, then the caption.
 void expectSvgText(const std::string& svg, const std::vector<std::string>& texts) {
     const CliResult lint = runTool({"xmllint", "--noout", svg});
