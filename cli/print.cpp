@@ -139,7 +139,7 @@ int print(const PrintOptions& o, std::size_t maxIds) {
         pdf.paper = o.letter ? print::kLetter : print::kA4;
         pdf.perPage = o.perPage;
         pdf.title = printable(o.title);
-        pdf.solutionsTitle = printable(o.title + ": solutions");
+        pdf.solutionsTitle = printable(o.title.empty() ? "Solutions" : o.title + ": solutions");
         std::string error;
         if (!print::renderPdf(puzzles, solved, pdf, bytes, error)) {
             std::fprintf(stderr, "ineq: %s: %s\n", o.out.c_str(), error.c_str());

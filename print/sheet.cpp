@@ -19,8 +19,8 @@ class Canvas {
 public:
     virtual void frame(double x, double y, double width, double height, double lineWidth) = 0;
     virtual void polyline(const Point (&points)[3], double lineWidth) = 0;
-    // Text centred on x, its baseline at y.
-    virtual void text(const std::string& utf8, double x, double y, double size, bool bold) = 0;
+    // Text centred on x, its baseline at y, set smaller where it would be wider than width.
+    virtual void text(const std::string& utf8, double x, double y, double size, bool bold, double width) = 0;
     virtual ~Canvas() = default;
 };
 
@@ -51,7 +51,7 @@ void drawGrid(Canvas& canvas, const GridBox& g, const SheetGrid& grid) {
             if (digit >= 1 && digit <= 5) {
                 const Point centre = g.cellCentre(c, r);
                 canvas.text(std::string(1, char('0' + digit)), centre.x, centre.y + g.digitSize * kDigitHeight / 2,
-                            g.digitSize, given != 0);
+                            g.digitSize, given != 0, g.cell);
             }
             for (int d = kAcross; d <= kDown; ++d) {
                 // The signs towards the right and the lower neighbour, seen from this cell.
@@ -59,20 +59,20 @@ void drawGrid(Canvas& canvas, const GridBox& g, const SheetGrid& grid) {
                 if (sign != 0) drawSign(canvas, g, g.gapCentre(c, r, d == kAcross), d == kAcross, sign == kSmaller);
             }
         }
-    canvas.text(grid.caption, g.centreX(), g.captionBaseline, g.captionSize, false);
+    canvas.text(grid.caption, g.centreX(), g.captionBaseline, g.captionSize, false, g.side());
     if (!grid.note.empty())
-        canvas.text(grid.note, g.centreX(), g.captionBaseline + g.captionLeading, g.captionSize, false);
+        canvas.text(grid.note, g.centreX(), g.captionBaseline + g.captionLeading, g.captionSize, false, g.side());
 }
 
 // One page: the title, up to a page's worth of grids from first on, the page number.
 void drawPage(Canvas& canvas, const PageLayout& page, const std::string& title, const std::string& footer,
               const std::vector<SheetGrid>& grids, std::size_t first) {
     if (page.titleSize > 0 && !title.empty())
-        canvas.text(title, page.paper.width / 2, page.titleBaseline, page.titleSize, true);
+        canvas.text(title, page.paper.width / 2, page.titleBaseline, page.titleSize, true, page.paper.width * 0.8);
     for (std::size_t i = 0; i < page.grids.size() && first + i < grids.size(); ++i)
         drawGrid(canvas, page.grids[i], grids[first + i]);
     if (page.footerSize > 0 && !footer.empty())
-        canvas.text(footer, page.paper.width / 2, page.footerBaseline, page.footerSize, false);
+        canvas.text(footer, page.paper.width / 2, page.footerBaseline, page.footerSize, false, page.paper.width * 0.8);
 }
 
 class CairoCanvas : public Canvas {
@@ -95,12 +95,17 @@ public:
         cairo_set_line_width(cr_, lineWidth);
         cairo_stroke(cr_);
     }
-    void text(const std::string& utf8, double x, double y, double size, bool bold) override {
+    void text(const std::string& utf8, double x, double y, double size, bool bold, double width) override {
         cairo_select_font_face(cr_, kFamily, CAIRO_FONT_SLANT_NORMAL,
                                bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
         cairo_set_font_size(cr_, size);
         cairo_text_extents_t extents;
         cairo_text_extents(cr_, utf8.c_str(), &extents);
+        // Advances scale with the size, so one step brings the text to the width.
+        if (extents.x_advance > width) {
+            cairo_set_font_size(cr_, size * width / extents.x_advance);
+            cairo_text_extents(cr_, utf8.c_str(), &extents);
+        }
         cairo_move_to(cr_, x - extents.x_advance / 2, y);
         cairo_show_text(cr_, utf8.c_str());
     }
@@ -141,6 +146,18 @@ std::string xmlEscaped(const std::string& text) {
     return out;
 }
 
+// An upper guess at the width of a text in DejaVu Sans: its widest common letters are 0.7 em, and
+// each character of UTF-8 starts with a byte that is not 10xxxxxx.
+double estimatedWidth(const std::string& utf8, double size) {
+    std::size_t characters = 0;
+    for (char ch : utf8) characters += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+    return double(characters) * 0.7 * size;
+}
+
+std::string squeezed(double width) {
+    return " textLength=\"" + number(width) + "\" lengthAdjust=\"spacingAndGlyphs\"";
+}
+
 class SvgCanvas : public Canvas {
 public:
     std::string shapes, texts;
@@ -155,9 +172,11 @@ public:
         shapes.back() = '"';
         shapes += " stroke-width=\"" + number(lineWidth) + "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>\n";
     }
-    void text(const std::string& utf8, double x, double y, double size, bool bold) override {
+    // An SVG has no measure of its text; the viewer is told to squeeze it to the width instead.
+    void text(const std::string& utf8, double x, double y, double size, bool bold, double width) override {
         texts += "<text x=\"" + number(x) + "\" y=\"" + number(y) + "\" font-size=\"" + number(size) + "\"" +
-                (bold ? " font-weight=\"bold\"" : "") + ">" + xmlEscaped(utf8) + "</text>\n";
+                (bold ? " font-weight=\"bold\"" : "") + (estimatedWidth(utf8, size) > width ? squeezed(width) : "") + ">" +
+                 xmlEscaped(utf8) + "</text>\n";
     }
 };
 

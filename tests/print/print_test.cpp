@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -126,6 +127,12 @@ TEST(PrintCommand, TextHoldsEachPuzzlesGivensThenEachSolutionInOrder) {
     }
     EXPECT_EQ(givens, expectedGivens);
     EXPECT_EQ(solved, expectedSolved);
+    // Without a title the puzzle pages have none, and the solution pages still say what they are.
+    ASSERT_EQ(runIneq("print -o bare.pdf --per-page 6 --solutions --title '' - <ids.txt").status, 0);
+    const auto bare = pageWords("bare.pdf");
+    ASSERT_EQ(bare.size(), 4u);
+    EXPECT_EQ(bare[0][0].size(), 1u);
+    EXPECT_EQ(bare[2][0], "Solutions");
 }
 
 TEST(PrintCommand, EmbedsDejaVuSansInBothFaces) {
@@ -168,22 +175,28 @@ struct Page {
     Png png;
     double scale;  // pixels a point
 
-    // The darkest grey level (0 black, 255 white) within r pixels of the point.
+    // The grey level (0 black, 255 white) of a pixel, white off the page.
+    int grey(int x, int y) const {
+        if (x < 0 || y < 0 || unsigned(x) >= png.width || unsigned(y) >= png.height) return 255;
+        return int(png.at(unsigned(x), unsigned(y)) & 0xFF);
+    }
+    // The darkest grey level within r pixels of the point.
     int darkest(print::Point p, int r = 1) const {
         int least = 255;
         const int cx = int(std::lround(p.x * scale)), cy = int(std::lround(p.y * scale));
         for (int y = cy - r; y <= cy + r; ++y)
-            for (int x = cx - r; x <= cx + r; ++x) least = std::min(least, int(png.at(unsigned(x), unsigned(y)) & 0xFF));
+            for (int x = cx - r; x <= cx + r; ++x) least = std::min(least, grey(x, y));
         return least;
     }
-    // The pixels darker than mid-grey in the square of half side h around the point.
-    int ink(print::Point p, double h) const {
+    // The pixels darker than mid-grey in the rectangle from the first point to the second.
+    int inkIn(print::Point from, print::Point to) const {
         int count = 0;
-        for (int y = int((p.y - h) * scale); y <= int((p.y + h) * scale); ++y)
-            for (int x = int((p.x - h) * scale); x <= int((p.x + h) * scale); ++x)
-                count += (png.at(unsigned(x), unsigned(y)) & 0xFF) < 128;
+        for (int y = int(from.y * scale); y <= int(to.y * scale); ++y)
+            for (int x = int(from.x * scale); x <= int(to.x * scale); ++x) count += grey(x, y) < 128;
         return count;
     }
+    // The same in the square of half side h around the point.
+    int ink(print::Point p, double h) const { return inkIn({p.x - h, p.y - h}, {p.x + h, p.y + h}); }
 };
 
 Page renderFirstPage(const std::string& pdf, int dpi) {
@@ -263,6 +276,30 @@ TEST(PrintCommand, FramesCellsGivensAndSignsAreWhereTheLayoutPutsThem) {
             expectGrid(page, layout.grids[i], boards[i]);
         }
     }
+}
+
+// A long name is set smaller rather than run into the next grid's caption.
+TEST(PrintCommand, CaptionsStayWithinTheirGridsWidth) {
+    ScratchDir dir;
+    const std::string longName = std::string(120, 'w') + ".txt";
+    for (const std::string& f : {longName, std::string("pairs.txt")})
+        fs::copy_file(INEQ_SOURCE_DIR "/puzzles/pairs.txt", f);
+    ASSERT_EQ(runIneq("print -o out.pdf --per-page 6 " + longName + " pairs.txt").status, 0);
+    const Page page = renderFirstPage("out.pdf", 100);
+    const print::PageLayout layout = print::pageLayout(print::kA4, 6);
+    const print::GridBox &left = layout.grids[0], &right = layout.grids[1];
+    const double below = left.top + left.side(), bottom = left.captionBaseline + left.captionLeading;
+    // Ink under the left grid, where its caption is, and none beside it: in the margin or between the columns.
+    const double end = left.left + left.side();
+    EXPECT_GT(page.inkIn({left.left, below}, {end, bottom}), 0);
+    EXPECT_EQ(page.inkIn({0, below}, {left.left - 1, bottom}), 0);
+    EXPECT_EQ(page.inkIn({end + 1, below}, {right.left - 1, bottom}), 0);
+    // An SVG viewer measures the text itself, so the SVG asks it to fit the caption to the grid.
+    ASSERT_EQ(runIneq("print -o long.svg " + longName).status, 0);
+    const print::GridBox svgGrid = print::svgLayout().grids[0];
+    char fit[64];
+    std::snprintf(fit, sizeof fit, "textLength=\"%.2f\"", svgGrid.side());
+    EXPECT_NE(slurp("long.svg").find(fit), std::string::npos) << fit;
 }
 
 TEST(PrintCommand, RefusesPuzzlesWithoutOneSolutionByNameAndPrintsTheOthers) {
