@@ -141,7 +141,9 @@ int print(const PrintOptions& o, std::size_t maxIds) {
         pdf.title = printable(o.title);
         pdf.solutionsTitle = printable(o.title.empty() ? "Solutions" : o.title + ": solutions");
         std::string error;
-        if (!print::renderPdf(puzzles, solved, pdf, bytes, error)) {
+        const bool rendered = print::renderPdf(puzzles, solved, pdf, bytes, error);
+        print::releaseFontCaches();
+        if (!rendered) {
             std::fprintf(stderr, "ineq: %s: %s\n", o.out.c_str(), error.c_str());
             return 1;
         }

@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 #include <memory>
@@ -211,6 +212,11 @@ bool renderPdf(const std::vector<SheetGrid>& puzzles, const std::vector<SheetGri
         return false;
     }
     return true;
+}
+
+void releaseFontCaches() {
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 PageLayout svgLayout() { return pageLayout(kSvgPaper, 1, kSvgMargin, false); }

@@ -31,6 +31,10 @@ struct PdfOptions {
 bool renderPdf(const std::vector<SheetGrid>& puzzles, const std::vector<SheetGrid>& solved,
                const PdfOptions& options, std::string& pdf, std::string& error);
 
+// Frees the fonts cairo and fontconfig keep for the next PDF, so that a leak check at the end of a
+// program finds nothing; a later PDF loads them again.
+void releaseFontCaches();
+
 // The page an SVG draws its one grid on, and that page's layout.
 inline constexpr Paper kSvgPaper{283.46, 340.16};  // 100 x 120 mm
 inline constexpr double kSvgMargin = 14;
