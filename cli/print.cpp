@@ -1,4 +1,5 @@
 // ineq print: sheets of puzzles for paper, and the SVG of ineq show, both in the print look.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -134,6 +135,7 @@ int print(const PrintOptions& o, std::size_t maxIds) {
     std::string bytes;
     if (o.svg) {
         bytes = print::renderSvg(puzzles[0]);
+        print::releaseFontCaches();
     } else {
         print::PdfOptions pdf;
         pdf.paper = o.letter ? print::kLetter : print::kA4;
@@ -166,7 +168,9 @@ int showSvg(const std::string& file, const std::string& svg, bool solution) {
             for (int r = 0; r < kSize; ++r) grid.digits[c][r] = board.cand[c][r][0];
     }
     grid.caption = printable(std::filesystem::path(file).filename().string());
-    return writeOutput(svg, print::renderSvg(grid)) ? 0 : 1;
+    const std::string bytes = print::renderSvg(grid);
+    print::releaseFontCaches();
+    return writeOutput(svg, bytes) ? 0 : 1;
 }
 
 }  // namespace ineq::cli

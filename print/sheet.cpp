@@ -76,6 +76,24 @@ void drawPage(Canvas& canvas, const PageLayout& page, const std::string& title, 
         canvas.text(footer, page.paper.width / 2, page.footerBaseline, page.footerSize, false, page.paper.width * 0.8);
 }
 
+// A text's font size and its advance in that size.
+struct Fitted {
+    double size, advance;
+};
+
+// Sets cr's font for the text at size, or smaller where the text would be wider than width.
+Fitted fitText(cairo_t* cr, const std::string& utf8, double size, bool bold, double width) {
+    cairo_select_font_face(cr, kFamily, CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, utf8.c_str(), &extents);
+    if (extents.x_advance <= width) return {size, extents.x_advance};
+    // Advances grow in proportion to the size, so one step brings the text to the width.
+    const double fitted = size * width / extents.x_advance;
+    cairo_set_font_size(cr, fitted);
+    return {fitted, width};
+}
+
 class CairoCanvas : public Canvas {
 public:
     explicit CairoCanvas(cairo_t* cr) : cr_(cr) {
@@ -97,17 +115,7 @@ public:
         cairo_stroke(cr_);
     }
     void text(const std::string& utf8, double x, double y, double size, bool bold, double width) override {
-        cairo_select_font_face(cr_, kFamily, CAIRO_FONT_SLANT_NORMAL,
-                               bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-        cairo_set_font_size(cr_, size);
-        cairo_text_extents_t extents;
-        cairo_text_extents(cr_, utf8.c_str(), &extents);
-        // Advances scale with the size, so one step brings the text to the width.
-        if (extents.x_advance > width) {
-            cairo_set_font_size(cr_, size * width / extents.x_advance);
-            cairo_text_extents(cr_, utf8.c_str(), &extents);
-        }
-        cairo_move_to(cr_, x - extents.x_advance / 2, y);
+        cairo_move_to(cr_, x - fitText(cr_, utf8, size, bold, width).advance / 2, y);
         cairo_show_text(cr_, utf8.c_str());
     }
 
@@ -147,21 +155,14 @@ std::string xmlEscaped(const std::string& text) {
     return out;
 }
 
-// An upper guess at the width of a text in DejaVu Sans: its widest common letters are 0.7 em, and
-// each character of UTF-8 starts with a byte that is not 10xxxxxx.
-double estimatedWidth(const std::string& utf8, double size) {
-    std::size_t characters = 0;
-    for (char ch : utf8) characters += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
-    return double(characters) * 0.7 * size;
-}
-
-std::string squeezed(double width) {
-    return " textLength=\"" + number(width) + "\" lengthAdjust=\"spacingAndGlyphs\"";
-}
-
 class SvgCanvas : public Canvas {
 public:
     std::string shapes, texts;
+
+    // Text is measured in the same fonts as on a PDF page, on a surface that draws nothing.
+    SvgCanvas()
+        : surface_(cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1), cairo_surface_destroy),
+          measure_(cairo_create(surface_.get()), cairo_destroy) {}
 
     void frame(double x, double y, double width, double height, double lineWidth) override {
         shapes += "<rect x=\"" + number(x) + "\" y=\"" + number(y) + "\" width=\"" + number(width) + "\" height=\"" +
@@ -173,12 +174,15 @@ public:
         shapes.back() = '"';
         shapes += " stroke-width=\"" + number(lineWidth) + "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>\n";
     }
-    // An SVG has no measure of its text; the viewer is told to squeeze it to the width instead.
     void text(const std::string& utf8, double x, double y, double size, bool bold, double width) override {
-        texts += "<text x=\"" + number(x) + "\" y=\"" + number(y) + "\" font-size=\"" + number(size) + "\"" +
-                (bold ? " font-weight=\"bold\"" : "") + (estimatedWidth(utf8, size) > width ? squeezed(width) : "") + ">" +
-                 xmlEscaped(utf8) + "</text>\n";
+        const double fitted = fitText(measure_.get(), utf8, size, bold, width).size;
+        texts += "<text x=\"" + number(x) + "\" y=\"" + number(y) + "\" font-size=\"" + number(fitted) + "\"" +
+                 (bold ? " font-weight=\"bold\"" : "") + ">" + xmlEscaped(utf8) + "</text>\n";
     }
+
+private:
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface_;
+    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> measure_;
 };
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -294,12 +293,17 @@ TEST(PrintCommand, CaptionsStayWithinTheirGridsWidth) {
     EXPECT_GT(page.inkIn({left.left, below}, {end, bottom}), 0);
     EXPECT_EQ(page.inkIn({0, below}, {left.left - 1, bottom}), 0);
     EXPECT_EQ(page.inkIn({end + 1, below}, {right.left - 1, bottom}), 0);
-    // An SVG viewer measures the text itself, so the SVG asks it to fit the caption to the grid.
+    // The SVG's caption is set smaller by the same measure: its text is as wide as the grid.
     ASSERT_EQ(runIneq("print -o long.svg " + longName).status, 0);
     const print::GridBox svgGrid = print::svgLayout().grids[0];
-    char fit[64];
-    std::snprintf(fit, sizeof fit, "textLength=\"%.2f\"", svgGrid.side());
-    EXPECT_NE(slurp("long.svg").find(fit), std::string::npos) << fit;
+    const std::string svg = slurp("long.svg");
+    const std::size_t caption = svg.find(">" + longName + "<");
+    ASSERT_NE(caption, std::string::npos);
+    const std::size_t size = svg.rfind("font-size=\"", caption) + 11;
+    const double fitted = std::stod(svg.substr(size));
+    // 124 characters of DejaVu Sans average well over half an em, and none is over an em.
+    EXPECT_LT(fitted, svgGrid.side() / 124 / 0.5);
+    EXPECT_GT(fitted, svgGrid.side() / 124);
 }
 
 TEST(PrintCommand, RefusesPuzzlesWithoutOneSolutionByNameAndPrintsTheOthers) {
