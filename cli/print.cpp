@@ -44,16 +44,17 @@ struct Input {
 };
 
 // Reads every input in order: files, and for "-" the game IDs of standard input, captioned "#N" by
-// their place there. False for each input that could not be read, after telling why.
-bool readInputs(const std::vector<std::string>& args, std::size_t maxIds, std::vector<Input>& inputs) {
-    bool all = true;
+// their place there. The status: 1 when some input could not be read, after telling why; 2 for more
+// IDs on standard input than a run takes.
+int readInputs(const std::vector<std::string>& args, std::size_t maxIds, std::vector<Input>& inputs) {
+    int status = 0;
     std::size_t fromInput = 0;
     for (const std::string& arg : args) {
         if (arg != "-") {
             Input in;
             if (std::string error = readInput(arg, in.board); !error.empty()) {
                 std::fprintf(stderr, "ineq: %s\n", error.c_str());
-                all = false;
+                status = 1;
                 continue;
             }
             in.where = arg;
@@ -63,8 +64,9 @@ bool readInputs(const std::vector<std::string>& args, std::size_t maxIds, std::v
         }
         std::vector<std::string> ids, where;
         if (!readIdLines(std::cin, maxIds, ids, where)) {
-            std::fprintf(stderr, "ineq: at most %zu IDs at once on standard input\n", maxIds);
-            return false;
+            std::fprintf(stderr, "ineq: at most %zu IDs at once on standard input; give them in batches, e.g. with split\n",
+                         maxIds);
+            return 2;
         }
         for (std::size_t i = 0; i < ids.size(); ++i) {
             Input in;
@@ -73,7 +75,7 @@ bool readInputs(const std::vector<std::string>& args, std::size_t maxIds, std::v
                 parseGameId(ids[i], in.board);
             } catch (const GameIdError& e) {
                 std::fprintf(stderr, "ineq: %s%s\n", where[i].c_str(), e.what());
-                all = false;
+                status = 1;
                 continue;
             }
             in.where = where[i].substr(0, where[i].size() - 2);  // without the ": "
@@ -81,7 +83,7 @@ bool readInputs(const std::vector<std::string>& args, std::size_t maxIds, std::v
             inputs.push_back(std::move(in));
         }
     }
-    return all;
+    return status;
 }
 
 // The bytes to out, or standard output for "-", written as the puzzle files are; false after telling why.
@@ -104,7 +106,8 @@ bool writeOutput(const std::string& out, const std::string& bytes) {
 
 int print(const PrintOptions& o, std::size_t maxIds) {
     std::vector<Input> inputs;
-    int status = readInputs(o.files, maxIds, inputs) ? 0 : 1;
+    int status = readInputs(o.files, maxIds, inputs);
+    if (status == 2) return 2;
     if (o.svg && inputs.size() > 1) {
         std::fprintf(stderr, "ineq: print: an SVG holds one puzzle, not %zu (write a PDF for more)\n", inputs.size());
         return 2;

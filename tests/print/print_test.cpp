@@ -385,6 +385,18 @@ TEST(PrintCommand, UsageErrorsExitTwo) {
     }
 }
 
+// More IDs on standard input than one run takes are refused before any is read as a puzzle.
+TEST(PrintCommand, TooManyIdsOnStandardInputAreAUsageError) {
+    ScratchDir dir;
+    std::string many;
+    for (int i = 0; i <= 1000000; ++i) many += "5:\n";
+    dir.write("many.txt", many);
+    const CliResult r = runIneq("print -o out.pdf - <many.txt");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("ineq: at most 1000000 IDs"), std::string::npos) << r.err.substr(0, 300);
+    EXPECT_FALSE(fs::exists("out.pdf"));
+}
+
 TEST(PrintCommand, DashWritesThePdfToStandardOutput) {
     ScratchDir dir;
     fs::copy_file(INEQ_SOURCE_DIR "/puzzles/pairs.txt", "pairs.txt");
