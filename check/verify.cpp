@@ -58,6 +58,7 @@ struct Counter {
     int signCount = 0;
     int limit = 0;
     int found = 0;
+    Int (*first)[kSize] = nullptr;  // where the first solution's digits go, [column][row], or none
 
     // Narrows g until nothing changes: singles struck from their lines, digits with one place left
     // in a line placed there, and every sign's bounds. False when some cell or line runs dry.
@@ -122,7 +123,8 @@ struct Counter {
         }
         // Every cell single and every single struck from its lines and checked against its signs.
         if (best < 0) {
-            ++found;
+            if (found++ == 0 && first != nullptr)
+                for (int i = 0; i < kCells; ++i) first[i % kSize][i / kSize] = Int(std::countr_zero(g.cand[i]));
             return;
         }
         for (Mask left = g.cand[best]; left; left &= left - 1) {
@@ -134,12 +136,12 @@ struct Counter {
     }
 };
 
-}  // namespace
-
-int verifyPuzzle(const Board& puzzle, int limit) {
+// The count behind both forms of verifyPuzzle.
+int countSolutions(const Board& puzzle, int limit, Int (*first)[kSize]) {
     if (limit < 1) return 0;
     Counter counter;
     counter.limit = limit;
+    counter.first = first;
     Grid g{};
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r) {
@@ -158,6 +160,14 @@ int verifyPuzzle(const Board& puzzle, int limit) {
         }
     counter.search(g);
     return counter.found;
+}
+
+}  // namespace
+
+int verifyPuzzle(const Board& puzzle, int limit) { return countSolutions(puzzle, limit, nullptr); }
+
+int verifyPuzzle(const Board& puzzle, int limit, Int (&solution)[kSize][kSize]) {
+    return countSolutions(puzzle, limit, solution);
 }
 
 }  // namespace ineq

@@ -10,5 +10,7 @@ namespace ineq {
 // Only givens and relation codes are read (candidates are ignored). A given outside 0..5 can hold
 // no digit, so such a puzzle has no solution. Uses no heap memory and is safe to call from threads.
 int verifyPuzzle(const Board& puzzle, int limit);
+// The same count; where it is at least 1, solution[c][r] holds the digits of the first solution found.
+int verifyPuzzle(const Board& puzzle, int limit, Int (&solution)[kSize][kSize]);
 
 }  // namespace ineq

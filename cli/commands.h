@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/techniques.h"
 #include "model/puzzle_file.h"
 
 namespace ineq::cli {
@@ -61,6 +62,13 @@ inline constexpr GenerateLevel kLevels[] = {
     {"trivial", "", ""}, {"easy", "cc", "hp"}, {"tricky", "xw", "ch"}, {"hard", "ii", "lc"}, {"extreme", "mc", "fc"},
 };
 int rate(const std::vector<std::string>& files, bool json);
+// The codes of a rating's techniques in the rating's order, as rate and generate list them.
+inline std::vector<std::string> techniqueCodes(const Switches& e) {
+    std::vector<std::string> codes;
+    for (const Technique* t : kRatingOrder)
+        if (e.*t->flag == 1) codes.emplace_back(t->code);
+    return codes;
+}
 // Steps a puzzle as the solver's space key does, telling each step in words with trace.
 int solve(const std::string& file, const Switches& switches, bool trace, bool json);
 // The explained path of a puzzle, a step a line (or a JSON object each), then its end.
@@ -82,5 +90,19 @@ inline void reportTaken(const NameTaken& e) {
 }
 // The game ID of each file, one line each; with json an object with the file and the ID.
 int exportIds(const std::vector<std::string>& files, bool json);
+
+struct PrintOptions {
+    std::vector<std::string> files;  // puzzle files, and "-" for game IDs on standard input
+    std::string out = "-";           // the file to write, or standard output
+    bool svg = false;                // one puzzle as an SVG, else the pages of a PDF
+    int perPage = 4;
+    bool solutions = false, rating = false, letter = false;
+    std::string title = "Inequality puzzles";
+};
+// Sheets of the puzzles that have exactly one solution (the others are named and left out, status 1),
+// with the solved grids after them; up to maxIds IDs from standard input.
+int print(const PrintOptions& options, std::size_t maxIds);
+// One puzzle (with solution, as the logic solves it) as an SVG in the look of print.
+int showSvg(const std::string& file, const std::string& svg, bool solution);
 
 }  // namespace ineq::cli

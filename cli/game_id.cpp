@@ -13,25 +13,6 @@
 
 namespace ineq::cli {
 
-namespace {
-
-// The IDs of standard input, one a line, and for each a prefix naming its line for messages. A line
-// end may be CR LF; blank lines are skipped. False when there are more than max IDs.
-bool readIdLines(std::istream& in, std::size_t max, std::vector<std::string>& ids, std::vector<std::string>& where) {
-    std::size_t number = 0;
-    for (std::string line; std::getline(in, line);) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        if (ids.size() == max) return false;
-        ids.push_back(std::move(line));
-        where.push_back("standard input line " + std::to_string(number) + ": ");
-    }
-    return true;
-}
-
-}  // namespace
-
 int importIds(const std::vector<std::string>& args, const std::string& out, bool force, std::size_t maxIds) {
     namespace fs = std::filesystem;
     std::error_code ec;

@@ -188,13 +188,6 @@ struct Candidate {
     StagedPuzzle file;  // a kept puzzle's file until it is named
 };
 
-std::vector<std::string> techniqueCodes(const Switches& e) {
-    std::vector<std::string> codes;
-    for (const Technique* t : kRatingOrder)
-        if (e.*t->flag == 1) codes.emplace_back(t->code);
-    return codes;
-}
-
 int clues(const Board& b, bool signs);
 
 // The rating position of the hardest technique a rating has, 0 for none.

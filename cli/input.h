@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdio>
+#include <istream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -41,6 +43,21 @@ inline bool readSetUp(const std::string& file, Board& board, bool json) {
         return false;
     }
     setUpFromGivens(board);
+    return true;
+}
+
+// The IDs of standard input, one a line, and for each a prefix naming its line for messages. A line
+// end may be CR LF; blank lines are skipped. False when there are more than max IDs.
+inline bool readIdLines(std::istream& in, std::size_t max, std::vector<std::string>& ids, std::vector<std::string>& where) {
+    std::size_t number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        if (ids.size() == max) return false;
+        ids.push_back(std::move(line));
+        where.push_back("standard input line " + std::to_string(number) + ": ");
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 // ineq: the batch tool for puzzle setters and scripts.
 #include <CLI/CLI.hpp>
 
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <initializer_list>
@@ -48,20 +49,34 @@ bool readTechniques(const std::string& list, ineq::Switches& e) {
 // parsed, checks what CLI11 cannot and runs.
 
 struct ShowCommand {
-    std::string file, out;
+    std::string file, png, svg;
     int scale = 3;
     bool solution = false;
     CLI::App* sub = nullptr;
 
     void add(CLI::App& app) {
-        sub = app.add_subcommand("show", "Write the solver's first screen for a puzzle as a PNG");
-        sub->footer("Example: ineq show puzzles/easy1.txt --png easy1.png --scale 2");
+        sub = app.add_subcommand("show", "Draw a puzzle: the solver's first screen as a PNG, or the printed grid as an SVG");
+        sub->footer("Exactly one of --png and --svg.\nExample: ineq show puzzles/easy1.txt --png easy1.png --scale 2");
         sub->add_option("FILE", file, "Puzzle file")->required();
-        sub->add_option("--png", out, "PNG file to write, or - for standard output")->required();
-        sub->add_option("--scale", scale, "Pixels per screen pixel")->check(CLI::Range(1, 16))->capture_default_str();
+        sub->add_option("--png", png, "PNG file to write, or - for standard output");
+        sub->add_option("--svg", svg, "SVG file of the grid as ineq print draws it, or - for standard output");
+        sub->add_option("--scale", scale, "Pixels per screen pixel of the PNG")->check(CLI::Range(1, 16))->capture_default_str();
         sub->add_flag("--solution", solution, "Draw the board the logic solves instead (" + ineq::cli::allTechniques() + " techniques)");
     }
-    int run() const { return ineq::cli::show(file, out, scale, solution); }
+    int run() const {
+        if (sub->count("--png") + sub->count("--svg") != 1) {
+            std::fprintf(stderr, "ineq: show: give exactly one of --png and --svg (see ineq show --help)\n");
+            return 2;
+        }
+        if (sub->count("--svg") != 0) {
+            if (sub->count("--scale") != 0) {
+                std::fprintf(stderr, "ineq: show: --scale goes with --png only (an SVG has no pixels)\n");
+                return 2;
+            }
+            return ineq::cli::showSvg(file, svg, solution);
+        }
+        return ineq::cli::show(file, png, scale, solution);
+    }
 };
 
 struct CheckCommand {
@@ -323,6 +338,56 @@ struct ExportCommand {
     int run() const { return ineq::cli::exportIds(files, json); }
 };
 
+// True when name ends in suffix, in any case.
+bool endsWithFold(const std::string& name, const std::string& suffix) {
+    if (name.size() < suffix.size()) return false;
+    for (std::size_t i = 0; i < suffix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(name[name.size() - suffix.size() + i])) != suffix[i]) return false;
+    return true;
+}
+
+struct PrintCommand {
+    ineq::cli::PrintOptions options;
+    std::string paper = "a4";
+    CLI::App* sub = nullptr;
+
+    void add(CLI::App& app) {
+        sub = app.add_subcommand("print", "Sheets of puzzles for paper: the pages of a PDF, or one puzzle as an SVG");
+        sub->footer("Each grid is captioned with its file's name; a game ID read from standard input with #N, its\n"
+                    "place among the IDs there. A puzzle without exactly one solution is named and left out\n"
+                    "(status 1); the others are printed.\n"
+                    "Example: ineq print -o column.pdf --per-page 6 --solutions --title 'Week 12' batch/*.txt\n"
+                    "Example: sgt-unequal --generate 12 5dx | ineq print -o extreme.pdf --rating -");
+        sub->add_option("FILE", options.files, "Puzzle files; - reads game IDs from standard input, one a line")->required();
+        sub->add_option("-o,--out", options.out, "OUT.pdf for the pages of a PDF, OUT.svg for one puzzle; - (the default) "
+                                                 "writes the PDF to standard output");
+        sub->add_option("--per-page", options.perPage, "Puzzles on a page")
+            ->check(CLI::IsMember({1, 2, 4, 6}))
+            ->capture_default_str();
+        sub->add_flag("--solutions", options.solutions, "Add pages of the solved grids, in the same layout and order");
+        sub->add_option("--title", options.title, "The title on every page (the solution pages add \": solutions\")")
+            ->capture_default_str();
+        sub->add_option("--paper", paper, "Paper size")->check(CLI::IsMember({"a4", "letter"}))->capture_default_str();
+        sub->add_flag("--rating", options.rating, "Add the techniques each puzzle needs under it, as ineq rate names them");
+    }
+    int run() {
+        options.letter = paper == "letter";
+        const std::string& out = options.out;
+        options.svg = endsWithFold(out, ".svg");
+        if (out != "-" && !options.svg && !endsWithFold(out, ".pdf")) {
+            std::fprintf(stderr, "ineq: print: -o %s: the name must end in .pdf or .svg\n", out.c_str());
+            return 2;
+        }
+        if (options.svg)
+            for (const char* pdfOption : {"--per-page", "--paper", "--solutions", "--title"})
+                if (sub->count(pdfOption) != 0) {
+                    std::fprintf(stderr, "ineq: print: %s goes with a PDF only (an SVG holds one puzzle)\n", pdfOption);
+                    return 2;
+                }
+        return ineq::cli::print(options, kMaxInputs);
+    }
+};
+
 // The tool itself: one command required, --version, and usage errors that name the command.
 void setUpTool(CLI::App& app) {
     app.require_subcommand(1);
@@ -379,6 +444,7 @@ int run(int argc, char** argv) {
     VerifyCommand verify;
     ImportCommand importCmd;
     ExportCommand exportCmd;
+    PrintCommand print;
     // The order here is the order of the help's list of commands.
     show.add(app);
     check.add(app);
@@ -389,8 +455,9 @@ int run(int argc, char** argv) {
     verify.add(app);
     importCmd.add(app);
     exportCmd.add(app);
+    print.add(app);
     if (int code = 0; !parseArguments(app, argc, argv, code)) return code;
-    if (!withinInputLimit({&check.files, &rate.files, &verify.files, &exportCmd.files, &importCmd.ids})) return 2;
+    if (!withinInputLimit({&check.files, &rate.files, &verify.files, &exportCmd.files, &importCmd.ids, &print.options.files})) return 2;
     if (show.sub->parsed()) return show.run();
     if (check.sub->parsed()) return check.run();
     if (generate.sub->parsed()) return generate.run();
@@ -400,6 +467,7 @@ int run(int argc, char** argv) {
     if (exportCmd.sub->parsed()) return exportCmd.run();
     if (solve.sub->parsed()) return solve.run();
     if (hint.sub->parsed()) return hint.run();
+    if (print.sub->parsed()) return print.run();
     return 2;
 }
 

@@ -10,6 +10,8 @@ packages=(
   parallel
   # the web build (`make web`) and its test in headless Chromium
   emscripten chromium chromium-driver python3-selenium
+  # printed sheets (`ineq print`) and their tests
+  libcairo2-dev fonts-dejavu-core poppler-utils libxml2-utils
 )
 missing=()
 for p in "${packages[@]}"; do

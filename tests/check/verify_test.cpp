@@ -69,6 +69,30 @@ TEST(VerifyPuzzle, AgreesWithBruteForceOnRandomPuzzles) {
     }
 }
 
+// The solution handed back is one: given as all 25 digits with the puzzle's signs, it still holds.
+TEST(VerifyPuzzle, HandsBackASolutionWhereItFindsOne) {
+    std::mt19937 rng(7);
+    int unique = 0;
+    for (int n = 0; n < 300; ++n) {
+        const Board b = test::puzzleFor(test::randomLatinSquare(rng), rng, 0.2, 0.4);
+        Int solution[kSize][kSize]{};
+        const int count = verifyPuzzle(b, 2, solution);
+        ASSERT_EQ(count, test::countSolutions(b, 2)) << describe(b);
+        Board filled = b;
+        for (int c = 0; c < kSize; ++c)
+            for (int r = 0; r < kSize; ++r) {
+                if (b.givens[c][r] != 0) {
+                    ASSERT_EQ(solution[c][r], b.givens[c][r]) << describe(b);
+                }
+                filled.givens[c][r] = solution[c][r];
+            }
+        ASSERT_EQ(test::countSolutions(filled, 2), 1) << describe(b);
+        unique += count == 1;
+    }
+    EXPECT_GT(unique, 0);
+    EXPECT_LT(unique, 300);
+}
+
 // One true sign turned round, or one given changed, usually leaves no solution.
 TEST(VerifyPuzzle, AgreesWithBruteForceOnBrokenPuzzles) {
     std::mt19937 rng(99);

@@ -1,0 +1,179 @@
+// ineq print: sheets of puzzles for paper, and the SVG of ineq show, both in the print look.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include "check/check_puzzle.h"
+#include "check/verify.h"
+#include "cli/commands.h"
+#include "cli/input.h"
+#include "cli/output.h"
+#include "generator/generate.h"
+#include "model/game_id.h"
+#include "model/puzzle_file.h"
+#include "print/sheet.h"
+
+namespace ineq::cli {
+
+namespace {
+
+// Text as cairo and XML take it: a name that is not UTF-8, or holds a control character, is shown
+// percent-encoded.
+std::string printable(const std::string& text) {
+    const bool plain = validUtf8(text) && std::none_of(text.begin(), text.end(), [](char c) {
+                           return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+                       });
+    return plain ? text : percentBytes(text);
+}
+
+// The second caption line with --rating: the techniques in the words of ineq rate.
+std::string ratingNote(const Board& puzzle) {
+    Board board = puzzle;
+    Switches rating;
+    if (!ratePuzzle(board, rating)) return "not solved by " + allTechniques() + " techniques";
+    std::string list;
+    for (const std::string& code : techniqueCodes(rating)) list += (list.empty() ? "" : " ") + code;
+    return "needs: " + (list.empty() ? std::string("no technique") : list);
+}
+
+// A puzzle read, with the name its messages use and its caption.
+struct Input {
+    Board board;
+    std::string where, caption;
+};
+
+// Reads every input in order: files, and for "-" the game IDs of standard input, captioned "#N" by
+// their place there. The status: 1 when some input could not be read, after telling why; 2 for more
+// IDs on standard input than a run takes.
+int readInputs(const std::vector<std::string>& args, std::size_t maxIds, std::vector<Input>& inputs) {
+    int status = 0;
+    std::size_t fromInput = 0;
+    for (const std::string& arg : args) {
+        if (arg != "-") {
+            Input in;
+            if (std::string error = readInput(arg, in.board); !error.empty()) {
+                std::fprintf(stderr, "ineq: %s\n", error.c_str());
+                status = 1;
+                continue;
+            }
+            in.where = arg;
+            in.caption = printable(std::filesystem::path(arg).filename().string());
+            inputs.push_back(std::move(in));
+            continue;
+        }
+        std::vector<std::string> ids, where;
+        if (!readIdLines(std::cin, maxIds, ids, where)) {
+            std::fprintf(stderr, "ineq: at most %zu IDs at once on standard input; give them in batches, e.g. with split\n",
+                         maxIds);
+            return 2;
+        }
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            Input in;
+            ++fromInput;
+            try {
+                parseGameId(ids[i], in.board);
+            } catch (const GameIdError& e) {
+                std::fprintf(stderr, "ineq: %s%s\n", where[i].c_str(), e.what());
+                status = 1;
+                continue;
+            }
+            in.where = where[i].substr(0, where[i].size() - 2);  // without the ": "
+            in.caption = '#' + std::to_string(fromInput);
+            inputs.push_back(std::move(in));
+        }
+    }
+    return status;
+}
+
+// The bytes to out, or standard output for "-", written as the puzzle files are; false after telling why.
+bool writeOutput(const std::string& out, const std::string& bytes) {
+    if (out == "-") {
+        outBytes(bytes);
+        return true;
+    }
+    try {
+        FileOps ops;
+        commitPuzzle(stageFile(out, bytes, ops), out, ops);
+    } catch (const SaveFailed& e) {
+        std::fprintf(stderr, "ineq: %s\n", e.what());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int print(const PrintOptions& o, std::size_t maxIds) {
+    std::vector<Input> inputs;
+    int status = readInputs(o.files, maxIds, inputs);
+    if (status == 2) return 2;
+    if (o.svg && inputs.size() > 1) {
+        std::fprintf(stderr, "ineq: print: an SVG holds one puzzle, not %zu (write a PDF for more)\n", inputs.size());
+        return 2;
+    }
+    std::vector<print::SheetGrid> puzzles, solved;
+    for (const Input& in : inputs) {
+        print::SheetGrid grid;
+        grid.board = in.board;
+        // Only a puzzle with one solution is printed, so the solution pages keep the puzzles' order.
+        const int count = verifyPuzzle(in.board, 2, grid.digits);
+        if (count != 1) {
+            std::fprintf(stderr, "ineq: %s: not printed: %s\n", in.where.c_str(),
+                         count == 0 ? "it has no solution" : "it has more than one solution");
+            status = 1;
+            continue;
+        }
+        grid.caption = in.caption;
+        if (o.rating) grid.note = ratingNote(in.board);
+        if (o.solutions) solved.push_back(grid);
+        for (auto& column : grid.digits)
+            for (Int& digit : column) digit = 0;
+        puzzles.push_back(std::move(grid));
+    }
+    if (puzzles.empty()) {
+        std::fprintf(stderr, "ineq: print: nothing to print\n");
+        return 1;
+    }
+    std::string bytes;
+    if (o.svg) {
+        bytes = print::renderSvg(puzzles[0]);
+        print::releaseFontCaches();
+    } else {
+        print::PdfOptions pdf;
+        pdf.paper = o.letter ? print::kLetter : print::kA4;
+        pdf.perPage = o.perPage;
+        pdf.title = printable(o.title);
+        pdf.solutionsTitle = printable(o.title.empty() ? "Solutions" : o.title + ": solutions");
+        std::string error;
+        const bool rendered = print::renderPdf(puzzles, solved, pdf, bytes, error);
+        print::releaseFontCaches();
+        if (!rendered) {
+            std::fprintf(stderr, "ineq: %s: %s\n", o.out.c_str(), error.c_str());
+            return 1;
+        }
+    }
+    return writeOutput(o.out, bytes) ? status : 1;
+}
+
+int showSvg(const std::string& file, const std::string& svg, bool solution) {
+    print::SheetGrid grid;
+    if (!readSetUp(file, grid.board, false)) return 1;
+    if (solution) {
+        Engine all(everyTechnique());
+        Board board = grid.board;
+        checkPuzzle(board, all);
+        if (checkStatus(all) != CheckStatus::Solved) {
+            std::fprintf(stderr, "ineq: %s: the logic does not solve it\n", file.c_str());
+            return 1;
+        }
+        for (int c = 0; c < kSize; ++c)
+            for (int r = 0; r < kSize; ++r) grid.digits[c][r] = board.cand[c][r][0];
+    }
+    grid.caption = printable(std::filesystem::path(file).filename().string());
+    const std::string bytes = print::renderSvg(grid);
+    print::releaseFontCaches();
+    return writeOutput(svg, bytes) ? 0 : 1;
+}
+
+}  // namespace ineq::cli

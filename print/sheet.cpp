@@ -1,0 +1,240 @@
+#include "print/sheet.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace ineq::print {
+
+namespace {
+
+constexpr const char* kFamily = "DejaVu Sans";
+// The height of DejaVu Sans's digits in ems: a digit's baseline sits half of it below the cell's centre.
+constexpr double kDigitHeight = 0.729;
+
+// The few drawing calls a sheet needs, so that the PDF and the SVG come from one drawing.
+class Canvas {
+public:
+    virtual void frame(double x, double y, double width, double height, double lineWidth) = 0;
+    virtual void polyline(const Point (&points)[3], double lineWidth) = 0;
+    // Text centred on x, its baseline at y, set smaller where it would be wider than width.
+    virtual void text(const std::string& utf8, double x, double y, double size, bool bold, double width) = 0;
+    virtual ~Canvas() = default;
+};
+
+// A sign in the gap: the point of the chevron faces the smaller digit's cell.
+void drawSign(Canvas& canvas, const GridBox& g, Point at, bool across, bool firstSmaller) {
+    const double h = g.signSize / 2;
+    // The point's side, -1 towards the first cell (left or up), +1 towards the second.
+    const double point = firstSmaller ? -1 : 1;
+    if (across)
+        canvas.polyline({{at.x - point * h, at.y - h}, {at.x + point * h, at.y}, {at.x - point * h, at.y + h}},
+                        g.signWidth);
+    else
+        canvas.polyline({{at.x - h, at.y - point * h}, {at.x, at.y + point * h}, {at.x + h, at.y - point * h}},
+                        g.signWidth);
+}
+
+void drawGrid(Canvas& canvas, const GridBox& g, const SheetGrid& grid) {
+    // The frame's stroke lies inside its outer edge.
+    canvas.frame(g.left + g.frameWidth / 2, g.top + g.frameWidth / 2, g.side() - g.frameWidth,
+                 g.side() - g.frameWidth, g.frameWidth);
+    // Row by row, so that the text of the page reads as the grid does.
+    for (int r = 0; r < kSize; ++r)
+        for (int c = 0; c < kSize; ++c) {
+            const Point corner = g.cellCorner(c, r);
+            canvas.frame(corner.x, corner.y, g.cell, g.cell, g.borderWidth);
+            const Int given = grid.board.givens[c][r];
+            const Int digit = given != 0 ? given : grid.digits[c][r];
+            if (digit >= 1 && digit <= 5) {
+                const Point centre = g.cellCentre(c, r);
+                canvas.text(std::string(1, char('0' + digit)), centre.x, centre.y + g.digitSize * kDigitHeight / 2,
+                            g.digitSize, given != 0, g.cell);
+            }
+            for (int d = kAcross; d <= kDown; ++d) {
+                // The signs towards the right and the lower neighbour, seen from this cell.
+                const Int sign = signTowards(grid.board, c, r, d);
+                if (sign != 0) drawSign(canvas, g, g.gapCentre(c, r, d == kAcross), d == kAcross, sign == kSmaller);
+            }
+        }
+    canvas.text(grid.caption, g.centreX(), g.captionBaseline, g.captionSize, false, g.side());
+    if (!grid.note.empty())
+        canvas.text(grid.note, g.centreX(), g.captionBaseline + g.captionLeading, g.captionSize, false, g.side());
+}
+
+// One page: the title, up to a page's worth of grids from first on, the page number.
+void drawPage(Canvas& canvas, const PageLayout& page, const std::string& title, const std::string& footer,
+              const std::vector<SheetGrid>& grids, std::size_t first) {
+    if (page.titleSize > 0 && !title.empty())
+        canvas.text(title, page.paper.width / 2, page.titleBaseline, page.titleSize, true, page.paper.width * 0.8);
+    for (std::size_t i = 0; i < page.grids.size() && first + i < grids.size(); ++i)
+        drawGrid(canvas, page.grids[i], grids[first + i]);
+    if (page.footerSize > 0 && !footer.empty())
+        canvas.text(footer, page.paper.width / 2, page.footerBaseline, page.footerSize, false, page.paper.width * 0.8);
+}
+
+// A text's font size and its advance in that size.
+struct Fitted {
+    double size, advance;
+};
+
+// Sets cr's font for the text at size, or smaller where the text would be wider than width.
+Fitted fitText(cairo_t* cr, const std::string& utf8, double size, bool bold, double width) {
+    cairo_select_font_face(cr, kFamily, CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, utf8.c_str(), &extents);
+    if (extents.x_advance <= width) return {size, extents.x_advance};
+    // Advances grow in proportion to the size, so one step brings the text to the width.
+    const double fitted = size * width / extents.x_advance;
+    cairo_set_font_size(cr, fitted);
+    return {fitted, width};
+}
+
+class CairoCanvas : public Canvas {
+public:
+    explicit CairoCanvas(cairo_t* cr) : cr_(cr) {
+        cairo_set_source_rgb(cr_, 0, 0, 0);
+        cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
+    }
+    void frame(double x, double y, double width, double height, double lineWidth) override {
+        cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
+        cairo_rectangle(cr_, x, y, width, height);
+        cairo_set_line_width(cr_, lineWidth);
+        cairo_stroke(cr_);
+        cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
+    }
+    void polyline(const Point (&points)[3], double lineWidth) override {
+        cairo_move_to(cr_, points[0].x, points[0].y);
+        for (int i = 1; i < 3; ++i) cairo_line_to(cr_, points[i].x, points[i].y);
+        cairo_set_line_width(cr_, lineWidth);
+        cairo_stroke(cr_);
+    }
+    void text(const std::string& utf8, double x, double y, double size, bool bold, double width) override {
+        cairo_move_to(cr_, x - fitText(cr_, utf8, size, bold, width).advance / 2, y);
+        cairo_show_text(cr_, utf8.c_str());
+    }
+
+private:
+    cairo_t* cr_;
+};
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// "Page 3 of 7".
+std::string pageNumber(std::size_t page, std::size_t pages) {
+    return "Page " + std::to_string(page) + " of " + std::to_string(pages);
+}
+
+std::string number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", v);
+    return text;
+}
+
+// The five characters XML gives meaning to, as entities.
+std::string xmlEscaped(const std::string& text) {
+    std::string out;
+    for (char ch : text) {
+        switch (ch) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&apos;"; break;
+            default: out += ch;
+        }
+    }
+    return out;
+}
+
+class SvgCanvas : public Canvas {
+public:
+    std::string shapes, texts;
+
+    // Text is measured in the same fonts as on a PDF page, on a surface that draws nothing.
+    SvgCanvas()
+        : surface_(cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1), cairo_surface_destroy),
+          measure_(cairo_create(surface_.get()), cairo_destroy) {}
+
+    void frame(double x, double y, double width, double height, double lineWidth) override {
+        shapes += "<rect x=\"" + number(x) + "\" y=\"" + number(y) + "\" width=\"" + number(width) + "\" height=\"" +
+                number(height) + "\" stroke-width=\"" + number(lineWidth) + "\"/>\n";
+    }
+    void polyline(const Point (&points)[3], double lineWidth) override {
+        shapes += "<polyline points=\"";
+        for (const Point& p : points) shapes += number(p.x) + "," + number(p.y) + " ";
+        shapes.back() = '"';
+        shapes += " stroke-width=\"" + number(lineWidth) + "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>\n";
+    }
+    void text(const std::string& utf8, double x, double y, double size, bool bold, double width) override {
+        const double fitted = fitText(measure_.get(), utf8, size, bold, width).size;
+        texts += "<text x=\"" + number(x) + "\" y=\"" + number(y) + "\" font-size=\"" + number(fitted) + "\"" +
+                 (bold ? " font-weight=\"bold\"" : "") + ">" + xmlEscaped(utf8) + "</text>\n";
+    }
+
+private:
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface_;
+    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> measure_;
+};
+
+}  // namespace
+
+bool renderPdf(const std::vector<SheetGrid>& puzzles, const std::vector<SheetGrid>& solved,
+               const PdfOptions& options, std::string& pdf, std::string& error) {
+    const PageLayout page = pageLayout(options.paper, options.perPage);
+    const std::size_t per = page.grids.size();
+    const std::size_t puzzlePages = (puzzles.size() + per - 1) / per;
+    const std::size_t pages = puzzlePages + (solved.size() + per - 1) / per;
+    pdf.clear();
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+        cairo_pdf_surface_create_for_stream(appendBytes, &pdf, options.paper.width, options.paper.height),
+        cairo_surface_destroy);
+    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, options.title.c_str());
+    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "ineq print");
+    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
+    CairoCanvas canvas(cr.get());
+    for (std::size_t p = 0; p < pages; ++p) {
+        const bool solutions = p >= puzzlePages;
+        drawPage(canvas, page, solutions ? options.solutionsTitle : options.title, pageNumber(p + 1, pages),
+                 solutions ? solved : puzzles, (solutions ? p - puzzlePages : p) * per);
+        cairo_show_page(cr.get());
+    }
+    cairo_status_t status = cairo_status(cr.get());
+    cr.reset();
+    cairo_surface_finish(surface.get());
+    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface.get());
+    if (status != CAIRO_STATUS_SUCCESS) {
+        error = cairo_status_to_string(status);
+        return false;
+    }
+    return true;
+}
+
+void releaseFontCaches() {
+    cairo_debug_reset_static_data();
+    FcFini();
+}
+
+PageLayout svgLayout() { return pageLayout(kSvgPaper, 1, kSvgMargin, false); }
+
+std::string renderSvg(const SheetGrid& grid) {
+    const PageLayout page = svgLayout();
+    SvgCanvas canvas;
+    drawPage(canvas, page, "", "", {grid}, 0);
+    const std::string w = number(page.paper.width), h = number(page.paper.height);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "pt\" height=\"" + h + "pt\" viewBox=\"0 0 " +
+           w + " " + h + "\">\n<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"white\"/>\n" +
+           "<g fill=\"none\" stroke=\"black\">\n" + canvas.shapes + "</g>\n<g font-family=\"" + kFamily +
+           "\" text-anchor=\"middle\" fill=\"black\">\n" + canvas.texts + "</g>\n</svg>\n";
+}
+
+}  // namespace ineq::print
