@@ -1,5 +1,6 @@
 #include "check/verify.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -59,6 +60,7 @@ struct Counter {
     int limit = 0;
     int found = 0;
     Int (*first)[kSize] = nullptr;  // where the first solution's digits go, [column][row], or none
+    const Mask* known = nullptr;     // a solution not to count, each cell's digit as its bit, or none
 
     // Narrows g until nothing changes: singles struck from their lines, digits with one place left
     // in a line placed there, and every sign's bounds. False when some cell or line runs dry.
@@ -123,25 +125,34 @@ struct Counter {
         }
         // Every cell single and every single struck from its lines and checked against its signs.
         if (best < 0) {
+            if (known != nullptr && std::equal(g.cand, g.cand + kCells, known)) return;
             if (found++ == 0 && first != nullptr)
                 for (int i = 0; i < kCells; ++i) first[i % kSize][i / kSize] = Int(std::countr_zero(g.cand[i]));
             return;
         }
-        for (Mask left = g.cand[best]; left; left &= left - 1) {
+        // With a known solution its digit comes last, so that another one, where there is one, is
+        // met early.
+        const Mask last = known != nullptr ? g.cand[best] & known[best] : 0;
+        for (Mask left = g.cand[best] & ~last; left; left &= left - 1) {
             Grid next = g;
             next.cand[best] = left & -left;
             search(next);
             if (found >= limit) return;
         }
+        if (last != 0) {
+            g.cand[best] = last;
+            search(g);
+        }
     }
 };
 
-// The count behind both forms of verifyPuzzle.
-int countSolutions(const Board& puzzle, int limit, Int (*first)[kSize]) {
+// The count behind the forms of verifyPuzzle and hasOtherSolution.
+int countSolutions(const Board& puzzle, int limit, Int (*first)[kSize], const Mask* known = nullptr) {
     if (limit < 1) return 0;
     Counter counter;
     counter.limit = limit;
     counter.first = first;
+    counter.known = known;
     Grid g{};
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r) {
@@ -168,6 +179,16 @@ int verifyPuzzle(const Board& puzzle, int limit) { return countSolutions(puzzle,
 
 int verifyPuzzle(const Board& puzzle, int limit, Int (&solution)[kSize][kSize]) {
     return countSolutions(puzzle, limit, solution);
+}
+
+bool hasOtherSolution(const Board& puzzle, const Int (&solution)[kSize][kSize]) {
+    Mask known[kCells];
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            const Int digit = solution[c][r];
+            known[cellOf(c, r)] = digit >= 1 && digit <= 5 ? digitBit(digit) : 0;
+        }
+    return countSolutions(puzzle, 1, nullptr, known) != 0;
 }
 
 }  // namespace ineq

@@ -245,9 +245,10 @@ Int& clueAt(Board& b, const int (&place)[3]) {
 }
 
 // True when the engine's techniques solve b. No sound logic solves a puzzle with two solutions, so
-// with countFirst the solution counter, which then costs less than the techniques, tells those at once.
-bool techniquesSolve(Board& b, Engine& e, bool countFirst) {
-    if (countFirst && verifyPuzzle(b, 2) != 1) return false;
+// with countFirst the solution counter, which then costs less than the techniques, tells those at
+// once: b has the solution given, and any other makes two.
+bool techniquesSolve(Board& b, Engine& e, bool countFirst, const Int (&solution)[kSize][kSize]) {
+    if (countFirst && hasOtherSolution(b, solution)) return false;
     checkPuzzle(b, e);
     return checkStatus(e) == CheckStatus::Solved;
 }
@@ -256,14 +257,14 @@ bool techniquesSolve(Board& b, Engine& e, bool countFirst) {
 // singles and the sign bounds alone no longer solve but the techniques still do, if there is one.
 // A reduction from there never ends at a puzzle that needs no technique, where more than half of
 // them end otherwise.
-void leaveThePlainLogic(Random& random, Board& b, Engine& e, bool countFirst) {
+void leaveThePlainLogic(Random& random, Board& b, Engine& e, bool countFirst, const Int (&solution)[kSize][kSize]) {
     const Clues clues = shuffledClues(random, b);
     for (int i = 0; i < clues.count; ++i) {
         Int& at = clueAt(b, clues.place[i]);
         const Int saved = at;
         at = 0;
         Board plain = b;
-        if (PlainCheck(plain).status() != CheckStatus::Solved && techniquesSolve(b, e, countFirst)) return;
+        if (PlainCheck(plain).status() != CheckStatus::Solved && techniquesSolve(b, e, countFirst, solution)) return;
         at = saved;
     }
 }
@@ -274,13 +275,17 @@ void leaveThePlainLogic(Random& random, Board& b, Engine& e, bool countFirst) {
 // solutions, and the plain logic is left first (measured: that pays only there).
 void removeInRandomOrder(Random& random, Board& b, Engine& e) {
     const bool costly = !climbIsExact(e);
-    if (costly) leaveThePlainLogic(random, b, e, costly);
+    // The built board's one solution, which every board on the way keeps: the counter needs only
+    // to look for another.
+    Int solution[kSize][kSize] = {};
+    if (costly) verifyPuzzle(b, 1, solution);
+    if (costly) leaveThePlainLogic(random, b, e, costly, solution);
     const Clues clues = shuffledClues(random, b);
     for (int i = 0; i < clues.count; ++i) {
         Int& at = clueAt(b, clues.place[i]);
         const Int saved = at;
         at = 0;
-        if (!techniquesSolve(b, e, costly)) at = saved;
+        if (!techniquesSolve(b, e, costly, solution)) at = saved;
     }
 }
 

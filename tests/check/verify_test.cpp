@@ -93,6 +93,28 @@ TEST(VerifyPuzzle, HandsBackASolutionWhereItFindsOne) {
     EXPECT_LT(unique, 300);
 }
 
+// Told a solution of the puzzle, the counter asks only whether there is another: the answer is
+// whether the brute force finds two, whichever of its solutions it is told.
+TEST(VerifyPuzzle, TellsWhetherThereIsASolutionOtherThanAKnownOne) {
+    std::mt19937 rng(31);
+    int others = 0, alone = 0;
+    for (int n = 0; n < 400; ++n) {
+        const test::Solution truth = test::randomLatinSquare(rng);
+        const Board b = test::puzzleFor(truth, rng, 0.1 + 0.3 * (n % 4) / 3, 0.2 + 0.5 * (n % 3) / 2);
+        test::Solution first;
+        const bool expected = test::countSolutions(b, 2, &first) == 2;
+        const test::Solution& told = n % 2 == 0 ? truth : first;
+        Int known[kSize][kSize];
+        for (int c = 0; c < kSize; ++c)
+            for (int r = 0; r < kSize; ++r) known[c][r] = Int(told.digit[c][r]);
+        ASSERT_EQ(hasOtherSolution(b, known), expected) << describe(b);
+        others += expected;
+        alone += !expected;
+    }
+    EXPECT_GT(others, 0);
+    EXPECT_GT(alone, 0);
+}
+
 // One true sign turned round, or one given changed, usually leaves no solution.
 TEST(VerifyPuzzle, AgreesWithBruteForceOnBrokenPuzzles) {
     std::mt19937 rng(99);
