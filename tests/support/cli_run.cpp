@@ -8,21 +8,19 @@
 
 namespace ineq::test {
 
-namespace {
-std::string slurp(const char* path) {
+std::string readCaptured(const char* path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
 }
-}  // namespace
 
 CliResult runIneq(const std::string& args) {
     CliResult r;
     int raw = std::system(("'" INEQ_CLI "' " + args + " >out.txt 2>err.txt").c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = slurp("out.txt");
-    r.err = slurp("err.txt");
+    r.out = readCaptured("out.txt");
+    r.err = readCaptured("err.txt");
     return r;
 }
 

@@ -16,6 +16,9 @@ struct CliResult {
 // args are passed through the shell as written; stdout and stderr go to out.txt and err.txt first.
 CliResult runIneq(const std::string& args);
 
+// The bytes of a file, empty when it cannot be read: what a child process wrote.
+std::string readCaptured(const char* path);
+
 // The lines of a program's output, without their line ends.
 inline std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;

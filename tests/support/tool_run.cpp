@@ -5,21 +5,10 @@
 #include <sys/wait.h>
 
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 
 extern char** environ;
 
 namespace ineq::test {
-
-namespace {
-std::string slurp(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-}  // namespace
 
 CliResult runTool(const std::vector<std::string>& argv) {
     CliResult r;
@@ -41,8 +30,8 @@ CliResult runTool(const std::vector<std::string>& argv) {
     while (waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
     }
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = slurp("tool_out.txt");
-    r.err = slurp("tool_err.txt");
+    r.out = readCaptured("tool_out.txt");
+    r.err = readCaptured("tool_err.txt");
     return r;
 }
 
