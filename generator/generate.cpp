@@ -254,32 +254,35 @@ bool techniquesSolve(Board& b, Engine& e, bool countFirst, const Int (&solution)
 }
 
 // Takes away the first clue, in an order drawn from random, whose loss leaves a board that the
-// singles and the sign bounds alone no longer solve but the techniques still do, if there is one.
-// A reduction from there never ends at a puzzle that needs no technique, where more than half of
-// them end otherwise.
-void leaveThePlainLogic(Random& random, Board& b, Engine& e, bool countFirst, const Int (&solution)[kSize][kSize]) {
+// singles and the sign bounds alone no longer solve but the techniques still do; false when there
+// is none. A reduction from there never ends at a puzzle that needs no technique, where more than
+// half of them end otherwise.
+bool leaveThePlainLogic(Random& random, Board& b, Engine& e, bool countFirst, const Int (&solution)[kSize][kSize]) {
     const Clues clues = shuffledClues(random, b);
     for (int i = 0; i < clues.count; ++i) {
         Int& at = clueAt(b, clues.place[i]);
         const Int saved = at;
         at = 0;
         Board plain = b;
-        if (PlainCheck(plain).status() != CheckStatus::Solved && techniquesSolve(b, e, countFirst, solution)) return;
+        if (PlainCheck(plain).status() != CheckStatus::Solved && techniquesSolve(b, e, countFirst, solution)) return true;
         at = saved;
     }
+    return false;
 }
 
 // Takes away each clue the engine's techniques do not need, in an order drawn from random: a fixed
 // order keeps the same places of clue from puzzle to puzzle, and so fewer that need more. Where the
 // techniques go beyond the cheap climb, the solution counter tells first which losses leave two
-// solutions, and the plain logic is left first (measured: that pays only there).
-void removeInRandomOrder(Random& random, Board& b, Engine& e) {
+// solutions, and the plain logic is left first (measured: that pays only there). Where no clue
+// leaves it, the reduction is given up, false: it would seldom end at a puzzle that needs the
+// techniques at all (measured: 5 to 18 % faster than reducing it all the same).
+bool removeInRandomOrder(Random& random, Board& b, Engine& e) {
     const bool costly = !climbIsExact(e);
     // The built board's one solution, which every board on the way keeps: the counter needs only
     // to look for another.
     Int solution[kSize][kSize] = {};
     if (costly) verifyPuzzle(b, 1, solution);
-    if (costly) leaveThePlainLogic(random, b, e, costly, solution);
+    if (costly && !leaveThePlainLogic(random, b, e, costly, solution)) return false;
     const Clues clues = shuffledClues(random, b);
     for (int i = 0; i < clues.count; ++i) {
         Int& at = clueAt(b, clues.place[i]);
@@ -287,6 +290,7 @@ void removeInRandomOrder(Random& random, Board& b, Engine& e) {
         at = 0;
         if (!techniquesSolve(b, e, costly, solution)) at = saved;
     }
+    return true;
 }
 
 }  // namespace
@@ -304,14 +308,15 @@ GeneratorStats generateDirected(Random& random, Board& b, Switches& rating, cons
             below.*(*t)->flag = 0;
             any = true;
         }
-    // Reduced puzzles that the lower techniques solve are made again before any rating; what is
-    // left always has the last technique asked for.
-    do {
+    // Reduced puzzles that the lower techniques solve, and reductions given up, are made again
+    // before any rating; what is left always has the last technique asked for.
+    for (;;) {
         buildUntilPlainlySolved(random, b, e, stats, observer, digitSteps);
         static_cast<Switches&>(e) = reach;
-        removeInRandomOrder(random, b, e);
+        const bool reduced = removeInRandomOrder(random, b, e);
         ++stats.reductions;
-    } while (any && solvedBy(b, below));
+        if (reduced && !(any && solvedBy(b, below))) break;
+    }
     ratePuzzle(b, rating);
     return stats;
 }
