@@ -18,6 +18,9 @@ namespace ineq::cli {
 inline int defaultJobs() { return int(std::clamp(std::thread::hardware_concurrency(), 1u, 256u)); }
 
 // The solver's first screen as a PNG; with solution, the board as the logic solves it.
+// The puzzle in file set up as the solver starts it, or with solution as every technique leaves it;
+// false after telling why when it cannot be read or the logic does not solve it.
+bool readShownBoard(const std::string& file, bool solution, Board& board);
 int show(const std::string& file, const std::string& png, int scale, bool solution);
 // The solver's first screen for a board and a panel of switches, as a PNG file or, for "-", on
 // standard output; false after telling why it could not be written.

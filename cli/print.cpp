@@ -158,18 +158,10 @@ int print(const PrintOptions& o, std::size_t maxIds) {
 
 int showSvg(const std::string& file, const std::string& svg, bool solution) {
     print::SheetGrid grid;
-    if (!readSetUp(file, grid.board, false)) return 1;
-    if (solution) {
-        Engine all(everyTechnique());
-        Board board = grid.board;
-        checkPuzzle(board, all);
-        if (checkStatus(all) != CheckStatus::Solved) {
-            std::fprintf(stderr, "ineq: %s: the logic does not solve it\n", file.c_str());
-            return 1;
-        }
+    if (!readShownBoard(file, solution, grid.board)) return 1;
+    if (solution)
         for (int c = 0; c < kSize; ++c)
-            for (int r = 0; r < kSize; ++r) grid.digits[c][r] = board.cand[c][r][0];
-    }
+            for (int r = 0; r < kSize; ++r) grid.digits[c][r] = grid.board.cand[c][r][0];
     grid.caption = printable(std::filesystem::path(file).filename().string());
     const std::string bytes = print::renderSvg(grid);
     print::releaseFontCaches();

@@ -11,19 +11,21 @@
 
 namespace ineq::cli {
 
+bool readShownBoard(const std::string& file, bool solution, Board& board) {
+    if (!readSetUp(file, board, false)) return false;
+    if (!solution) return true;
+    Engine all(everyTechnique());
+    checkPuzzle(board, all);
+    if (checkStatus(all) == CheckStatus::Solved) return true;
+    std::fprintf(stderr, "ineq: %s: the logic does not solve it\n", file.c_str());
+    return false;
+}
+
 // Draws the solver's first screen for the puzzle in file and writes it as a PNG, to standard output
 // when png is "-".
 int show(const std::string& file, const std::string& png, int scale, bool solution) {
     Board board;
-    if (!readSetUp(file, board, false)) return 1;
-    if (solution) {
-        Engine all(everyTechnique());
-        checkPuzzle(board, all);
-        if (checkStatus(all) != CheckStatus::Solved) {
-            std::fprintf(stderr, "ineq: %s: the logic does not solve it\n", file.c_str());
-            return 1;
-        }
-    }
+    if (!readShownBoard(file, solution, board)) return 1;
     return writeSolverScreen(board, Switches{}, png, scale) ? 0 : 1;
 }
 
