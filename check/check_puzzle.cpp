@@ -271,11 +271,23 @@ CheckStatus checkStatus(const RunReport& e) {
     return e.isSolved == 1 ? CheckStatus::Solved : CheckStatus::Open;
 }
 
-PlainCheck::PlainCheck(Board& b) : masks_(b) { fromScratch(b); }
+namespace {
+
+Board& setUp(Board& b) {
+    setUpFromGivens(b);
+    return b;
+}
+
+}  // namespace
+
+PlainCheck::PlainCheck(Board& b) : masks_(setUp(b)) { settleSetUp(b); }
 
 CheckStatus PlainCheck::fromScratch(Board& b) {
-    setUpFromGivens(b);
-    masks_ = CandidateMasks(b);
+    masks_ = CandidateMasks(setUp(b));
+    return settleSetUp(b);
+}
+
+CheckStatus PlainCheck::settleSetUp(Board& b) {
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r) entered_[c][r] = b.cand[c][r][0];
     std::memcpy(givens_, b.givens, sizeof givens_);

@@ -40,6 +40,8 @@ public:
 
 private:
     CheckStatus fromScratch(Board& b);
+    // Settles the candidates of b just set up from its clues, with masks_ holding them.
+    CheckStatus settleSetUp(Board& b);
     // True when b has every clue these candidates were settled for.
     bool onlyGained(const Board& b) const;
     CandidateMasks masks_;

@@ -257,14 +257,14 @@ bool techniquesSolve(Board& b, Engine& e, bool countFirst, const Int (&solution)
 // singles and the sign bounds alone no longer solve but the techniques still do; false when there
 // is none. A reduction from there never ends at a puzzle that needs no technique, where more than
 // half of them end otherwise.
-bool leaveThePlainLogic(Random& random, Board& b, Engine& e, bool countFirst, const Int (&solution)[kSize][kSize]) {
+bool leaveThePlainLogic(Random& random, Board& b, Engine& e, const Int (&solution)[kSize][kSize]) {
     const Clues clues = shuffledClues(random, b);
     for (int i = 0; i < clues.count; ++i) {
         Int& at = clueAt(b, clues.place[i]);
         const Int saved = at;
         at = 0;
         Board plain = b;
-        if (PlainCheck(plain).status() != CheckStatus::Solved && techniquesSolve(b, e, countFirst, solution)) return true;
+        if (PlainCheck(plain).status() != CheckStatus::Solved && techniquesSolve(b, e, true, solution)) return true;
         at = saved;
     }
     return false;
@@ -282,7 +282,7 @@ bool removeInRandomOrder(Random& random, Board& b, Engine& e) {
     // to look for another.
     Int solution[kSize][kSize] = {};
     if (costly) verifyPuzzle(b, 1, solution);
-    if (costly && !leaveThePlainLogic(random, b, e, costly, solution)) return false;
+    if (costly && !leaveThePlainLogic(random, b, e, solution)) return false;
     const Clues clues = shuffledClues(random, b);
     for (int i = 0; i < clues.count; ++i) {
         Int& at = clueAt(b, clues.place[i]);
