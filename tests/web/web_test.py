@@ -56,6 +56,12 @@ class Site:
         self.process.wait()
 
 
+def game_id_of(puzzle):
+    """The game ID of a puzzle file, as ineq export prints it."""
+    return subprocess.run([ARGS.ineq, "export", puzzle], check=True, capture_output=True,
+                          text=True).stdout.strip()
+
+
 def reference_frames(program, keys, folder):
     """Runs the program on the scripted backend in folder; frame N is the one shown at key N."""
     for name in os.listdir(folder):
@@ -194,8 +200,7 @@ class WebPages(unittest.TestCase):
 
     def test_solver_opened_by_game_id_shows_the_scripted_frames(self):
         puzzle = os.path.join(SOURCE, "puzzles", "pairs.txt")
-        game_id = subprocess.run([ARGS.ineq, "export", puzzle], check=True, capture_output=True,
-                                 text=True).stdout.strip()
+        game_id = game_id_of(puzzle)
         folder = self.folder("solver")
         shutil.copy(puzzle, folder)
         # The reference loads the file by name: its frames from key 6 on follow the loaded board.
@@ -221,8 +226,7 @@ class WebPages(unittest.TestCase):
 
     def test_editor_opened_by_game_id_edits_the_puzzle_as_loaded(self):
         puzzle = os.path.join(SOURCE, "puzzles", "mixed.txt")
-        game_id = subprocess.run([ARGS.ineq, "export", puzzle], check=True, capture_output=True,
-                                 text=True).stdout.strip()
+        game_id = game_id_of(puzzle)
         folder = self.folder("editor-id")
         shutil.copy(puzzle, folder)
         # The reference answers the load question and names the file: 7 keys before the edits.
@@ -234,9 +238,7 @@ class WebPages(unittest.TestCase):
             b.type(key)
         self.assertEqual(b.shows(frames[3]), "", "at the save question")
         # A link changed on the open page starts the program again on the new puzzle.
-        b.driver.get(self.site.url + "editor.html#" + subprocess.run(
-            [ARGS.ineq, "export", os.path.join(SOURCE, "puzzles", "pairs.txt")], check=True, capture_output=True,
-            text=True).stdout.strip())
+        b.driver.get(self.site.url + "editor.html#" + game_id_of(os.path.join(SOURCE, "puzzles", "pairs.txt")))
         b.sent = 0
         b.wait_for("ineq.keysTaken === 0 && ineq.waiting && ineq.presents > 0", "the editor on the new link")
         shutil.copy(os.path.join(SOURCE, "puzzles", "pairs.txt"), folder)
