@@ -4,35 +4,19 @@
 #include <cstring>
 #include <utility>
 
+#include "check/plain_settle.h"
 #include "engine/techniques.h"
 
 namespace ineq {
 
 namespace {
 
-// Singles and the sign pruning on the masks and the entered digits, repeated until a round of both
-// changes nothing, and the board's candidates written from them.
-void settleEntered(Board& b, CandidateMasks& m, Int (&entered)[5][5]) {
-    Int placed[26][3];
-    for (;;) {
-        int hidden = 0;
-        // Entering a digit changes the board even where no candidate goes.
-        const bool any = enterSingles(m, entered, placed, hidden) != 0;
-        if (!pruneMasks(b, m) && !any) break;
-    }
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r) {
-            b.cand[c][r][0] = entered[c][r];
-            setCandidates(b.cand[c][r], m.cell[c][r]);
-        }
-}
-
-// The same from the digits the board has entered.
+// The singles and the sign pruning settled from the digits the board has entered.
 void settle(Board& b, CandidateMasks& m) {
     Int entered[5][5];
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r) entered[c][r] = b.cand[c][r][0];
-    settleEntered(b, m, entered);
+    settlePlain(b, m, entered);
 }
 
 CheckStatus verdictOf(const CandidateMasks& m) {
@@ -292,7 +276,7 @@ CheckStatus PlainCheck::settleSetUp(Board& b) {
         for (int r = 0; r < kSize; ++r) entered_[c][r] = b.cand[c][r][0];
     std::memcpy(givens_, b.givens, sizeof givens_);
     std::memcpy(relation_, b.relation, sizeof relation_);
-    settleEntered(b, masks_, entered_);
+    settlePlain(b, masks_, entered_);
     return status_ = verdictOf(masks_);
 }
 
@@ -329,7 +313,7 @@ CheckStatus PlainCheck::settleClues(Board& b) {
             entered_[c][r] = given;
         }
     masks_.derive();
-    settleEntered(b, masks_, entered_);
+    settlePlain(b, masks_, entered_);
     return status_ = verdictOf(masks_);
 }
 

@@ -1,0 +1,121 @@
+#include "check/plain_settle.h"
+
+#include <array>
+
+namespace ineq {
+
+namespace {
+
+constexpr std::uint32_t kColumn0 = 0x1Fu;   // the cells of column 0
+constexpr std::uint32_t kRow0 = 0x108421u;  // the cells of row 0
+
+// The other cells of each cell's column and row.
+constexpr auto kPeers = [] {
+    std::array<std::uint32_t, 25> t{};
+    for (int i = 0; i < 25; ++i) t[std::size_t(i)] = ((kColumn0 << (5 * (i / 5))) | (kRow0 << (i % 5))) & ~(1u << i);
+    return t;
+}();
+
+// Every sign once on the same planes: the larger cell keeps k only where the smaller one has a
+// candidate below k, the smaller cell only where the larger one has one above.
+void prune(std::uint32_t (&p)[6], const SignPlanes& s) {
+    std::uint32_t below[6], above[7];  // below[k]: some candidate up to k; above[k]: from k up
+    below[0] = 0;
+    for (int k = 1; k <= 5; ++k) below[k] = below[k - 1] | p[k];
+    above[6] = 0;
+    for (int k = 5; k >= 1; --k) above[k] = above[k + 1] | p[k];
+    for (int k = 1; k <= 5; ++k) {
+        const std::uint32_t lower = below[k - 1], higher = above[k + 1];
+        const std::uint32_t gone = (s.acrossSmall & ~lower) << 5 | (s.acrossLarge & ~(lower >> 5)) |
+                                   (s.acrossSmall & ~(higher >> 5)) | (s.acrossLarge & ~higher) << 5 |
+                                   (s.downSmall & ~lower) << 1 | (s.downLarge & ~(lower >> 1)) |
+                                   (s.downSmall & ~(higher >> 1)) | (s.downLarge & ~higher) << 1;
+        p[k] &= ~gone;
+    }
+}
+
+// For each digit, the cells that are its one place in their column or row keep only it. False when
+// the digit has no place in some line.
+bool hiddenSingles(std::uint32_t (&p)[6]) {
+    for (int k = 1; k <= 5; ++k) {
+        // Per row, column by column: the rows where k was seen once, and those where again. Per
+        // column, the same over the rows gives bit 5c for the columns seen once and again.
+        std::uint32_t once = 0, again = 0, columnOnce = 0, columnAgain = 0;
+        for (int i = 0; i < kSize; ++i) {
+            const std::uint32_t column = p[k] >> (5 * i) & kColumn0;
+            again |= once & column;
+            once |= column;
+            const std::uint32_t row = p[k] >> i & kRow0;
+            columnAgain |= columnOnce & row;
+            columnOnce |= row;
+        }
+        if (once != kColumn0 || columnOnce != kRow0) return false;
+        const std::uint32_t only = p[k] & ((once & ~again) * kRow0 | (columnOnce & ~columnAgain) * kColumn0);
+        if (only == 0) continue;
+        for (int d = 1; d <= 5; ++d)
+            if (d != k) p[d] &= ~only;
+    }
+    return true;
+}
+
+}  // namespace
+
+SignPlanes::SignPlanes(const Board& b) {
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            const std::uint32_t bit = planeBit(c, r);
+            const Int across = c < kSize - 1 ? b.relation[c][r][kAcross] : 0;
+            const Int down = r < kSize - 1 ? b.relation[c][r][kDown] : 0;
+            if (across == kSmaller) acrossSmall |= bit;
+            if (across == kLarger) acrossLarge |= bit;
+            if (down == kSmaller) downSmall |= bit;
+            if (down == kLarger) downLarge |= bit;
+        }
+}
+
+DigitPlanes DigitPlanes::of(const CandidateMasks& m) {
+    DigitPlanes d;
+    for (int c = 0; c < kSize; ++c)
+        for (int k = 1; k <= 5; ++k) d.has[k] |= std::uint32_t(m.inColumn[c][k]) << (5 * c);
+    return d;
+}
+
+bool DigitPlanes::settle(const SignPlanes& signs) {
+    for (;;) {
+        std::uint32_t before[6];
+        for (int k = 1; k <= 5; ++k) before[k] = has[k];
+        prune(has, signs);
+        std::uint32_t some = 0, several = 0;
+        for (int k = 1; k <= 5; ++k) {
+            several |= some & has[k];
+            some |= has[k];
+        }
+        if (some != kAllCells) return false;
+        const std::uint32_t fresh = some & ~several & ~spread;
+        for (int k = 1; k <= 5; ++k)
+            for (std::uint32_t s = fresh & has[k]; s != 0; s &= s - 1) has[k] &= ~kPeers[std::size_t(__builtin_ctz(s))];
+        spread |= fresh;
+        if (!hiddenSingles(has)) return false;
+        bool same = true;
+        for (int k = 1; k <= 5; ++k) same = same && before[k] == has[k];
+        if (same) return true;
+    }
+}
+
+void settlePlain(Board& b, CandidateMasks& m, Int (&entered)[5][5]) {
+    DigitPlanes p = DigitPlanes::of(m);
+    p.settle(SignPlanes(b));
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            const int at = 5 * c + r;
+            unsigned cell = 0;
+            for (int k = 1; k <= 5; ++k) cell |= (p.has[k] >> at & 1u) << k;
+            m.cell[c][r] = cell;
+            if (cell != 0 && (cell & (cell - 1)) == 0) entered[c][r] = Int(lowestBit(cell));
+            b.cand[c][r][0] = entered[c][r];
+            setCandidates(b.cand[c][r], cell);
+        }
+    m.derive();
+}
+
+}  // namespace ineq

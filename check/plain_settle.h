@@ -1,0 +1,41 @@
+// The singles and the sign pruning to their end: the cheap part of every check and the solution
+// counter's narrowing, on the candidates held as one 25-cell bit mask per digit, so that each round
+// looks at all cells at once.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/masks.h"
+#include "model/board.h"
+
+namespace ineq {
+
+// Cell (c, r) is bit 5c + r of a plane.
+constexpr std::uint32_t kAllCells = (1u << 25) - 1;
+constexpr std::uint32_t planeBit(int c, int r) { return 1u << (5 * c + r); }
+
+// The signs of a board by kind, each as the bits of its first cell: across (its neighbour is 5 bits
+// up) or down (the next bit), with the first cell the smaller or the larger one.
+struct SignPlanes {
+    std::uint32_t acrossSmall = 0, acrossLarge = 0, downSmall = 0, downLarge = 0;
+    explicit SignPlanes(const Board& b);
+};
+
+struct DigitPlanes {
+    std::uint32_t has[6] = {};   // [k]: the cells with candidate k; [0] unused
+    std::uint32_t spread = 0;    // single cells whose digit has been taken from their lines
+    // Reads the candidates of masks whose line masks are derived.
+    static DigitPlanes of(const CandidateMasks& m);
+    // Enters the naked and the hidden singles and prunes by the signs until none of them changes
+    // anything. False, possibly before that end, when a cell has no candidate or a digit no place
+    // in some line. Where it ends true, the end is the one state that every order of these steps
+    // reaches (see the check's climb).
+    bool settle(const SignPlanes& signs);
+};
+
+// DigitPlanes::settle on b's candidates, m holding them with its line masks derived: writes b's
+// candidates and m from the end, and entered, holding the digits entered so far, gains the singles.
+// A contradiction may be left at any point after it shows.
+void settlePlain(Board& b, CandidateMasks& m, Int (&entered)[5][5]);
+
+}  // namespace ineq

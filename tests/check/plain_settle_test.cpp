@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "check/plain_settle.h"
+#include "engine/engine.h"
+#include "model/puzzle_file.h"
+#include "tests/support/random_puzzle.h"
+
+namespace ineq {
+namespace {
+
+// The singles and the sign pruning one round after the other on the masks, as the engine's own
+// steps make them, until a round changes nothing: what the settle on digit planes must end at.
+void settleByRounds(Board& b, CandidateMasks& m, Int (&entered)[5][5]) {
+    Int placed[26][3];
+    for (;;) {
+        int hidden = 0;
+        const bool any = enterSingles(m, entered, placed, hidden) != 0;
+        if (!pruneMasks(b, m) && !any) break;
+    }
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            b.cand[c][r][0] = entered[c][r];
+            setCandidates(b.cand[c][r], m.cell[c][r]);
+        }
+}
+
+// Boards set up from random clues, some with a few more candidates struck as a technique would:
+// both ways end at the same candidates and entered digits, or both at a contradiction.
+TEST(PlainSettle, EndsWhereTheEnginesSinglesAndPruningEnd) {
+    std::mt19937 rng(2612);
+    int contradictions = 0, solved = 0, open = 0;
+    for (int n = 0; n < 4000; ++n) {
+        Board b = n % 2 ? test::freeBoard(rng) : test::puzzleFor(test::randomLatinSquare(rng), rng, 0.15, 0.4);
+        setUpFromGivens(b);
+        if (n % 3 == 0)
+            for (int strike = int(rng() % 6); strike > 0; --strike) {
+                const int c = int(rng() % 5), r = int(rng() % 5), k = 1 + int(rng() % 5);
+                if (b.cand[c][r][0] == 0) b.cand[c][r][k] = 0;
+            }
+        Int entered[5][5];
+        for (int c = 0; c < kSize; ++c)
+            for (int r = 0; r < kSize; ++r) entered[c][r] = b.cand[c][r][0];
+        Board reference = b;
+        Int referenceEntered[5][5];
+        std::memcpy(referenceEntered, entered, sizeof entered);
+        CandidateMasks m(b), referenceMasks(reference);
+        settlePlain(b, m, entered);
+        settleByRounds(reference, referenceMasks, referenceEntered);
+        const bool contradiction = hasContradiction(referenceMasks);
+        ASSERT_EQ(hasContradiction(m), contradiction) << "board " << n << ":\n" << puzzleText(reference);
+        if (contradiction) {
+            ++contradictions;
+            continue;
+        }
+        ASSERT_EQ(std::memcmp(b.cand, reference.cand, sizeof b.cand), 0) << "board " << n << ":\n" << puzzleText(reference);
+        ASSERT_EQ(std::memcmp(m.cell, referenceMasks.cell, sizeof m.cell), 0) << "board " << n;
+        ASSERT_EQ(std::memcmp(m.inRow, referenceMasks.inRow, sizeof m.inRow), 0) << "board " << n;
+        ASSERT_EQ(std::memcmp(m.lo, referenceMasks.lo, sizeof m.lo), 0) << "board " << n;
+        (candidateCount(b) == 25 ? solved : open) += 1;
+    }
+    // The cases meant are met: contradictions, boards the settle finishes and boards it leaves open.
+    EXPECT_GT(contradictions, 500);
+    EXPECT_GT(solved, 100);
+    EXPECT_GT(open, 500);
+}
+
+}  // namespace
+}  // namespace ineq
