@@ -80,6 +80,20 @@ DigitPlanes DigitPlanes::of(const CandidateMasks& m) {
     return d;
 }
 
+bool DigitPlanes::setUp(const Board& puzzle) {
+    for (int k = 1; k <= 5; ++k) has[k] = kAllCells;
+    spread = 0;
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            const Int given = puzzle.givens[c][r];
+            if (given < 0 || given > 5) return false;
+            if (given == 0) continue;
+            for (int k = 1; k <= 5; ++k)
+                if (k != given) has[k] &= ~planeBit(c, r);
+        }
+    return true;
+}
+
 bool DigitPlanes::settle(const SignPlanes& signs) {
     for (;;) {
         std::uint32_t before[6];
@@ -105,17 +119,26 @@ bool DigitPlanes::settle(const SignPlanes& signs) {
 void settlePlain(Board& b, CandidateMasks& m, Int (&entered)[5][5]) {
     DigitPlanes p = DigitPlanes::of(m);
     p.settle(SignPlanes(b));
+    m.setFromPlanes(p.has);
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r) {
-            const int at = 5 * c + r;
-            unsigned cell = 0;
-            for (int k = 1; k <= 5; ++k) cell |= (p.has[k] >> at & 1u) << k;
-            m.cell[c][r] = cell;
+            const unsigned cell = m.cell[c][r];
             if (cell != 0 && (cell & (cell - 1)) == 0) entered[c][r] = Int(lowestBit(cell));
             b.cand[c][r][0] = entered[c][r];
             setCandidates(b.cand[c][r], cell);
         }
-    m.derive();
+}
+
+bool plainlySolved(const Board& puzzle) {
+    DigitPlanes p;
+    if (!p.setUp(puzzle) || !p.settle(SignPlanes(puzzle))) return false;
+    // Settled without a contradiction: solved when no cell has two candidates.
+    std::uint32_t some = 0, several = 0;
+    for (int k = 1; k <= 5; ++k) {
+        several |= some & p.has[k];
+        some |= p.has[k];
+    }
+    return several == 0;
 }
 
 }  // namespace ineq

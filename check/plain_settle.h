@@ -26,6 +26,9 @@ struct DigitPlanes {
     std::uint32_t spread = 0;    // single cells whose digit has been taken from their lines
     // Reads the candidates of masks whose line masks are derived.
     static DigitPlanes of(const CandidateMasks& m);
+    // Every digit a candidate everywhere but in the cells given a digit, which keep only it. False
+    // when a given is not a digit 0..5: such a puzzle can hold no digit there.
+    bool setUp(const Board& puzzle);
     // Enters the naked and the hidden singles and prunes by the signs until none of them changes
     // anything. False, possibly before that end, when a cell has no candidate or a digit no place
     // in some line. Where it ends true, the end is the one state that every order of these steps
@@ -37,5 +40,9 @@ struct DigitPlanes {
 // candidates and m from the end, and entered, holding the digits entered so far, gains the singles.
 // A contradiction may be left at any point after it shows.
 void settlePlain(Board& b, CandidateMasks& m, Int (&entered)[5][5]);
+
+// True when the singles and the sign pruning alone solve the puzzle from its givens, as checkPuzzle
+// with no technique says, without writing its candidates.
+bool plainlySolved(const Board& puzzle);
 
 }  // namespace ineq

@@ -85,15 +85,7 @@ int countSolutions(const Board& puzzle, int limit, Int (*first)[kSize], const st
     counter.first = first;
     counter.known = known;
     DigitPlanes g;
-    for (int k = 1; k <= 5; ++k) g.has[k] = kAllCells;
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r) {
-            const Int given = puzzle.givens[c][r];
-            if (given < 0 || given > 5) return 0;
-            if (given == 0) continue;
-            for (int k = 1; k <= 5; ++k)
-                if (k != given) g.has[k] &= ~planeBit(c, r);
-        }
+    if (!g.setUp(puzzle)) return 0;
     counter.search(g);
     return counter.found;
 }

@@ -47,6 +47,35 @@ void CandidateMasks::derive() {
     }
 }
 
+void CandidateMasks::setFromPlanes(const std::uint32_t (&has)[6]) {
+    // Bit r of five bits moved to bit 6r: a column's five cells side by side, six bits a cell.
+    static constexpr auto kSpread = [] {
+        std::array<std::uint32_t, 32> t{};
+        for (unsigned m = 0; m < 32; ++m)
+            for (int r = 0; r < kSize; ++r) t[m] |= (m >> r & 1u) << (6 * r);
+        return t;
+    }();
+    for (int c = 0; c < kSize; ++c) {
+        std::uint32_t cells = 0;
+        for (int k = 1; k <= 5; ++k) {
+            const unsigned places = has[k] >> (5 * c) & 0x1Fu;
+            inColumn[c][k] = places;
+            cells |= kSpread[places] << k;
+        }
+        inColumn[c][0] = 0;
+        for (int r = 0; r < kSize; ++r) {
+            const unsigned m = cells >> (6 * r) & 63u;
+            cell[c][r] = m;
+            lo[c][r] = kLowest[m];
+            hi[c][r] = kHighest[m];
+        }
+    }
+    for (int r = 0; r < kSize; ++r) {
+        inRow[r][0] = 0;
+        for (int k = 1; k <= 5; ++k) inRow[r][k] = gatherFive<5>(has[k] >> r);
+    }
+}
+
 void CandidateMasks::place(int col, int row, int digit) {
     const unsigned bit = 1u << digit;
     for (int i = 0; i < kSize; ++i) {

@@ -61,6 +61,8 @@ struct CandidateMasks {
     explicit CandidateMasks(const Board& b);
     // Fills the line masks and ranges from `cell` again, after the cells changed.
     void derive();
+    // Sets every mask from the cells of each digit k, has[k] with bit 5c + r for cell (c, r).
+    void setFromPlanes(const std::uint32_t (&has)[6]);
     // What placeDigit does to the board, done to `cell`; derive() brings the rest up to date.
     void place(int col, int row, int digit);
 };

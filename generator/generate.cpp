@@ -5,6 +5,7 @@
 #include <string>
 
 #include "check/check_puzzle.h"
+#include "check/plain_settle.h"
 #include "check/verify.h"
 #include "engine/techniques.h"
 
@@ -263,8 +264,7 @@ bool leaveThePlainLogic(Random& random, Board& b, Engine& e, const Int (&solutio
         Int& at = clueAt(b, clues.place[i]);
         const Int saved = at;
         at = 0;
-        Board plain = b;
-        if (PlainCheck(plain).status() != CheckStatus::Solved && techniquesSolve(b, e, true, solution)) return true;
+        if (!plainlySolved(b) && techniquesSolve(b, e, true, solution)) return true;
         at = saved;
     }
     return false;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <random>
 
+#include "check/check_puzzle.h"
 #include "check/plain_settle.h"
 #include "engine/engine.h"
 #include "model/puzzle_file.h"
@@ -58,13 +59,31 @@ TEST(PlainSettle, EndsWhereTheEnginesSinglesAndPruningEnd) {
         ASSERT_EQ(std::memcmp(b.cand, reference.cand, sizeof b.cand), 0) << "board " << n << ":\n" << puzzleText(reference);
         ASSERT_EQ(std::memcmp(m.cell, referenceMasks.cell, sizeof m.cell), 0) << "board " << n;
         ASSERT_EQ(std::memcmp(m.inRow, referenceMasks.inRow, sizeof m.inRow), 0) << "board " << n;
+        ASSERT_EQ(std::memcmp(m.inColumn, referenceMasks.inColumn, sizeof m.inColumn), 0) << "board " << n;
         ASSERT_EQ(std::memcmp(m.lo, referenceMasks.lo, sizeof m.lo), 0) << "board " << n;
+        ASSERT_EQ(std::memcmp(m.hi, referenceMasks.hi, sizeof m.hi), 0) << "board " << n;
         (candidateCount(b) == 25 ? solved : open) += 1;
     }
     // The cases meant are met: contradictions, boards the settle finishes and boards it leaves open.
     EXPECT_GT(contradictions, 500);
     EXPECT_GT(solved, 100);
     EXPECT_GT(open, 500);
+}
+
+TEST(PlainSettle, SaysSolvedWhereTheCheckWithoutTechniquesDoes) {
+    std::mt19937 rng(1224);
+    int solved = 0, unsolved = 0;
+    for (int n = 0; n < 3000; ++n) {
+        const Board puzzle = n % 2 ? test::freeBoard(rng) : test::puzzleFor(test::randomLatinSquare(rng), rng, 0.2, 0.6);
+        Board b = puzzle;
+        Engine none;
+        checkPuzzle(b, none);
+        const bool expected = checkStatus(none) == CheckStatus::Solved;
+        ASSERT_EQ(plainlySolved(puzzle), expected) << "board " << n << ":\n" << puzzleText(b);
+        (expected ? solved : unsolved) += 1;
+    }
+    EXPECT_GT(solved, 300);
+    EXPECT_GT(unsolved, 300);
 }
 
 }  // namespace
