@@ -35,9 +35,12 @@ void prune(std::uint32_t (&p)[6], const SignPlanes& s) {
 }
 
 // For each digit, the cells that are its one place in their column or row keep only it. False when
-// the digit has no place in some line.
-bool hiddenSingles(std::uint32_t (&p)[6]) {
+// the digit has no place in some line. A digit whose places are as seen[k] was looked at then: its
+// cells have kept only it since, so it is passed over; seen gets the places looked at.
+bool hiddenSingles(std::uint32_t (&p)[6], std::uint32_t (&seen)[6]) {
     for (int k = 1; k <= 5; ++k) {
+        if (p[k] == seen[k]) continue;
+        seen[k] = p[k];
         // Per row, column by column: the rows where k was seen once, and those where again. Per
         // column, the same over the rows gives bit 5c for the columns seen once and again.
         std::uint32_t once = 0, again = 0, columnOnce = 0, columnAgain = 0;
@@ -95,6 +98,7 @@ bool DigitPlanes::setUp(const Board& puzzle) {
 }
 
 bool DigitPlanes::settle(const SignPlanes& signs) {
+    std::uint32_t seen[6] = {0, ~0u, ~0u, ~0u, ~0u, ~0u};  // no planes looked at for hidden singles yet
     for (;;) {
         std::uint32_t before[6];
         for (int k = 1; k <= 5; ++k) before[k] = has[k];
@@ -105,11 +109,20 @@ bool DigitPlanes::settle(const SignPlanes& signs) {
             some |= has[k];
         }
         if (some != kAllCells) return false;
-        const std::uint32_t fresh = some & ~several & ~spread;
-        for (int k = 1; k <= 5; ++k)
-            for (std::uint32_t s = fresh & has[k]; s != 0; s &= s - 1) has[k] &= ~kPeers[std::size_t(__builtin_ctz(s))];
-        spread |= fresh;
-        if (!hiddenSingles(has)) return false;
+        // The naked singles, each new one's digit taken from its lines, until none is new.
+        for (std::uint32_t fresh = some & ~several & ~spread; fresh != 0;) {
+            for (int k = 1; k <= 5; ++k)
+                for (std::uint32_t s = fresh & has[k]; s != 0; s &= s - 1) has[k] &= ~kPeers[std::size_t(__builtin_ctz(s))];
+            spread |= fresh;
+            some = several = 0;
+            for (int k = 1; k <= 5; ++k) {
+                several |= some & has[k];
+                some |= has[k];
+            }
+            if (some != kAllCells) return false;
+            fresh = some & ~several & ~spread;
+        }
+        if (!hiddenSingles(has, seen)) return false;
         bool same = true;
         for (int k = 1; k <= 5; ++k) same = same && before[k] == has[k];
         if (same) return true;
