@@ -164,45 +164,54 @@ bool climbIsExact(const Switches& e) {
 
 namespace {
 
-// True when the climb, or with full false singles and the sign pruning alone, bring the board to a
-// solution, which ahead then holds with every digit entered. The whole runs from b then end at that
-// solution too: no sound step removes a digit of a solution, so the runs' end R keeps all of it and
-// is a state that no step changes, without an empty cell or a lost digit; and what the steps of the
-// climb remove from a board is absent from every such state within it (see climbIsExact: those
-// steps are switched on in the runs as well), so R holds nothing else either.
-bool climbsToSolution(const Board& b, Engine& e, Board& ahead, bool full) {
-    ahead = b;
-    clearMarksAndColours(ahead);
-    CandidateMasks m(ahead);
-    settle(ahead, m);
-    if (solvedBoard(ahead, m, true)) return true;
-    // The techniques cost more, and seldom finish a board that singles and the pruning leave wide open.
-    if (!full || candidateCount(ahead) > 80) return false;
-    return climbSettled(ahead, e, m);
+// True when singles and the sign pruning alone bring b's candidates to a solution, which is then
+// written to b with every digit entered. Like the climb's end (see climbIsExact), that is where the
+// whole runs from b end too: no sound step removes a digit of a solution, so the runs' end keeps all
+// of it and is a state no step changes, without an empty cell or a lost digit; and what singles and
+// the pruning remove from a board is absent from every such state within it.
+bool settlesToSolution(Board& b) {
+    DigitPlanes p = DigitPlanes::of(CandidateMasks(b));
+    if (!p.settle(SignPlanes(b))) return false;
+    std::uint32_t some = 0, several = 0;
+    for (int k = 1; k <= 5; ++k) {
+        several |= some & p.has[k];
+        some |= p.has[k];
+    }
+    if (several != 0) return false;
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r)
+            for (int k = 0; k <= 5; ++k) b.cand[c][r][k] = 0;
+    for (int k = 1; k <= 5; ++k)
+        for (std::uint32_t s = p.has[k]; s != 0; s &= s - 1) {
+            Int(&cell)[6] = b.cand[__builtin_ctz(s) / 5][__builtin_ctz(s) % 5];
+            cell[0] = Int(k);
+            cell[k] = 1;
+        }
+    return true;
 }
 
-// Whole apply runs until one removes nothing, as checkPuzzleByRuns makes them, except that where the
-// climb (singles, the sign pruning and the switched-on techniques of the ladder) would finish the
-// board, the runs left are not made: the solution they end at is written at once.
+// Whole apply runs until one removes nothing, as checkPuzzleByRuns makes them, except that where a
+// look ahead finishes the board, the runs left are not made: the solution they end at is written at
+// once. The look ahead is the climb (singles, the sign pruning and the switched-on techniques of the
+// ladder) from the set-up, and singles and the pruning alone after each run; the same argument as in
+// settlesToSolution holds for the climb's steps, which the runs have too.
 int runToEnd(Board& b, Engine& e) {
+    Board ahead = b;
+    if (climbOn(ahead, e)) {
+        std::memcpy(b.cand, ahead.cand, sizeof b.cand);
+        evaluateBoard(b, e);
+        return 25;
+    }
     int total = 125;
-    int previous;
-    Board ahead;
-    for (int run = 0;; ++run) {
-        // A look ahead is made where it finishes often enough to pay (measured on the generator's
-        // boards, generated puzzles and boards without givens): on the set-up board when some digit is
-        // given, with the techniques, and after a run where at most 75 candidates are left, by singles
-        // and the pruning alone.
-        const int left = candidateCount(b);
-        if (left <= (run == 0 ? 120 : 75) && climbsToSolution(b, e, ahead, run == 0)) {
-            std::memcpy(b.cand, ahead.cand, sizeof b.cand);
-            total = 25;
-            break;
-        }
-        previous = total;
+    for (;;) {
+        const int previous = total;
         solveStep(b, e);
         total = candidateCount(b);
         if (total == previous) break;
+        if (settlesToSolution(b)) {
+            total = 25;
+            break;
+        }
     }
     evaluateBoard(b, e);
     return total;
