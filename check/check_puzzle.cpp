@@ -164,6 +164,18 @@ bool climbIsExact(const Switches& e) {
 
 namespace {
 
+// True when the climb from b brings it to a solution, which ahead then holds with every digit
+// entered. The techniques cost more than they save on a board that singles and the pruning leave
+// with more than 80 candidates (measured on the generator's boards and directed generation), so
+// there the climb stops after those.
+bool climbsToSolution(const Board& b, Engine& e, Board& ahead) {
+    ahead = b;
+    clearMarksAndColours(ahead);
+    CandidateMasks m(ahead);
+    settle(ahead, m);
+    return solvedBoard(ahead, m, true) || (candidateCount(ahead) <= 80 && climbSettled(ahead, e, m));
+}
+
 // True when singles and the sign pruning alone bring b's candidates to a solution, which is then
 // written to b with every digit entered. Like the climb's end (see climbIsExact), that is where the
 // whole runs from b end too: no sound step removes a digit of a solution, so the runs' end keeps all
@@ -193,11 +205,11 @@ bool settlesToSolution(Board& b) {
 // Whole apply runs until one removes nothing, as checkPuzzleByRuns makes them, except that where a
 // look ahead finishes the board, the runs left are not made: the solution they end at is written at
 // once. The look ahead is the climb (singles, the sign pruning and the switched-on techniques of the
-// ladder) from the set-up, and singles and the pruning alone after each run; the same argument as in
+// ladder) from the set-up, and singles and the pruning alone after each run. The same argument as in
 // settlesToSolution holds for the climb's steps, which the runs have too.
 int runToEnd(Board& b, Engine& e) {
-    Board ahead = b;
-    if (climbOn(ahead, e)) {
+    Board ahead;
+    if (climbsToSolution(b, e, ahead)) {
         std::memcpy(b.cand, ahead.cand, sizeof b.cand);
         evaluateBoard(b, e);
         return 25;
