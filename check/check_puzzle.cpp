@@ -19,12 +19,6 @@ void settle(Board& b, CandidateMasks& m) {
     settlePlain(b, m, entered);
 }
 
-CheckStatus verdictOf(const CandidateMasks& m) {
-    RunReport verdict;
-    evaluateBoard(m, verdict);
-    return checkStatus(verdict);
-}
-
 // True when every cell has one candidate and these make a solution: each digit once in every line
 // (five single cells of a line, each digit in it somewhere), every sign kept. With entered, every cell
 // must also have its digit entered.
@@ -183,22 +177,8 @@ bool climbsToSolution(const Board& b, Engine& e, Board& ahead) {
 // the pruning remove from a board is absent from every such state within it.
 bool settlesToSolution(Board& b) {
     DigitPlanes p = DigitPlanes::of(CandidateMasks(b));
-    if (!p.settle(SignPlanes(b))) return false;
-    std::uint32_t some = 0, several = 0;
-    for (int k = 1; k <= 5; ++k) {
-        several |= some & p.has[k];
-        some |= p.has[k];
-    }
-    if (several != 0) return false;
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r)
-            for (int k = 0; k <= 5; ++k) b.cand[c][r][k] = 0;
-    for (int k = 1; k <= 5; ++k)
-        for (std::uint32_t s = p.has[k]; s != 0; s &= s - 1) {
-            Int(&cell)[6] = b.cand[__builtin_ctz(s) / 5][__builtin_ctz(s) % 5];
-            cell[0] = Int(k);
-            cell[k] = 1;
-        }
+    if (!p.settle(SignPlanes(b)) || p.open() != 0) return false;
+    p.writeCandidates(b);
     return true;
 }
 
@@ -278,27 +258,22 @@ CheckStatus checkStatus(const RunReport& e) {
 
 namespace {
 
-Board& setUp(Board& b) {
-    setUpFromGivens(b);
-    return b;
-}
-
 }  // namespace
 
-PlainCheck::PlainCheck(Board& b) : masks_(setUp(b)) { settleSetUp(b); }
+PlainCheck::PlainCheck(Board& b) { fromScratch(b); }
 
 CheckStatus PlainCheck::fromScratch(Board& b) {
-    masks_ = CandidateMasks(setUp(b));
-    return settleSetUp(b);
+    planes_ = DigitPlanes{};
+    return settleFrom(b, planes_.setUp(b));
 }
 
-CheckStatus PlainCheck::settleSetUp(Board& b) {
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r) entered_[c][r] = b.cand[c][r][0];
+CheckStatus PlainCheck::settleFrom(Board& b, bool ready) {
     std::memcpy(givens_, b.givens, sizeof givens_);
     std::memcpy(relation_, b.relation, sizeof relation_);
-    settlePlain(b, masks_, entered_);
-    return status_ = verdictOf(masks_);
+    const bool settled = ready && planes_.settle(SignPlanes(b));
+    planes_.writeCandidates(b);
+    if (!settled) return status_ = CheckStatus::Contradiction;
+    return status_ = planes_.open() == 0 ? CheckStatus::Solved : CheckStatus::Open;
 }
 
 bool PlainCheck::onlyGained(const Board& b) const {
@@ -313,29 +288,27 @@ bool PlainCheck::onlyGained(const Board& b) const {
 
 // Why this ends where checkPuzzle with no technique ends. Let S be the set-up of all the clues and
 // R the end checkPuzzle reaches from it; let I be the end reached here from P, the settled state of
-// the earlier clues, with each new given entered (each is a candidate of P in a cell without a
-// digit: otherwise this sets up afresh). Every calm state within S (see climbIsExact) is a calm
-// state of the earlier clues too (fewer signs prune less), so it lies within P, and within the
-// entered given, so within the start here; the start lies within S. Both ways remove only what the
-// calm states within their start lack. If R is calm it lies within the start here, so within I by
-// induction; I is then calm and within S, so within R by induction: I = R. If R is not calm, I is
-// not either (else I would lie within R), so both are contradictions.
+// the earlier clues, with each new given entered (each is a candidate of P, otherwise this sets up
+// afresh; where P has it as the cell's one candidate already, entering it changes nothing). Every
+// calm state within S (see climbIsExact) is a calm state of the earlier clues too (fewer signs
+// prune less), so it lies within P, and within the entered given, so within the start here; the
+// start lies within S. Both ways remove only what the calm states within their start lack. If R is
+// calm it lies within the start here, so within I by induction; I is then calm and within S, so
+// within R by induction: I = R. If R is not calm, I is not either (else I would lie within R), so
+// both are contradictions.
 CheckStatus PlainCheck::settleClues(Board& b) {
-    if (!onlyGained(b)) return fromScratch(b);
-    std::memcpy(givens_, b.givens, sizeof givens_);
-    std::memcpy(relation_, b.relation, sizeof relation_);
+    if (status_ == CheckStatus::Contradiction || !onlyGained(b)) return fromScratch(b);
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r) {
             const Int given = b.givens[c][r];
-            if (given == 0 || entered_[c][r] == given) continue;
-            if (given < 1 || given > 5 || entered_[c][r] != 0 || (masks_.cell[c][r] & digitBit(given)) == 0)
-                return fromScratch(b);
-            masks_.place(c, r, given);
-            entered_[c][r] = given;
+            if (given == givens_[c][r]) continue;
+            // Settled cells with one candidate are those entered.
+            const std::uint32_t bit = planeBit(c, r);
+            if (given < 1 || given > 5 || (planes_.has[given] & bit) == 0) return fromScratch(b);
+            for (int k = 1; k <= 5; ++k)
+                if (k != given) planes_.has[k] &= ~bit;
         }
-    masks_.derive();
-    settlePlain(b, masks_, entered_);
-    return status_ = verdictOf(masks_);
+    return settleFrom(b, true);
 }
 
 CheckStatus boardStatus(const Board& b) {

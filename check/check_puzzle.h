@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/engine.h"
+#include "check/plain_settle.h"
 #include "engine/masks.h"
 
 namespace ineq {
@@ -40,12 +41,12 @@ public:
 
 private:
     CheckStatus fromScratch(Board& b);
-    // Settles the candidates of b just set up from its clues, with masks_ holding them.
-    CheckStatus settleSetUp(Board& b);
+    // Settles planes_ under b's signs unless they are not ready (a given is no digit), and writes
+    // b's candidates and the verdict.
+    CheckStatus settleFrom(Board& b, bool ready);
     // True when b has every clue these candidates were settled for.
     bool onlyGained(const Board& b) const;
-    CandidateMasks masks_;
-    Int entered_[5][5];
+    DigitPlanes planes_;
     Int givens_[5][5];
     Int relation_[5][5][2];
     CheckStatus status_ = CheckStatus::Open;

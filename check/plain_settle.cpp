@@ -1,6 +1,7 @@
 #include "check/plain_settle.h"
 
 #include <array>
+#include <cstring>
 
 namespace ineq {
 
@@ -97,6 +98,31 @@ bool DigitPlanes::setUp(const Board& puzzle) {
     return true;
 }
 
+std::uint32_t DigitPlanes::open() const {
+    std::uint32_t some = 0, several = 0;
+    for (int k = 1; k <= 5; ++k) {
+        several |= some & has[k];
+        some |= has[k];
+    }
+    return several;
+}
+
+void DigitPlanes::writeCandidates(Board& b) const {
+    // A cell mask as the cell of the candidate table: the digit entered where it is single.
+    static constexpr auto kCellEntries = [] {
+        std::array<std::array<Int, 6>, 64> t{};
+        for (unsigned m = 0; m < 64; ++m) {
+            if (m != 0 && (m & (m - 1)) == 0) t[m][0] = Int(__builtin_ctz(m));
+            for (int k = 1; k <= 5; ++k) t[m][std::size_t(k)] = Int(m >> k & 1u);
+        }
+        return t;
+    }();
+    unsigned cell[5][5];
+    cellsFromPlanes(has, cell);
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) std::memcpy(b.cand[c][r], kCellEntries[cell[c][r] & 63u].data(), sizeof b.cand[c][r]);
+}
+
 bool DigitPlanes::settle(const SignPlanes& signs) {
     std::uint32_t seen[6] = {0, ~0u, ~0u, ~0u, ~0u, ~0u};  // no planes looked at for hidden singles yet
     for (;;) {
@@ -146,12 +172,7 @@ bool plainlySolved(const Board& puzzle) {
     DigitPlanes p;
     if (!p.setUp(puzzle) || !p.settle(SignPlanes(puzzle))) return false;
     // Settled without a contradiction: solved when no cell has two candidates.
-    std::uint32_t some = 0, several = 0;
-    for (int k = 1; k <= 5; ++k) {
-        several |= some & p.has[k];
-        some |= p.has[k];
-    }
-    return several == 0;
+    return p.open() == 0;
 }
 
 }  // namespace ineq

@@ -18,6 +18,7 @@ constexpr std::uint32_t planeBit(int c, int r) { return 1u << (5 * c + r); }
 // up) or down (the next bit), with the first cell the smaller or the larger one.
 struct SignPlanes {
     std::uint32_t acrossSmall = 0, acrossLarge = 0, downSmall = 0, downLarge = 0;
+    SignPlanes() = default;
     explicit SignPlanes(const Board& b);
 };
 
@@ -34,6 +35,11 @@ struct DigitPlanes {
     // in some line. Where it ends true, the end is the one state that every order of these steps
     // reaches (see the check's climb).
     bool settle(const SignPlanes& signs);
+    // Writes b's candidates from the planes, each single cell entered with its digit. Unless the
+    // planes were settled without a contradiction, the result says only that there is one.
+    void writeCandidates(Board& b) const;
+    // The cells with two candidates or more.
+    std::uint32_t open() const;
 };
 
 // DigitPlanes::settle on b's candidates, m holding them with its line masks derived: writes b's

@@ -47,7 +47,7 @@ void CandidateMasks::derive() {
     }
 }
 
-void CandidateMasks::setFromPlanes(const std::uint32_t (&has)[6]) {
+void cellsFromPlanes(const std::uint32_t (&has)[6], unsigned (&cell)[5][5]) {
     // Bit r of five bits moved to bit 6r: a column's five cells side by side, six bits a cell.
     static constexpr auto kSpread = [] {
         std::array<std::uint32_t, 32> t{};
@@ -57,17 +57,19 @@ void CandidateMasks::setFromPlanes(const std::uint32_t (&has)[6]) {
     }();
     for (int c = 0; c < kSize; ++c) {
         std::uint32_t cells = 0;
-        for (int k = 1; k <= 5; ++k) {
-            const unsigned places = has[k] >> (5 * c) & 0x1Fu;
-            inColumn[c][k] = places;
-            cells |= kSpread[places] << k;
-        }
+        for (int k = 1; k <= 5; ++k) cells |= kSpread[has[k] >> (5 * c) & 0x1Fu] << k;
+        for (int r = 0; r < kSize; ++r) cell[c][r] = cells >> (6 * r) & 63u;
+    }
+}
+
+void CandidateMasks::setFromPlanes(const std::uint32_t (&has)[6]) {
+    cellsFromPlanes(has, cell);
+    for (int c = 0; c < kSize; ++c) {
         inColumn[c][0] = 0;
+        for (int k = 1; k <= 5; ++k) inColumn[c][k] = has[k] >> (5 * c) & 0x1Fu;
         for (int r = 0; r < kSize; ++r) {
-            const unsigned m = cells >> (6 * r) & 63u;
-            cell[c][r] = m;
-            lo[c][r] = kLowest[m];
-            hi[c][r] = kHighest[m];
+            lo[c][r] = kLowest[cell[c][r]];
+            hi[c][r] = kHighest[cell[c][r]];
         }
     }
     for (int r = 0; r < kSize; ++r) {

@@ -67,6 +67,9 @@ struct CandidateMasks {
     void place(int col, int row, int digit);
 };
 
+// The cell masks of digit planes: has[k] with bit 5c + r where cell (c, r) has candidate k.
+void cellsFromPlanes(const std::uint32_t (&has)[6], unsigned (&cell)[5][5]);
+
 // The board model's hasContradiction on the candidates as masks, the same rule: a cell without a
 // candidate, or a digit without a place in some column or row.
 inline bool hasContradiction(const CandidateMasks& m) {
