@@ -1,7 +1,5 @@
 #include "check/verify.h"
 
-#include <algorithm>
-#include <array>
 #include <bit>
 #include <cstdint>
 
@@ -25,7 +23,6 @@ struct Counter {
     int limit = 0;
     int found = 0;
     Int (*first)[kSize] = nullptr;           // where the first solution's digits go, [column][row], or none
-    const std::uint32_t* known = nullptr;    // the planes of a solution not to count, or none
 
     // Counts the solutions below g, trying each digit of the cell with the fewest candidates.
     void search(DigitPlanes g) {
@@ -40,7 +37,6 @@ struct Counter {
         }
         // Every cell single and every single struck from its lines and checked against its signs.
         if ((twos | fours) == 0) {
-            if (known != nullptr && std::equal(g.has + 1, g.has + 6, known + 1)) return;
             if (found++ == 0 && first != nullptr)
                 for (int k = 1; k <= 5; ++k)
                     for (std::uint32_t s = g.has[k]; s != 0; s &= s - 1) {
@@ -57,35 +53,30 @@ struct Counter {
         const std::uint32_t cell = 1u << firstByRows(fewest);
         unsigned digits = 0;
         for (int k = 1; k <= 5; ++k) digits |= unsigned((g.has[k] & cell) != 0) << k;
-        // With a known solution its digit comes last, so that another one, where there is one, is
-        // met early.
-        unsigned last = 0;
-        if (known != nullptr)
-            for (int k = 1; k <= 5; ++k) last |= unsigned((known[k] & cell) != 0) << k;
-        last &= digits;
-        auto tryDigit = [&](int digit) {
+        for (unsigned left = digits; left; left &= left - 1) {
             DigitPlanes next = g;
             for (int k = 1; k <= 5; ++k)
-                if (k != digit) next.has[k] &= ~cell;
+                if (k != std::countr_zero(left)) next.has[k] &= ~cell;
             search(next);
-        };
-        for (unsigned left = digits & ~last; left; left &= left - 1) {
-            tryDigit(std::countr_zero(left));
             if (found >= limit) return;
         }
-        if (last != 0) tryDigit(std::countr_zero(last));
     }
 };
 
-// The count behind the forms of verifyPuzzle and hasOtherSolution.
-int countSolutions(const Board& puzzle, int limit, Int (*first)[kSize], const std::uint32_t* known = nullptr) {
+// A cell's digit that no counted solution may have: (col, row) and the digit, or a digit of 0.
+struct Barred {
+    int col = 0, row = 0, digit = 0;
+};
+
+// The count behind the forms of verifyPuzzle and hasSolutionWithout.
+int countSolutions(const Board& puzzle, int limit, Int (*first)[kSize], Barred barred = {}) {
     if (limit < 1) return 0;
     Counter counter(puzzle);
     counter.limit = limit;
     counter.first = first;
-    counter.known = known;
     DigitPlanes g;
     if (!g.setUp(puzzle)) return 0;
+    if (barred.digit >= 1 && barred.digit <= 5) g.has[barred.digit] &= ~planeBit(barred.col, barred.row);
     counter.search(g);
     return counter.found;
 }
@@ -98,14 +89,9 @@ int verifyPuzzle(const Board& puzzle, int limit, Int (&solution)[kSize][kSize]) 
     return countSolutions(puzzle, limit, solution);
 }
 
-bool hasOtherSolution(const Board& puzzle, const Int (&solution)[kSize][kSize]) {
-    std::uint32_t known[6] = {};
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r) {
-            const Int digit = solution[c][r];
-            if (digit >= 1 && digit <= 5) known[digit] |= planeBit(c, r);
-        }
-    return countSolutions(puzzle, 1, nullptr, known) != 0;
+bool hasSolutionWithout(const Board& puzzle, int col, int row, int digit) {
+    if (col < 0 || col >= kSize || row < 0 || row >= kSize) return verifyPuzzle(puzzle, 1) != 0;
+    return countSolutions(puzzle, 1, nullptr, Barred{col, row, digit}) != 0;
 }
 
 }  // namespace ineq

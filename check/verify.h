@@ -12,8 +12,7 @@ namespace ineq {
 int verifyPuzzle(const Board& puzzle, int limit);
 // The same count; where it is at least 1, solution[c][r] holds the digits of the first solution found.
 int verifyPuzzle(const Board& puzzle, int limit, Int (&solution)[kSize][kSize]);
-// True when the puzzle has a solution other than the given one ([column][row]): with that one a
-// solution, the same as verifyPuzzle(puzzle, 2) == 2, found sooner where it holds.
-bool hasOtherSolution(const Board& puzzle, const Int (&solution)[kSize][kSize]);
+// True when the puzzle has a solution in which cell (col, row) does not hold digit.
+bool hasSolutionWithout(const Board& puzzle, int col, int row, int digit);
 
 }  // namespace ineq

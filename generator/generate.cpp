@@ -245,11 +245,24 @@ Int& clueAt(Board& b, const int (&place)[3]) {
     return place[2] < 0 ? b.givens[place[0]][place[1]] : b.relation[place[0]][place[1]][place[2]];
 }
 
-// True when the engine's techniques solve b. No sound logic solves a puzzle with two solutions, so
-// with countFirst the solution counter, which then costs less than the techniques, tells those at
-// once: b has the solution given, and any other makes two.
-bool techniquesSolve(Board& b, Engine& e, bool countFirst, const Int (&solution)[kSize][kSize]) {
-    if (countFirst && hasOtherSolution(b, solution)) return false;
+// True when b, a puzzle with one solution less the clue at place whose value was saved, has another
+// solution now. Any other solves b and breaks that clue (else the puzzle had two), so the counter
+// looks only for a solution with the given's cell holding another digit, or the sign turned round,
+// which cuts its search short.
+bool lostItsUniqueness(Board& b, const int (&place)[3], Int saved) {
+    if (place[2] < 0) return hasSolutionWithout(b, place[0], place[1], saved);
+    Int& sign = b.relation[place[0]][place[1]][place[2]];
+    sign = saved == kSmaller ? kLarger : kSmaller;
+    const bool other = verifyPuzzle(b, 1) != 0;
+    sign = 0;
+    return other;
+}
+
+// True when the engine's techniques solve b, which has just lost the clue at place. No sound logic
+// solves a puzzle with two solutions, so with countFirst the solution counter, which then costs
+// less than the techniques, tells those at once.
+bool techniquesSolve(Board& b, Engine& e, bool countFirst, const int (&place)[3], Int saved) {
+    if (countFirst && lostItsUniqueness(b, place, saved)) return false;
     checkPuzzle(b, e);
     return checkStatus(e) == CheckStatus::Solved;
 }
@@ -258,13 +271,13 @@ bool techniquesSolve(Board& b, Engine& e, bool countFirst, const Int (&solution)
 // singles and the sign bounds alone no longer solve but the techniques still do; false when there
 // is none. A reduction from there never ends at a puzzle that needs no technique, where more than
 // half of them end otherwise.
-bool leaveThePlainLogic(Random& random, Board& b, Engine& e, const Int (&solution)[kSize][kSize]) {
+bool leaveThePlainLogic(Random& random, Board& b, Engine& e) {
     const Clues clues = shuffledClues(random, b);
     for (int i = 0; i < clues.count; ++i) {
         Int& at = clueAt(b, clues.place[i]);
         const Int saved = at;
         at = 0;
-        if (!plainlySolved(b) && techniquesSolve(b, e, true, solution)) return true;
+        if (!plainlySolved(b) && techniquesSolve(b, e, true, clues.place[i], saved)) return true;
         at = saved;
     }
     return false;
@@ -278,17 +291,13 @@ bool leaveThePlainLogic(Random& random, Board& b, Engine& e, const Int (&solutio
 // techniques at all (measured: 5 to 18 % faster than reducing it all the same).
 bool removeInRandomOrder(Random& random, Board& b, Engine& e) {
     const bool costly = !climbIsExact(e);
-    // The built board's one solution, which every board on the way keeps: the counter needs only
-    // to look for another.
-    Int solution[kSize][kSize] = {};
-    if (costly) verifyPuzzle(b, 1, solution);
-    if (costly && !leaveThePlainLogic(random, b, e, solution)) return false;
+    if (costly && !leaveThePlainLogic(random, b, e)) return false;
     const Clues clues = shuffledClues(random, b);
     for (int i = 0; i < clues.count; ++i) {
         Int& at = clueAt(b, clues.place[i]);
         const Int saved = at;
         at = 0;
-        if (!techniquesSolve(b, e, costly, solution)) at = saved;
+        if (!techniquesSolve(b, e, costly, clues.place[i], saved)) at = saved;
     }
     return true;
 }

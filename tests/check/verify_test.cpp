@@ -93,26 +93,31 @@ TEST(VerifyPuzzle, HandsBackASolutionWhereItFindsOne) {
     EXPECT_LT(unique, 300);
 }
 
-// Told a solution of the puzzle, the counter asks only whether there is another: the answer is
-// whether the brute force finds two, whichever of its solutions it is told.
-TEST(VerifyPuzzle, TellsWhetherThereIsASolutionOtherThanAKnownOne) {
+// Barred from one digit of one cell, the counter finds a solution where the brute force finds one
+// with another digit there: the true digit and others, in given cells and open ones.
+TEST(VerifyPuzzle, TellsWhetherASolutionAvoidsADigitInACell) {
     std::mt19937 rng(31);
-    int others = 0, alone = 0;
+    int some = 0, none = 0;
     for (int n = 0; n < 400; ++n) {
         const test::Solution truth = test::randomLatinSquare(rng);
         const Board b = test::puzzleFor(truth, rng, 0.1 + 0.3 * (n % 4) / 3, 0.2 + 0.5 * (n % 3) / 2);
-        test::Solution first;
-        const bool expected = test::countSolutions(b, 2, &first) == 2;
-        const test::Solution& told = n % 2 == 0 ? truth : first;
-        Int known[kSize][kSize];
-        for (int c = 0; c < kSize; ++c)
-            for (int r = 0; r < kSize; ++r) known[c][r] = Int(told.digit[c][r]);
-        ASSERT_EQ(hasOtherSolution(b, known), expected) << describe(b);
-        others += expected;
-        alone += !expected;
+        const int c = int(rng() % 5), r = int(rng() % 5);
+        const int digit = n % 2 == 0 ? truth.digit[c][r] : 1 + int(rng() % 5);
+        bool expected = false;
+        if (b.givens[c][r] != 0) {
+            expected = b.givens[c][r] != digit && test::countSolutions(b, 1) != 0;
+        } else {
+            for (int other = 1; other <= 5 && !expected; ++other) {
+                Board with = b;
+                with.givens[c][r] = Int(other);
+                expected = other != digit && test::countSolutions(with, 1) != 0;
+            }
+        }
+        ASSERT_EQ(hasSolutionWithout(b, c, r, digit), expected) << describe(b) << " cell " << c << "," << r << " digit " << digit;
+        (expected ? some : none) += 1;
     }
-    EXPECT_GT(others, 0);
-    EXPECT_GT(alone, 0);
+    EXPECT_GT(some, 50);
+    EXPECT_GT(none, 50);
 }
 
 // One true sign turned round, or one given changed, usually leaves no solution.
