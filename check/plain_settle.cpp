@@ -65,16 +65,23 @@ bool hiddenSingles(std::uint32_t (&p)[6], std::uint32_t (&seen)[6]) {
 }  // namespace
 
 SignPlanes::SignPlanes(const Board& b) {
+    // Without a branch, since the signs follow no pattern. Only the codes of the two signs count,
+    // and only where the neighbour is on the board: not across from the last column nor down from
+    // the last row.
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r) {
-            const std::uint32_t bit = planeBit(c, r);
-            const Int across = c < kSize - 1 ? b.relation[c][r][kAcross] : 0;
-            const Int down = r < kSize - 1 ? b.relation[c][r][kDown] : 0;
-            if (across == kSmaller) acrossSmall |= bit;
-            if (across == kLarger) acrossLarge |= bit;
-            if (down == kSmaller) downSmall |= bit;
-            if (down == kLarger) downLarge |= bit;
+            const int at = 5 * c + r;
+            const Int across = b.relation[c][r][kAcross], down = b.relation[c][r][kDown];
+            acrossSmall |= std::uint32_t(across == kSmaller) << at;
+            acrossLarge |= std::uint32_t(across == kLarger) << at;
+            downSmall |= std::uint32_t(down == kSmaller) << at;
+            downLarge |= std::uint32_t(down == kLarger) << at;
         }
+    constexpr std::uint32_t kHasRight = (1u << 20) - 1, kHasBelow = kAllCells & ~(kRow0 << 4);
+    acrossSmall &= kHasRight;
+    acrossLarge &= kHasRight;
+    downSmall &= kHasBelow;
+    downLarge &= kHasBelow;
 }
 
 DigitPlanes DigitPlanes::of(const CandidateMasks& m) {
