@@ -264,26 +264,17 @@ PlainCheck::PlainCheck(Board& b) { fromScratch(b); }
 
 CheckStatus PlainCheck::fromScratch(Board& b) {
     planes_ = DigitPlanes{};
+    signs_ = SignPlanes(b);
     return settleFrom(b, planes_.setUp(b));
 }
 
 CheckStatus PlainCheck::settleFrom(Board& b, bool ready) {
     std::memcpy(givens_, b.givens, sizeof givens_);
     std::memcpy(relation_, b.relation, sizeof relation_);
-    const bool settled = ready && planes_.settle(SignPlanes(b));
+    const bool settled = ready && planes_.settle(signs_);
     planes_.writeCandidates(b);
     if (!settled) return status_ = CheckStatus::Contradiction;
     return status_ = planes_.open() == 0 ? CheckStatus::Solved : CheckStatus::Open;
-}
-
-bool PlainCheck::onlyGained(const Board& b) const {
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r) {
-            if (givens_[c][r] != 0 && b.givens[c][r] != givens_[c][r]) return false;
-            for (int dir = 0; dir < 2; ++dir)
-                if (relation_[c][r][dir] != 0 && b.relation[c][r][dir] != relation_[c][r][dir]) return false;
-        }
-    return true;
 }
 
 // Why this ends where checkPuzzle with no technique ends. Let S be the set-up of all the clues and
@@ -297,14 +288,21 @@ bool PlainCheck::onlyGained(const Board& b) const {
 // within R by induction: I = R. If R is not calm, I is not either (else I would lie within R), so
 // both are contradictions.
 CheckStatus PlainCheck::settleClues(Board& b) {
-    if (status_ == CheckStatus::Contradiction || !onlyGained(b)) return fromScratch(b);
+    if (status_ == CheckStatus::Contradiction) return fromScratch(b);
+    // A clue taken away or changed sets up afresh; a new sign joins the masks, a new given is
+    // entered (settled cells with one candidate are those entered).
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r) {
+            for (int dir = 0; dir < 2; ++dir) {
+                const Int sign = b.relation[c][r][dir];
+                if (sign == relation_[c][r][dir]) continue;
+                if (relation_[c][r][dir] != 0) return fromScratch(b);
+                signs_.add(c, r, dir, sign);
+            }
             const Int given = b.givens[c][r];
             if (given == givens_[c][r]) continue;
-            // Settled cells with one candidate are those entered.
             const std::uint32_t bit = planeBit(c, r);
-            if (given < 1 || given > 5 || (planes_.has[given] & bit) == 0) return fromScratch(b);
+            if (givens_[c][r] != 0 || given < 1 || given > 5 || (planes_.has[given] & bit) == 0) return fromScratch(b);
             for (int k = 1; k <= 5; ++k)
                 if (k != given) planes_.has[k] &= ~bit;
         }

@@ -44,9 +44,8 @@ private:
     // Settles planes_ under b's signs unless they are not ready (a given is no digit), and writes
     // b's candidates and the verdict.
     CheckStatus settleFrom(Board& b, bool ready);
-    // True when b has every clue these candidates were settled for.
-    bool onlyGained(const Board& b) const;
     DigitPlanes planes_;
+    SignPlanes signs_;
     Int givens_[5][5];
     Int relation_[5][5][2];
     CheckStatus status_ = CheckStatus::Open;

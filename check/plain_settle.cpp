@@ -84,6 +84,15 @@ SignPlanes::SignPlanes(const Board& b) {
     downLarge &= kHasBelow;
 }
 
+void SignPlanes::add(int c, int r, int dir, Int code) {
+    if (dir == kAcross ? c >= kSize - 1 : r >= kSize - 1) return;
+    const std::uint32_t bit = planeBit(c, r);
+    std::uint32_t& small = dir == kAcross ? acrossSmall : downSmall;
+    std::uint32_t& large = dir == kAcross ? acrossLarge : downLarge;
+    if (code == kSmaller) small |= bit;
+    if (code == kLarger) large |= bit;
+}
+
 DigitPlanes DigitPlanes::of(const CandidateMasks& m) {
     DigitPlanes d;
     for (int c = 0; c < kSize; ++c)

@@ -20,6 +20,8 @@ struct SignPlanes {
     std::uint32_t acrossSmall = 0, acrossLarge = 0, downSmall = 0, downLarge = 0;
     SignPlanes() = default;
     explicit SignPlanes(const Board& b);
+    // Adds the sign code between (c, r) and its neighbour in direction dir (kAcross or kDown).
+    void add(int c, int r, int dir, Int code);
 };
 
 struct DigitPlanes {
