@@ -13,14 +13,11 @@ namespace ineq {
 
 namespace {
 
-int freeSignPlaces(const Board& b) {
-    int n = 0;
+bool hasFreeSignPlace(const Board& b) {
     for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r) {
-            if (c < 4 && b.relation[c][r][kAcross] == 0) ++n;
-            if (r < 4 && b.relation[c][r][kDown] == 0) ++n;
-        }
-    return n;
+        for (int r = 0; r < kSize; ++r)
+            if ((c < 4 && b.relation[c][r][kAcross] == 0) || (r < 4 && b.relation[c][r][kDown] == 0)) return true;
+    return false;
 }
 
 // Takes away every clue the engine with its switches as they are does not need: signs first, then
@@ -96,7 +93,7 @@ void digitStep(Random& random, Board& b) {
 }
 
 bool signStep(Random& random, Board& b) {
-    if (freeSignPlaces(b) == 0) return false;
+    if (!hasFreeSignPlace(b)) return false;
     for (;;) {
         int c, r;
         do {
