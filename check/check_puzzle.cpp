@@ -1,6 +1,7 @@
 #include "check/check_puzzle.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -158,35 +159,48 @@ bool climbIsExact(const Switches& e) {
 
 namespace {
 
-// True when the climb from b brings it to a solution, which ahead then holds with every digit
-// entered. The techniques cost more than they save on a board that singles and the pruning leave
-// with more than 80 candidates (measured on the generator's boards and directed generation), so
-// there the climb stops after those.
-bool climbsToSolution(const Board& b, Engine& e, Board& ahead) {
-    ahead = b;
-    clearMarksAndColours(ahead);
-    CandidateMasks m(ahead);
-    settle(ahead, m);
-    return solvedBoard(ahead, m, true) || (candidateCount(ahead) <= 80 && climbSettled(ahead, e, m));
-}
-
 // True when singles and the sign pruning alone bring b's candidates to a solution, which is then
 // written to b with every digit entered. Like the climb's end (see climbIsExact), that is where the
 // whole runs from b end too: no sound step removes a digit of a solution, so the runs' end keeps all
 // of it and is a state no step changes, without an empty cell or a lost digit; and what singles and
-// the pruning remove from a board is absent from every such state within it.
-bool settlesToSolution(Board& b) {
+// the pruning remove from a board is absent from every such state within it. Otherwise left, where
+// given, gets the candidates they leave (more than 125 after a contradiction).
+bool settlesToSolution(Board& b, int* left = nullptr) {
     DigitPlanes p = DigitPlanes::of(CandidateMasks(b));
-    if (!p.settle(SignPlanes(b)) || p.open() != 0) return false;
-    p.writeCandidates(b);
-    return true;
+    const bool settled = p.settle(SignPlanes(b));
+    if (settled && p.open() == 0) {
+        p.writeCandidates(b);
+        return true;
+    }
+    if (left != nullptr) {
+        *left = settled ? 0 : 126;
+        for (int k = 1; k <= 5 && settled; ++k) *left += std::popcount(p.has[k]);
+    }
+    return false;
+}
+
+// True when the climb from b brings it to a solution, which ahead then holds with every digit
+// entered. Singles and the pruning are tried first, on digit planes; the techniques cost more than
+// they save on a board that those leave with more than 80 candidates (measured on the generator's
+// boards and directed generation), so there the climb stops after them.
+bool climbsToSolution(Board& b, Engine& e, Board& ahead) {
+    int left = 0;
+    if (settlesToSolution(b, &left)) {
+        ahead = b;
+        return true;
+    }
+    if (left > 80) return false;
+    ahead = b;
+    return climbOn(ahead, e);
 }
 
 // Whole apply runs until one removes nothing, as checkPuzzleByRuns makes them, except that where a
 // look ahead finishes the board, the runs left are not made: the solution they end at is written at
 // once. The look ahead is the climb (singles, the sign pruning and the switched-on techniques of the
-// ladder) from the set-up, and singles and the pruning alone after each run. The same argument as in
-// settlesToSolution holds for the climb's steps, which the runs have too.
+// ladder) from the set-up, and singles and the pruning alone after each run that leaves 100
+// candidates or fewer (above that they seldom finish: measured on open boards and directed
+// generation). The same argument as in settlesToSolution holds for the climb's steps, which the
+// runs have too.
 int runToEnd(Board& b, Engine& e) {
     Board ahead;
     if (climbsToSolution(b, e, ahead)) {
@@ -200,7 +214,7 @@ int runToEnd(Board& b, Engine& e) {
         solveStep(b, e);
         total = candidateCount(b);
         if (total == previous) break;
-        if (settlesToSolution(b)) {
+        if (total <= 100 && settlesToSolution(b)) {
             total = 25;
             break;
         }
