@@ -18,20 +18,27 @@ constexpr auto kPeers = [] {
 }();
 
 // Every sign once on the same planes: the larger cell keeps k only where the smaller one has a
-// candidate below k, the smaller cell only where the larger one has one above.
+// candidate below k, the smaller cell only where the larger one has one above. Two digits go at
+// once, one in each half of a 64-bit word: no shift here carries a cell out of its half's 25 bits
+// and sign masks.
 void prune(std::uint32_t (&p)[6], const SignPlanes& s) {
     std::uint32_t below[6], above[7];  // below[k]: some candidate up to k; above[k]: from k up
     below[0] = 0;
     for (int k = 1; k <= 5; ++k) below[k] = below[k - 1] | p[k];
     above[6] = 0;
     for (int k = 5; k >= 1; --k) above[k] = above[k + 1] | p[k];
-    for (int k = 1; k <= 5; ++k) {
-        const std::uint32_t lower = below[k - 1], higher = above[k + 1];
-        const std::uint32_t gone = (s.acrossSmall & ~lower) << 5 | (s.acrossLarge & ~(lower >> 5)) |
-                                   (s.acrossSmall & ~(higher >> 5)) | (s.acrossLarge & ~higher) << 5 |
-                                   (s.downSmall & ~lower) << 1 | (s.downLarge & ~(lower >> 1)) |
-                                   (s.downSmall & ~(higher >> 1)) | (s.downLarge & ~higher) << 1;
-        p[k] &= ~gone;
+    auto both = [](std::uint32_t low, std::uint32_t high) { return std::uint64_t(low) | std::uint64_t(high) << 32; };
+    const std::uint64_t acrossSmall = both(s.acrossSmall, s.acrossSmall), acrossLarge = both(s.acrossLarge, s.acrossLarge);
+    const std::uint64_t downSmall = both(s.downSmall, s.downSmall), downLarge = both(s.downLarge, s.downLarge);
+    for (int k = 1; k <= 5; k += 2) {
+        const int next = k < 5 ? k + 1 : k;  // the last digit goes alone, in both halves
+        const std::uint64_t lower = both(below[k - 1], below[next - 1]), higher = both(above[k + 1], above[next + 1]);
+        const std::uint64_t gone = (acrossSmall & ~lower) << 5 | (acrossLarge & ~(lower >> 5)) |
+                                   (acrossSmall & ~(higher >> 5)) | (acrossLarge & ~higher) << 5 |
+                                   (downSmall & ~lower) << 1 | (downLarge & ~(lower >> 1)) |
+                                   (downSmall & ~(higher >> 1)) | (downLarge & ~higher) << 1;
+        p[k] &= ~std::uint32_t(gone);
+        p[next] &= ~std::uint32_t(gone >> 32);
     }
 }
 
