@@ -190,5 +190,20 @@ TEST(PlainCheck, SaysWhatTheCheckWithoutTechniquesSays) {
     EXPECT_GT(solved, 100);
 }
 
+// A given that is no digit can hold nothing: a contradiction, whether set up with it or gained later.
+TEST(PlainCheck, AGivenThatIsNoDigitIsAContradiction) {
+    for (const Int odd : {Int(6), Int(-1), Int(100)}) {
+        Board b;
+        resetCandidates(b);
+        b.givens[1][2] = odd;
+        EXPECT_EQ(PlainCheck(b).status(), CheckStatus::Contradiction) << odd;
+        Board later;
+        resetCandidates(later);
+        PlainCheck check(later);
+        later.givens[3][0] = odd;
+        EXPECT_EQ(check.settleClues(later), CheckStatus::Contradiction) << odd;
+    }
+}
+
 }  // namespace
 }  // namespace ineq
