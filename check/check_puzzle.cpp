@@ -12,14 +12,6 @@ namespace ineq {
 
 namespace {
 
-// The singles and the sign pruning settled from the digits the board has entered.
-void settle(Board& b, CandidateMasks& m) {
-    Int entered[5][5];
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r) entered[c][r] = b.cand[c][r][0];
-    settlePlain(b, m, entered);
-}
-
 // True when every cell has one candidate and these make a solution: each digit once in every line
 // (five single cells of a line, each digit in it somewhere), every sign kept. With entered, every cell
 // must also have its digit entered.
@@ -89,7 +81,7 @@ bool climbSettled(Board& b, Engine& e, CandidateMasks& m) {
     bool solved = solvedBoard(b, m, true);
     for (std::size_t i = 0; i < kLadder.size() && !solved; ++i) {
         if (!climbStep(*kLadder[i], b, e, m)) continue;
-        settle(b, m);
+        settlePlain(b, m);
         solved = solvedBoard(b, m, true);
         i = std::size_t(-1);  // from the bottom again
     }
@@ -101,7 +93,7 @@ bool climbSettled(Board& b, Engine& e, CandidateMasks& m) {
 bool climbOn(Board& b, Engine& e) {
     clearMarksAndColours(b);
     CandidateMasks m(b);
-    settle(b, m);
+    settlePlain(b, m);
     return climbSettled(b, e, m);
 }
 
@@ -179,19 +171,19 @@ bool settlesToSolution(Board& b, int* left = nullptr) {
     return false;
 }
 
-// True when the climb from b brings it to a solution, which ahead then holds with every digit
-// entered. Singles and the pruning are tried first, on digit planes; the techniques cost more than
-// they save on a board that those leave with more than 80 candidates (measured on the generator's
-// boards and directed generation), so there the climb stops after them.
-bool climbsToSolution(Board& b, Engine& e, Board& ahead) {
+// True when the climb from b brings it to a solution, which is then written to b with every digit
+// entered. Singles and the pruning are tried first, on digit planes and without a copy of the
+// board; the techniques cost more than they save on a board that those leave with more than 80
+// candidates (measured on the generator's boards and directed generation), so there the climb
+// stops after them.
+bool climbsToSolution(Board& b, Engine& e) {
     int left = 0;
-    if (settlesToSolution(b, &left)) {
-        ahead = b;
-        return true;
-    }
+    if (settlesToSolution(b, &left)) return true;
     if (left > 80) return false;
-    ahead = b;
-    return climbOn(ahead, e);
+    Board ahead = b;
+    if (!climbOn(ahead, e)) return false;
+    std::memcpy(b.cand, ahead.cand, sizeof b.cand);
+    return true;
 }
 
 // Whole apply runs until one removes nothing, as checkPuzzleByRuns makes them, except that where a
@@ -202,9 +194,7 @@ bool climbsToSolution(Board& b, Engine& e, Board& ahead) {
 // generation). The same argument as in settlesToSolution holds for the climb's steps, which the
 // runs have too.
 int runToEnd(Board& b, Engine& e) {
-    Board ahead;
-    if (climbsToSolution(b, e, ahead)) {
-        std::memcpy(b.cand, ahead.cand, sizeof b.cand);
+    if (climbsToSolution(b, e)) {
         evaluateBoard(b, e);
         return 25;
     }
@@ -269,10 +259,6 @@ CheckStatus checkStatus(const RunReport& e) {
     if (e.contradiction == 1) return CheckStatus::Contradiction;
     return e.isSolved == 1 ? CheckStatus::Solved : CheckStatus::Open;
 }
-
-namespace {
-
-}  // namespace
 
 PlainCheck::PlainCheck(Board& b) { fromScratch(b); }
 

@@ -1,8 +1,8 @@
 // How far the engine gets on a puzzle alone: from the givens until the techniques change nothing.
 #pragma once
 
-#include "engine/engine.h"
 #include "check/plain_settle.h"
+#include "engine/engine.h"
 #include "engine/masks.h"
 
 namespace ineq {

@@ -7,9 +7,6 @@ namespace ineq {
 
 namespace {
 
-constexpr std::uint32_t kColumn0 = 0x1Fu;   // the cells of column 0
-constexpr std::uint32_t kRow0 = 0x108421u;  // the cells of row 0
-
 // The other cells of each cell's column and row.
 constexpr auto kPeers = [] {
     std::array<std::uint32_t, 25> t{};
@@ -178,15 +175,14 @@ bool DigitPlanes::settle(const SignPlanes& signs) {
     }
 }
 
-void settlePlain(Board& b, CandidateMasks& m, Int (&entered)[5][5]) {
+void settlePlain(Board& b, CandidateMasks& m) {
     DigitPlanes p = DigitPlanes::of(m);
     p.settle(SignPlanes(b));
     m.setFromPlanes(p.has);
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r) {
             const unsigned cell = m.cell[c][r];
-            if (cell != 0 && (cell & (cell - 1)) == 0) entered[c][r] = Int(lowestBit(cell));
-            b.cand[c][r][0] = entered[c][r];
+            if (cell != 0 && (cell & (cell - 1)) == 0) b.cand[c][r][0] = Int(lowestBit(cell));
             setCandidates(b.cand[c][r], cell);
         }
 }

@@ -12,6 +12,8 @@ namespace ineq {
 
 // Cell (c, r) is bit 5c + r of a plane.
 constexpr std::uint32_t kAllCells = (1u << 25) - 1;
+constexpr std::uint32_t kColumn0 = 0x1Fu;   // the cells of column 0
+constexpr std::uint32_t kRow0 = 0x108421u;  // the cells of row 0
 constexpr std::uint32_t planeBit(int c, int r) { return 1u << (5 * c + r); }
 
 // The signs of a board by kind, each as the bits of its first cell: across (its neighbour is 5 bits
@@ -45,9 +47,9 @@ struct DigitPlanes {
 };
 
 // DigitPlanes::settle on b's candidates, m holding them with its line masks derived: writes b's
-// candidates and m from the end, and entered, holding the digits entered so far, gains the singles.
+// candidates and m from the end, the digits b has entered kept and its new single cells entered.
 // A contradiction may be left at any point after it shows.
-void settlePlain(Board& b, CandidateMasks& m, Int (&entered)[5][5]);
+void settlePlain(Board& b, CandidateMasks& m);
 
 // True when the singles and the sign pruning alone solve the puzzle from its givens, as checkPuzzle
 // with no technique says, without writing its candidates.

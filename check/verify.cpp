@@ -9,8 +9,6 @@ namespace ineq {
 
 namespace {
 
-constexpr std::uint32_t kRow0 = 0x108421u;  // the cells of row 0 as plane bits
-
 // The first of the cells, row by row, each row from column 0: the order the search takes its cells in.
 int firstByRows(std::uint32_t cells) {
     for (int r = 0;; ++r)

@@ -41,14 +41,12 @@ TEST(PlainSettle, EndsWhereTheEnginesSinglesAndPruningEnd) {
                 const int c = int(rng() % 5), r = int(rng() % 5), k = 1 + int(rng() % 5);
                 if (b.cand[c][r][0] == 0) b.cand[c][r][k] = 0;
             }
-        Int entered[5][5];
-        for (int c = 0; c < kSize; ++c)
-            for (int r = 0; r < kSize; ++r) entered[c][r] = b.cand[c][r][0];
         Board reference = b;
         Int referenceEntered[5][5];
-        std::memcpy(referenceEntered, entered, sizeof entered);
+        for (int c = 0; c < kSize; ++c)
+            for (int r = 0; r < kSize; ++r) referenceEntered[c][r] = b.cand[c][r][0];
         CandidateMasks m(b), referenceMasks(reference);
-        settlePlain(b, m, entered);
+        settlePlain(b, m);
         settleByRounds(reference, referenceMasks, referenceEntered);
         const bool contradiction = hasContradiction(referenceMasks);
         ASSERT_EQ(hasContradiction(m), contradiction) << "board " << n << ":\n" << puzzleText(reference);
