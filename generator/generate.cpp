@@ -248,7 +248,7 @@ Int& clueAt(Board& b, const int (&place)[3]) {
 // which cuts its search short.
 bool lostItsUniqueness(Board& b, const int (&place)[3], Int saved) {
     if (place[2] < 0) return hasSolutionWithout(b, place[0], place[1], saved);
-    Int& sign = b.relation[place[0]][place[1]][place[2]];
+    Int& sign = clueAt(b, place);
     sign = saved == kSmaller ? kLarger : kSmaller;
     const bool other = verifyPuzzle(b, 1) != 0;
     sign = 0;
