@@ -312,6 +312,9 @@ CheckStatus PlainCheck::settleClues(Board& b) {
 CheckStatus boardStatus(const Board& b) {
     RunReport verdict;
     evaluateBoard(b, verdict);
+    // The check's bound pruning would empty a cell of a broken sign, and an entered digit repeated
+    // in a line has no place; the board is read as the check reads it.
+    if (breaksARule(b)) return CheckStatus::Contradiction;
     return checkStatus(verdict);
 }
 

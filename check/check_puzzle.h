@@ -23,7 +23,8 @@ int checkPuzzleByRuns(Board& b, Engine& e);
 bool climbIsExact(const Switches& e);
 // The verdict of the last evaluation: a contradiction first, then solved, else open.
 CheckStatus checkStatus(const RunReport& e);
-// The verdict on a board's candidates as they stand.
+// The verdict on a board as it stands: a contradiction also where a sign or a line is broken
+// (breaksARule), as the check would find it.
 CheckStatus boardStatus(const Board& b);
 
 // checkPuzzle with no technique, kept up to date while a puzzle gains clues one at a time: after

@@ -62,7 +62,7 @@ std::string digitsText(unsigned digits) {
 }
 
 std::optional<ExplainedStep> nextExplainedStep(const Board& b, const Switches& switches) {
-    if (hasContradiction(b)) return std::nullopt;
+    if (boardStatus(b) == CheckStatus::Contradiction) return std::nullopt;
     const CandidateMasks m(b);
     FirstChange first(b);
     describeSingles(b, m, first);

@@ -51,4 +51,31 @@ bool hasContradiction(const Board& b) {
     return found;
 }
 
+bool breaksARule(const Board& b) {
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r)
+            for (int d = 0; d < 2; ++d) {
+                const Int sign = signTowards(b, c, r, d);
+                if (sign == 0) continue;
+                const int nc = c + kDirections[d].dc, nr = r + kDirections[d].dr;
+                const Int* small = sign == kSmaller ? b.cand[c][r] : b.cand[nc][nr];
+                const Int* large = sign == kSmaller ? b.cand[nc][nr] : b.cand[c][r];
+                int least = 6, most = 0;
+                for (int k = 1; k <= 5; ++k) {
+                    if (small[k] != 0 && k < least) least = k;
+                    if (large[k] != 0) most = k;
+                }
+                // A cell without candidates is hasContradiction's to report.
+                if (least <= 5 && most >= 1 && least >= most) return true;
+            }
+    for (int n = 0; n < kSize; ++n)
+        for (int i = 0; i < kSize; ++i)
+            for (int j = i + 1; j < kSize; ++j) {
+                const Int inColumn = b.cand[n][i][0], inRow = b.cand[i][n][0];
+                if (inColumn != 0 && inColumn == b.cand[n][j][0]) return true;
+                if (inRow != 0 && inRow == b.cand[j][n][0]) return true;
+            }
+    return false;
+}
+
 }  // namespace ineq

@@ -53,6 +53,11 @@ void setUpFromGivens(Board& b);
 int candidateCount(const Board& b);
 // True when a cell has no candidate, or a digit has no cell left in some column or row.
 bool hasContradiction(const Board& b);
+// True when the digits the candidates leave cannot keep the rules: a sign whose smaller cell has no
+// candidate below a candidate of its larger cell (an entered pair against its sign among them), or
+// two entered digits equal in a line. hasContradiction may miss these where the candidates alone
+// look whole.
+bool breaksARule(const Board& b);
 // The number of candidates of one cell.
 inline int cellCandidateCount(const Board& b, int col, int row) {
     const Int* cell = b.cand[col][row];

@@ -8,6 +8,7 @@
 #include "check/explain.h"
 #include "engine/techniques.h"
 #include "generator/generate.h"
+#include "model/puzzle_file.h"
 #include "model/random.h"
 #include "tests/support/board_builder.h"
 #include "tests/support/soundness.h"
@@ -172,7 +173,7 @@ TEST(ExplainedPath, EndsWhereTheCheckEnds) {
         Board checked = start;
         Engine e(switches);
         checkPuzzle(checked, e);
-        EXPECT_EQ(std::string(statusName(path.status)), statusName(checkStatus(e))) << what;
+        ASSERT_EQ(std::string(statusName(path.status)), statusName(checkStatus(e))) << what;
         if (path.status == CheckStatus::Contradiction) return;
         for (int c = 0; c < kSize; ++c)
             for (int r = 0; r < kSize; ++r) {
@@ -191,6 +192,37 @@ TEST(ExplainedPath, EndsWhereTheCheckEnds) {
         const test::SoundnessCase c = test::soundnessCase(272727, std::uint64_t(n));
         compare(c.puzzle, c.randomSet.switches, "random puzzle " + std::to_string(n) + ", " + c.randomSet.name);
     }
+}
+
+// On boards with givens and signs at random, most of them without a solution, the path, the hint
+// and the check give one status; a full grid of givens with a false sign among them is one.
+TEST(ExplainedPath, HasTheCheckStatusOnContradictoryBoards) {
+#if defined(__SANITIZE_ADDRESS__)
+    const int boards = 300;
+#else
+    const int boards = 3000;
+#endif
+    int contradictory = 0;
+    for (int n = 0; n < boards; ++n) {
+        const test::SoundnessCase c = test::soundnessCase(383838, std::uint64_t(n));
+        Board start = c.freeBoard;
+        setUpFromGivens(start);
+        for (const test::TechniqueSet& set : {c.freeSet, test::TechniqueSet{"all", everyTechnique()},
+                                               test::TechniqueSet{"none", Switches{}}}) {
+            const std::string what = "free board " + std::to_string(n) + ", " + set.name + ":\n" + puzzleText(c.freeBoard);
+            const ExplainedPath path = explainPath(start, set.switches);
+            Board checked = start;
+            Engine e(set.switches);
+            checkPuzzle(checked, e);
+            ASSERT_EQ(std::string(statusName(path.status)), statusName(checkStatus(e))) << what;
+            contradictory += path.status == CheckStatus::Contradiction;
+            // With no step left on the board as it stands, the hint tells that board's status.
+            if (!nextExplainedStep(path.end, set.switches)) {
+                EXPECT_EQ(boardStatus(path.end), path.status) << what;
+            }
+        }
+    }
+    EXPECT_GT(contradictory, boards);
 }
 
 // One generated puzzle whose path, rated nl and ac, reaches a board where the colour test no longer
