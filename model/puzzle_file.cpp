@@ -168,7 +168,14 @@ void readBoard(Next& source, const std::string& name, Board& board) {
                 if (v > 5) throw NotPuzzleFile(name, "line " + std::to_string(itemLine) + ": a given digit above 5");
                 loaded.givens[c][r] = v;
             } else {
-                loaded.relation[c][r][line < 10 ? kAcross : kDown] = v;
+                // A digit above 2 where a sign can stand would be read as no sign, changing the
+                // puzzle unseen; the entries without a neighbour carry nothing and are kept as read.
+                const int dir = line < 10 ? kAcross : kDown;
+                const bool hasNeighbour = dir == kAcross ? c < kSize - 1 : r < kSize - 1;
+                if (v > 2 && hasNeighbour)
+                    throw NotPuzzleFile(name, "line " + std::to_string(itemLine) + ": a sign digit " + std::to_string(v) +
+                                                  ", not 0, 1 or 2");
+                loaded.relation[c][r][dir] = v;
             }
         }
     }

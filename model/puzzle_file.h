@@ -62,7 +62,8 @@ std::string fileNameDialogue(LineConsole& console);
 // Fills the givens and both relation layers from the file at path; the board is unchanged on failure.
 // Lines end with CR (LF dropped), or with LF in a file that holds no CR. Throws FileNotFound when the
 // file cannot be opened, NotPuzzleFile when it is a directory or cannot be read, has fewer than 15
-// items, an item with anything but digits (naming its line), a given above 5, or its 15 items (or,
+// items, an item with anything but digits (naming its line), a given above 5, a sign digit above 2
+// where a sign can stand (an entry without a neighbour is kept as read), or its 15 items (or,
 // without a CR, the whole file) do not end within kMaxPuzzleFileBytes.
 void readPuzzle(const std::string& path, Board& board);
 // Fills the givens and relations from the text of a puzzle file, by the same rules; name labels failures.

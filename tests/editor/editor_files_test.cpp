@@ -214,10 +214,10 @@ TEST(EditorSave, ABadNameOrAFailedWriteAsksTheQuestionAgain) {
 const std::string kSingles = puzzleFile({"00045", "00451", "34512", "45123", "51234",  //
                                          "00000", "00000", "10000", "02000", "00010",  //
                                          "00010", "00000", "00000", "00000", "00000"});
-// The same with entries no sign can stand on (the last column across, the last row down) set, and a
-// code 7, which counts as no sign.
+// The same with entries no sign can stand on (the last column across, the last row down) set, one
+// of them to a 7, which no reader takes for a sign.
 const std::string kOddEntries = puzzleFile({"00045", "00451", "34512", "45123", "51234",  //
-                                            "00001", "70000", "10000", "02000", "00012",  //
+                                            "00001", "00007", "10000", "02000", "00012",  //
                                             "00010", "00000", "00000", "00000", "20102"});
 
 TEST(EditorLoad, TheFirstCheckIsDrawnBeforeAnyKeyAndTheFileSavesBackUnchanged) {
@@ -228,7 +228,7 @@ TEST(EditorLoad, TheFirstCheckIsDrawnBeforeAnyKeyAndTheFileSavesBackUnchanged) {
     };
     const Case cases[] = {
         {"a puzzle singles solve", kSingles, ""},
-        {"entries without a neighbour and a code 7", kOddEntries, ""},
+        {"entries without a neighbour, one a 7", kOddEntries, ""},
         {"LF line ends, saved back with CR LF", std::regex_replace(kSingles, std::regex("\r\n"), "\n"), kSingles},
     };
     for (const Case& c : cases) {

@@ -174,6 +174,10 @@ TEST(PuzzleReader, RefusesItemsThatHoldMoreThanDigits) {
         {"a line end inside quotes", withLine(6, "\"12\r\n34\""), "line 6: a quote runs past the line end"},
         {"text after a closing quote", withLine(7, "\"12345\"x"), "line 7 holds \"x\", not a digit"},
         {"a letter in a file of LF line ends", withLine(9, "0z000", "\n"), "line 9 holds \"z\", not a digit"},
+        {"a sign digit 3 across", withLine(6, "33000"), "line 6: a sign digit 3, not 0, 1 or 2"},
+        {"a sign digit 9 down", withLine(14, "00900"), "line 14: a sign digit 9, not 0, 1 or 2"},
+        {"a short sign item", withLine(11, "3"), "line 11: a sign digit 3, not 0, 1 or 2"},
+        {"a given above 5", withLine(2, "00600"), "line 2: a given digit above 5"},
     };
     for (const Case& c : cases) {
         Board b;
@@ -216,12 +220,19 @@ TEST(PuzzleReader, ReadsOnlyWhatTheBoardNeeds) {
     EXPECT_EQ(puzzleText(test::puzzleBoard(text)), kPuzzle);
 }
 
-TEST(PuzzleReader, RelationDigitsAboveTwoAreKept) {
+// The entries without a neighbour (the fifth digit of lines 6 to 10, all of line 15) carry no sign
+// and are loaded as they stand, whatever digit they hold.
+TEST(PuzzleReader, DigitsWithoutANeighbourAreKept) {
     std::string text;
     for (int i = 0; i < 5; ++i) text += "00000\r\n";
-    text += "70000\r\n";
-    for (int i = 0; i < 9; ++i) text += "00000\r\n";
-    EXPECT_EQ(test::puzzleBoard(text).relation[0][0][kAcross], 7);
+    text += "10007\r\n";
+    for (int i = 0; i < 8; ++i) text += "00000\r\n";
+    text += "97979\r\n";
+    const Board b = test::puzzleBoard(text);
+    EXPECT_EQ(b.relation[0][0][kAcross], 1);
+    EXPECT_EQ(b.relation[4][0][kAcross], 7);
+    EXPECT_EQ(b.relation[0][4][kDown], 9);
+    EXPECT_EQ(b.relation[1][4][kDown], 7);
 }
 
 class PuzzleFiles : public ::testing::Test {
