@@ -125,8 +125,9 @@ TEST(JsonOutput, OnlyNamesThatAreNotWellFormedUtf8GetTheirBytes) {
 
 // Runs ineq with standard output on a full device; returns the status, with standard error in err.
 int runIntoFullDevice(const std::string& args, std::string& err) {
-    const int raw = std::system(("'" INEQ_CLI "' " + args + " >/dev/full 2>err.txt").c_str());
-    std::ifstream in("err.txt");
+    const std::string captured = capturePath("err.txt");
+    const int raw = std::system(("'" INEQ_CLI "' " + args + " >/dev/full 2>'" + captured + "'").c_str());
+    std::ifstream in(captured);
     std::stringstream ss;
     ss << in.rdbuf();
     err = ss.str();

@@ -28,9 +28,6 @@ const char* kPuzzle =
     "10000\r\n00020\r\n00000\r\n01000\r\n00100\r\n"
     "00000\r\n20000\r\n00010\r\n00000\r\n01000\r\n";
 
-// Runs the binary with these arguments in the current directory; returns its exit status,
-// with its standard error in err.txt.
-int ineqCli(const std::string& args) { return runIneq(args).status; }
 
 // The first screen as described: the switch panel with every switch off, the two lines about e,
 // row 3's line, and the board set up from its givens in the pattern view.
@@ -72,7 +69,8 @@ TEST(ShowCommand, WritesTheFirstScreenAtTheScale) {
         SCOPED_TRACE(std::string("options \"") + c.options + "\"");
         ScratchDir dir;
         dir.write("p1.txt", kPuzzle);
-        ASSERT_EQ(ineqCli(std::string("show p1.txt --png shot.png ") + c.options), 0) << dir.read("err.txt");
+        const CliResult r = runIneq(std::string("show p1.txt --png shot.png ") + c.options);
+        ASSERT_EQ(r.status, 0) << r.err;
         Png png = readPng(dir.read("shot.png"), "shot.png");
         EXPECT_EQ(png.ihdrWidth, 320u * c.scale);
         EXPECT_EQ(png.ihdrHeight, 200u * c.scale);
@@ -103,7 +101,8 @@ TEST(ShowCommand, WritesThroughANewTemporaryFileBesideTheTarget) {
     fs::create_symlink("victim.txt", "link.png.part");
     for (const char* target : {"shot.png", "link.png"}) {
         SCOPED_TRACE(target);
-        ASSERT_EQ(ineqCli(std::string("show p1.txt --png ") + target + " --scale 1"), 0) << dir.read("err.txt");
+        const CliResult r = runIneq(std::string("show p1.txt --png ") + target + " --scale 1");
+        ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(readPng(dir.read(target), target).width, 320u);
     }
     EXPECT_EQ(dir.read("shot.png.part"), "someone's file");
@@ -116,7 +115,8 @@ TEST(ShowCommand, WritesThroughANewTemporaryFileBesideTheTarget) {
 TEST(ShowCommand, DashWritesThePngToStandardOutput) {
     ScratchDir dir;
     dir.write("p1.txt", kPuzzle);
-    ASSERT_EQ(ineqCli("show p1.txt --png shot.png --scale 2"), 0) << dir.read("err.txt");
+    const CliResult file = runIneq("show p1.txt --png shot.png --scale 2");
+    ASSERT_EQ(file.status, 0) << file.err;
     CliResult r = runIneq("show p1.txt --png - --scale 2");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, dir.read("shot.png"));
@@ -138,8 +138,9 @@ TEST(ShowCommand, UnreadablePuzzleExitsOneNamingTheFile) {
         SCOPED_TRACE(c.file);
         ScratchDir dir;
         if (c.content) dir.write(c.file, c.content);
-        EXPECT_EQ(ineqCli(std::string("show ") + c.file + " --png shot.png"), 1);
-        EXPECT_NE(dir.read("err.txt").find(c.file), std::string::npos) << dir.read("err.txt");
+        const CliResult r = runIneq(std::string("show ") + c.file + " --png shot.png");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.file), std::string::npos) << r.err;
         EXPECT_FALSE(fs::exists("shot.png"));
     }
 }
@@ -150,7 +151,7 @@ TEST(ShowCommand, UsageErrorsExitTwo) {
         SCOPED_TRACE(std::string("arguments \"") + args + "\"");
         ScratchDir dir;
         dir.write("p1.txt", kPuzzle);
-        EXPECT_EQ(ineqCli(args), 2);
+        EXPECT_EQ(runIneq(args).status, 2);
         EXPECT_FALSE(fs::exists("shot.png"));
     }
 }

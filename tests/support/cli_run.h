@@ -13,8 +13,12 @@ struct CliResult {
     std::string err;
 };
 
-// args are passed through the shell as written; stdout and stderr go to out.txt and err.txt first.
+// args are passed through the shell as written; stdout and stderr go to files of capturePath first.
 CliResult runIneq(const std::string& args);
+
+// A file of the given name in a temporary folder of this test process's own (removed at its exit),
+// for what a child process writes: never in the folder a test works in.
+std::string capturePath(const char* name);
 
 // The bytes of a file, empty when it cannot be read: what a child process wrote.
 std::string readCaptured(const char* path);

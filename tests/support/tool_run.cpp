@@ -17,8 +17,9 @@ CliResult runTool(const std::vector<std::string>& argv) {
     args.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "tool_out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, "tool_err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string out = capturePath("tool_out.txt"), err = capturePath("tool_err.txt");
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = -1;
     const int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -30,8 +31,8 @@ CliResult runTool(const std::vector<std::string>& argv) {
     while (waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
     }
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = readCaptured("tool_out.txt");
-    r.err = readCaptured("tool_err.txt");
+    r.out = readCaptured(out.c_str());
+    r.err = readCaptured(err.c_str());
     return r;
 }
 

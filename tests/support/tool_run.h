@@ -8,7 +8,7 @@
 
 namespace ineq::test {
 
-// argv[0] is looked up on PATH; stdout and stderr are captured through files in the current directory.
+// argv[0] is looked up on PATH; stdout and stderr are captured through files of capturePath.
 CliResult runTool(const std::vector<std::string>& argv);
 
 }  // namespace ineq::test
