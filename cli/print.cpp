@@ -94,7 +94,7 @@ bool writeOutput(const std::string& out, const std::string& bytes) {
     }
     try {
         FileOps ops;
-        commitPuzzle(stageFile(out, bytes, ops), out, ops);
+        writeOutputFile(out, bytes, ops);
     } catch (const SaveFailed& e) {
         std::fprintf(stderr, "ineq: %s\n", e.what());
         return false;

@@ -237,156 +237,17 @@ std::string puzzleText(const Board& board) {
     return text;
 }
 
-int FileOps::inspect(const char* path, FileFacts& facts) {
-    struct stat st {};
-    if (::stat(path, &st) != 0) return -1;
-    facts.regular = S_ISREG(st.st_mode);
-    facts.mode = unsigned(st.st_mode & 07777);
-    facts.owner = unsigned(st.st_uid);
-    facts.group = unsigned(st.st_gid);
-    return 0;
-}
-int FileOps::setOwner(int fd, unsigned owner, unsigned group) { return fchown(fd, uid_t(owner), gid_t(group)); }
-int FileOps::create(char* pattern) { return mkstemp(pattern); }
-int FileOps::setMode(int fd, unsigned mode) { return fchmod(fd, mode_t(mode)); }
-long FileOps::write(int fd, const char* data, unsigned long size) { return long(::write(fd, data, size)); }
-int FileOps::sync(int fd) { return fsync(fd); }
-int FileOps::close(int fd) { return ::close(fd); }
-int FileOps::rename(const char* from, const char* to) { return std::rename(from, to); }
-int FileOps::remove(const char* path) { return unlink(path); }
-int FileOps::renameNoReplace(const char* from, const char* to) {
-#ifdef __EMSCRIPTEN__
-    // The browser's file system has no renameat2; only the ineq tool claims names this way, and no
-    // other process shares a page's files, so a look before the rename is enough there.
-    struct stat st {};
-    if (::lstat(to, &st) == 0) {
-        errno = EEXIST;
-        return -1;
-    }
-    return std::rename(from, to);
-#else
-    return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
-#endif
-}
-int FileOps::link(const char* from, const char* to) { return ::link(from, to); }
-
 void writePuzzle(const std::string& path, const Board& board) {
     FileOps ops;
     writePuzzle(path, board, ops);
 }
 
-namespace {
-
-// The process's file creation mask, read once: reading it means setting it for a moment, which is
-// not safe while other threads create files.
-mode_t creationMask() {
-    static const mode_t mask = [] {
-        const mode_t m = umask(0);
-        umask(m);
-        return m;
-    }();
-    return mask;
-}
-
-// Writes and syncs the temporary file (named by the mkstemp template pattern when given, else beside
-// path); it takes the mode and owner of keep when given, else the mode a plainly created file would have.
-std::string stageText(const std::string& path, std::string_view text, FileOps& ops, const FileFacts* keep,
-                      const std::string& pattern) {
-    std::string dir = ".";
-    std::string base = path;
-    if (auto slash = path.rfind('/'); slash != std::string::npos) {
-        dir = slash == 0 ? "/" : path.substr(0, slash);
-        base = path.substr(slash + 1);
-    }
-    std::string temp = pattern.empty() ? dir + "/." + base + ".XXXXXX" : pattern;
-    int fd = ops.create(temp.data());
-    if (fd < 0) throw SaveFailed(path, std::strerror(errno));
-    auto fail = [&](int err) {
-        if (fd >= 0) ops.close(fd);
-        ops.remove(temp.c_str());
-        throw SaveFailed(path, std::strerror(err));
-    };
-    // The owner first, since a change of owner may clear bits of the mode. Only root, or a user
-    // keeping a group it belongs to, may set it: otherwise the file is the saver's, as any new one.
-    if (keep) ops.setOwner(fd, keep->owner, keep->group);
-    // mkstemp makes the file private.
-    if (ops.setMode(fd, keep ? keep->mode : 0666 & ~creationMask()) != 0) fail(errno);
-    std::size_t done = 0;
-    while (done < text.size()) {
-        long n = ops.write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail(errno);
-        }
-        done += std::size_t(n);
-    }
-    if (ops.sync(fd) != 0) fail(errno);
-    int closed = ops.close(fd);
-    fd = -1;
-    if (closed != 0) fail(errno);
-    return temp;
-}
-
-}  // namespace
-
 void writePuzzle(const std::string& path, const Board& board, FileOps& ops) {
-    FileFacts old;
-    if (ops.inspect(path.c_str(), old) != 0 && errno != ENOENT) throw SaveFailed(path, std::strerror(errno));
-    if (old.regular) {
-        // Root may write any file, so a file without a write bit is what read-only means for root;
-        // for any other user the file's permissions decide.
-        if ((old.mode & 0222) == 0) throw SaveFailed(path, std::strerror(EACCES));
-        if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) throw SaveFailed(path, std::strerror(errno));
-    }
-    commitPuzzle(stageText(path, puzzleText(board), ops, old.regular ? &old : nullptr, ""), path, ops);
+    writeOutputFile(path, puzzleText(board), ops);
 }
 
 std::string stagePuzzle(const std::string& path, const Board& board, FileOps& ops, const std::string& pattern) {
-    return stageText(path, puzzleText(board), ops, nullptr, pattern);
-}
-
-std::string stageFile(const std::string& path, std::string_view data, FileOps& ops) {
-    return stageText(path, data, ops, nullptr, "");
-}
-
-void commitPuzzle(const std::string& temp, const std::string& path, FileOps& ops) {
-    if (ops.rename(temp.c_str(), path.c_str()) == 0) return;
-    const int err = errno;
-    ops.remove(temp.c_str());
-    throw SaveFailed(path, std::strerror(err));
-}
-
-std::string entryKind(const std::string& path) {
-    struct stat entry;
-    if (lstat(path.c_str(), &entry) != 0) return "";
-    if (S_ISREG(entry.st_mode)) return "a file";
-    if (S_ISDIR(entry.st_mode)) return "a directory";
-    if (S_ISLNK(entry.st_mode)) {
-        struct stat target;
-        return stat(path.c_str(), &target) == 0 ? "a symbolic link" : "a dangling symbolic link";
-    }
-    return "a special file";
-}
-
-void claimPuzzle(const std::string& temp, const std::string& path, FileOps& ops) {
-    if (ops.renameNoReplace(temp.c_str(), path.c_str()) == 0) return;
-    int err = errno;
-    // EINVAL: the file system has no such rename; ENOSYS: the kernel has none. A hard link too is
-    // made only where no entry of the name exists; the puzzle is named even if the temporary name
-    // then cannot be removed.
-    if (err == EINVAL || err == ENOSYS) {
-        if (ops.link(temp.c_str(), path.c_str()) == 0) {
-            ops.remove(temp.c_str());
-            return;
-        }
-        err = errno;
-    }
-    ops.remove(temp.c_str());
-    if (err == EEXIST) {
-        const std::string kind = entryKind(path);
-        throw NameTaken(path, kind.empty() ? "an entry" : kind);
-    }
-    throw SaveFailed(path, std::strerror(err));
+    return stageFile(path, puzzleText(board), ops, pattern);
 }
 
 }  // namespace ineq

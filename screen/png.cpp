@@ -70,7 +70,7 @@ bool writePng(const Framebuffer& frame, const std::string& path, int scale, std:
     if (!encodePng(frame, scale, png, error)) return false;
     try {
         FileOps ops;
-        commitPuzzle(stageFile(path, png, ops), path, ops);
+        writeOutputFile(path, png, ops);
     } catch (const SaveFailed& e) {
         error = e.reason;
         return false;
