@@ -109,6 +109,10 @@ std::string gameIdOf(const Board& board) {
 }
 
 void parseGameId(std::string_view id, Board& board) {
+    // A pasted ID often comes with blanks or a line end around it; they say nothing.
+    constexpr std::string_view kBlanks = " \t\r\n";
+    id.remove_prefix(std::min(id.find_first_not_of(kBlanks), id.size()));
+    id.remove_suffix(id.size() - (id.find_last_not_of(kBlanks) + 1));
     const std::size_t colon = id.find(':');
     const std::string_view params = id.substr(0, colon == std::string_view::npos ? 0 : colon);
     const std::size_t digits = std::min(params.find_first_not_of("0123456789"), params.size());

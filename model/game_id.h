@@ -28,7 +28,8 @@ std::string gameIdOf(const Board& board);
 
 // Fills the givens and both relation layers from an ID; entries without a neighbour become 0.
 // Letters may come in any order within a cell and a repeated letter says nothing more; the comma
-// after the last cell may be left out, and the size may name one of the peer's levels ("5dx:").
+// after the last cell may be left out, the size may name one of the peer's levels ("5dx:"), and
+// blanks, tabs and line ends around the ID are dropped.
 // Throws GameIdError, leaving the board unchanged.
 void parseGameId(std::string_view id, Board& board);
 

@@ -89,7 +89,7 @@ TEST(GameId, LettersAreWrittenURDLAndReadInAnyOrderOrRepeated) {
     } while (std::next_permutation(letters.begin(), letters.end()));
 }
 
-TEST(GameId, TheLastCommaAndThePeersLevelAreOptional) {
+TEST(GameId, TheLastCommaThePeersLevelAndBlanksAroundAreOptional) {
     const Board b = centreLargest();
     const std::string id = gameIdOf(b);
     ASSERT_EQ(id.back(), ',');
@@ -101,6 +101,11 @@ TEST(GameId, TheLastCommaAndThePeersLevelAreOptional) {
         "5dk:" + cells,
         "5dx:" + cells,
         "5dr:" + cells.substr(0, cells.size() - 1),
+        // As pasted: blanks, tabs and line ends around the ID.
+        "  " + id,
+        id + " \t",
+        "\t" + id.substr(0, id.size() - 1) + "\r\n",
+        " \n5dx:" + cells + "  ",
     };
     for (const std::string& form : forms) {
         Board read;
@@ -208,7 +213,7 @@ TEST(GameId, MalformedIdsNameTheCellAndTheFault) {
         {idWith({}, 26), 25, "cell 26: more than 25 cells"},
         {idWith({}, 26).substr(0, 53), 25, "cell 26: more than 25 cells"},
         {idWith({}) + ",", 25, "cell 26: more than 25 cells"},
-        {idWith({}) + " ", 25, "cell 26: more than 25 cells"},
+        {idWith({}) + " 0,", 25, "cell 26: more than 25 cells"},
         {idWith({{6, ""}}), 6, "cell 7 (b2): empty"},
         {idWith({{2, "6"}}), 2, "cell 3 (c1): given '6' is not one of 0..5"},
         {idWith({{2, "10R"}}), 2, "cell 3 (c1): given '10' is not one of 0..5"},
