@@ -399,9 +399,41 @@ void setUpTool(CLI::App& app) {
     });
 }
 
+// The tool's commands, comma-separated, in the help's order.
+std::string commandList(const CLI::App& app) {
+    std::string list;
+    for (const CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; }))
+        list += (list.empty() ? "" : ", ") + sub->get_name();
+    return list;
+}
+
+// A first argument that names no command, or none at all, told with the commands there are; false
+// then, as a usage error.
+bool namesACommand(const CLI::App& app, int argc, char** argv) {
+    if (argc >= 2) {
+        const std::string first = argv[1];
+        if (first == "-h" || first == "--help" || first == "--version") return true;
+        if (first[0] == '-') {
+            std::fprintf(stderr, "ineq: unknown option '%s' before the command (see ineq --help)\n", first.c_str());
+            return false;
+        }
+        for (const CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; }))
+            if (sub->get_name() == first) return true;
+        std::fprintf(stderr, "ineq: unknown command '%s' (commands: %s; see ineq --help)\n", first.c_str(),
+                     commandList(app).c_str());
+        return false;
+    }
+    std::fprintf(stderr, "ineq: no command given (commands: %s; see ineq --help)\n", commandList(app).c_str());
+    return false;
+}
+
 // Parses the arguments; false, with the status to end with in code, after the help, the version
 // or a usage error.
 bool parseArguments(CLI::App& app, int argc, char** argv, int& code) {
+    if (!namesACommand(app, argc, argv)) {
+        code = 2;
+        return false;
+    }
     try {
         app.parse(argc, argv);
         return true;

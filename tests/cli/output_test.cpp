@@ -184,6 +184,24 @@ TEST(UsageErrors, CarryTheToolsPrefixAndExitTwo) {
     }
 }
 
+// A first word that is no command, or none, is told as such with the commands there are.
+TEST(UsageErrors, AnUnknownCommandIsNamedWithTheCommandsThereAre) {
+    ScratchDir dir;
+    const std::string commands = "(commands: show, check, generate, rate, solve, hint, verify, import, export, print;";
+    const std::pair<const char*, std::string> cases[] = {
+        {"frobnicate", "ineq: unknown command 'frobnicate' " + commands},
+        {"frobnicate check", "ineq: unknown command 'frobnicate' " + commands},
+        {"", "ineq: no command given " + commands},
+        {"--frob check", "ineq: unknown option '--frob' before the command"},
+    };
+    for (const auto& [args, said] : cases) {
+        SCOPED_TRACE(args);
+        const CliResult r = runIneq(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.rfind(said, 0), 0u) << r.err;
+    }
+}
+
 // The lines of a help text split into blank-separated words.
 std::vector<std::vector<std::string>> words(const std::string& text) {
     std::vector<std::vector<std::string>> out;
