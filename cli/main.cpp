@@ -1,5 +1,6 @@
 // ineq: the batch tool for puzzle setters and scripts.
 #include <CLI/CLI.hpp>
+#include <unistd.h>
 
 #include <cctype>
 #include <charconv>
@@ -45,6 +46,15 @@ bool readTechniques(const std::string& list, ineq::Switches& e) {
     return false;
 }
 
+// True, after saying so, when standard output is a terminal, which binary bytes would only flood:
+// they go to a file or a pipe instead, as compressors ask.
+bool binaryToTerminal(const char* command, const char* what, const char* option) {
+    if (isatty(STDOUT_FILENO) == 0) return false;
+    std::fprintf(stderr, "ineq: %s: not writing %s to a terminal; give %s a file name or redirect the output\n",
+                 command, what, option);
+    return true;
+}
+
 // Each command below holds its options, adds itself with them to the tool, and, once they are
 // parsed, checks what CLI11 cannot and runs.
 
@@ -68,6 +78,10 @@ struct ShowCommand {
             std::fprintf(stderr, "ineq: show: give exactly one of --png and --svg (see ineq show --help)\n");
             return 2;
         }
+        if ((sub->count("--png") != 0 && png.empty()) || (sub->count("--svg") != 0 && svg.empty())) {
+            std::fprintf(stderr, "ineq: show: --png and --svg need a file name, or - for standard output\n");
+            return 2;
+        }
         if (sub->count("--svg") != 0) {
             if (sub->count("--scale") != 0) {
                 std::fprintf(stderr, "ineq: show: --scale goes with --png only (an SVG has no pixels)\n");
@@ -75,6 +89,7 @@ struct ShowCommand {
             }
             return ineq::cli::showSvg(file, svg, solution);
         }
+        if (png == "-" && binaryToTerminal("show", "a PNG", "--png")) return 2;
         return ineq::cli::show(file, png, scale, solution);
     }
 };
@@ -274,6 +289,11 @@ struct HintCommand {
     int run() const {
         ineq::Switches switches;
         if (!readTechniques(techniques, switches)) return 2;
+        if (sub->count("--png") != 0 && png.empty()) {
+            std::fprintf(stderr, "ineq: hint: --png needs a file name, or - for standard output\n");
+            return 2;
+        }
+        if (png == "-" && binaryToTerminal("hint", "a PNG", "--png")) return 2;
         return ineq::cli::hint(file, switches, json, png, scale);
     }
 };
@@ -384,6 +404,7 @@ struct PrintCommand {
                     std::fprintf(stderr, "ineq: print: %s goes with a PDF only (an SVG holds one puzzle)\n", pdfOption);
                     return 2;
                 }
+        if (out == "-" && binaryToTerminal("print", "a PDF", "-o")) return 2;
         return ineq::cli::print(options, kMaxInputs);
     }
 };

@@ -3,10 +3,13 @@
 // texts, and counts read with the right noun.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -173,6 +176,9 @@ TEST(UsageErrors, CarryTheToolsPrefixAndExitTwo) {
         "show ok.txt",
         "verify --limit x ok.txt",
         "solve --techniques zz ok.txt",
+        "hint --png '' ok.txt",
+        "show ok.txt --png ''",
+        "show ok.txt --svg ''",
     };
     for (const char* args : cases) {
         SCOPED_TRACE(args);
@@ -182,6 +188,44 @@ TEST(UsageErrors, CarryTheToolsPrefixAndExitTwo) {
         ASSERT_FALSE(r.err.empty());
         for (const std::string& line : lines(r.err)) EXPECT_EQ(line.rfind("ineq: ", 0), 0u) << line;
     }
+}
+
+// Binary bytes (a PNG, a PDF) are not written to a terminal, as compressors refuse to: the command
+// says so and ends as a usage error, having written nothing there. A PNG to a file is still made.
+TEST(UsageErrors, BinaryOutputIsNotWrittenToATerminal) {
+    ScratchDir dir;
+    dir.write("ok.txt", kSolvable);
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string terminal = ptsname(master);
+    const std::pair<const char*, int> cases[] = {
+        {"show ok.txt --png -", 2},
+        {"hint --png - ok.txt", 2},
+        {"print ok.txt", 2},
+        {"print -o - ok.txt", 2},
+        {"show ok.txt --png shot.png", 0},
+        {"check ok.txt", 0},
+    };
+    for (const auto& [args, status] : cases) {
+        SCOPED_TRACE(args);
+        const std::string err = capturePath("err.txt");
+        const int raw = std::system(("'" INEQ_CLI "' " + std::string(args) + " >" + terminal + " 2>'" + err + "'").c_str());
+        ASSERT_TRUE(WIFEXITED(raw));
+        EXPECT_EQ(WEXITSTATUS(raw), status) << readCaptured(err.c_str());
+        if (status == 2) {
+            EXPECT_NE(readCaptured(err.c_str()).find("not writing a P"), std::string::npos) << readCaptured(err.c_str());
+        }
+    }
+    // What reached the terminal: the check's line alone.
+    char got[4096]{};
+    const int flags = fcntl(master, F_GETFL);
+    fcntl(master, F_SETFL, flags | O_NONBLOCK);
+    const long n = read(master, got, sizeof got - 1);
+    close(master);
+    EXPECT_EQ(std::string(got, n > 0 ? std::size_t(n) : 0), "ok.txt: solved\r\n");
+    EXPECT_TRUE(fs::exists("shot.png"));
 }
 
 // A first word that is no command, or none, is told as such with the commands there are.
