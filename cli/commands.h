@@ -83,10 +83,16 @@ std::vector<std::string> cellTexts(const Board& b);
 void printBoardText(const std::string& file, const char* status, const Board& b);
 // Counts each file's solutions up to limit and prints the verdicts in argument order; 2 when limit < 1.
 int verify(const std::vector<std::string>& files, int limit, bool json, int jobs);
-// A puzzle file for each game ID: one ID to out (puzzle.txt when empty), several, or any number when out
-// is an existing directory, to 0001.txt and on there (here when out is empty). Existing files are kept
-// unless force. No ID, or "-", reads up to maxIds IDs from standard input, one a line (2 for more).
-int importIds(const std::vector<std::string>& ids, const std::string& out, bool force, std::size_t maxIds);
+// A puzzle file for each game ID: one ID to out (puzzle.txt when empty); several, or any number when
+// out is an existing directory or ends in '/', to numbered files there (made where missing; here when
+// out is empty), numbered on from the highest already there unless first is set. Existing names are
+// kept unless force. No ID, or "-", reads up to maxIds IDs from standard input, one a line (2 for more).
+struct ImportOptions {
+    std::string out;          // the file for one ID, or the folder for numbered files
+    bool force = false;       // replace what stands at a name (files and links)
+    std::uint64_t first = 0;  // the number of the first numbered file; 0: after the highest there
+};
+int importIds(const std::vector<std::string>& ids, const ImportOptions& options, std::size_t maxIds);
 // Tells that a file is not written because its name is taken; --force replaces all but a directory.
 inline void reportTaken(const NameTaken& e) {
     std::fprintf(stderr, "ineq: %s%s\n", e.what(), e.kind == "a directory" ? "" : " (use --force to replace it)");

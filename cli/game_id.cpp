@@ -13,34 +13,74 @@
 
 namespace ineq::cli {
 
-int importIds(const std::vector<std::string>& args, const std::string& out, bool force, std::size_t maxIds) {
+namespace {
+
+// The file name of a numbered puzzle: its index with at least four digits, so that a name depends
+// on the index alone.
+std::string numberedName(std::uint64_t index) {
+    const std::string digits = std::to_string(index);
+    return std::string(digits.size() < 4 ? 4 - digits.size() : 0, '0') + digits + ".txt";
+}
+
+// The highest index among the numbered puzzle files in dir (names of digits and ".txt"), 0 when
+// there is none.
+std::uint64_t highestNumber(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::uint64_t highest = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() < 5 || name.size() > 23 || name.compare(name.size() - 4, 4, ".txt") != 0) continue;
+        const std::string digits = name.substr(0, name.size() - 4);
+        if (digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        highest = std::max<std::uint64_t>(highest, std::stoull(digits));
+    }
+    return highest;
+}
+
+}  // namespace
+
+int importIds(const std::vector<std::string>& args, const ImportOptions& o, std::size_t maxIds) {
     namespace fs = std::filesystem;
     std::error_code ec;
     // No ID, or "-" alone, reads the IDs from standard input.
     std::vector<std::string> piped, where;
     const bool fromInput = args.empty() || (args.size() == 1 && args[0] == "-");
-    if (fromInput && !readIdLines(std::cin, maxIds, piped, where)) {
-        std::fprintf(stderr, "ineq: at most %zu IDs at once on standard input; give them in batches, e.g. with split\n",
-                     maxIds);
-        return 2;
+    int status = 0;
+    if (fromInput) {
+        status = readStandardInputIds(maxIds, piped, where);
+        if (status == 2) return 2;
     }
     const std::vector<std::string>& ids = fromInput ? piped : args;
-    // An existing directory gets numbered files; otherwise a single ID goes to the named file.
-    const bool numbered = (!out.empty() && fs::is_directory(out, ec)) || (out.empty() && ids.size() > 1);
-    if (!numbered && ids.size() > 1) {
-        std::fprintf(stderr, "ineq: %s: not a directory (several IDs need --out to name one)\n", out.c_str());
-        return 1;
+    // Several IDs, an existing directory, or a name ending in '/' get numbered files in a folder,
+    // made where missing; a single ID otherwise goes to the named file.
+    const std::string& out = o.out;
+    const bool numbered = ids.size() > 1 || (!out.empty() && (out.back() == '/' || fs::is_directory(out, ec)));
+    const std::string dir = out.empty() ? "." : out;
+    if (!numbered && o.first != 0) {
+        std::fprintf(stderr, "ineq: import: --first goes with numbered files (several IDs, or --out naming a folder)\n");
+        return 2;
     }
-    const std::size_t width = std::max<std::size_t>(4, std::to_string(ids.size()).size());
+    if (numbered && !ids.empty() && !fs::is_directory(dir, ec)) {
+        if (fs::exists(fs::symlink_status(dir, ec))) {
+            std::fprintf(stderr, "ineq: %s: not a directory (several IDs go to numbered files in a folder)\n", dir.c_str());
+            return 1;
+        }
+        fs::create_directories(dir, ec);
+        if (ec) {
+            std::fprintf(stderr, "ineq: %s: cannot make the folder: %s\n", dir.c_str(), ec.message().c_str());
+            return 1;
+        }
+    }
+    // The numbering goes on after the highest number already in the folder, so that a second batch
+    // joins the first; --first sets it instead.
+    const std::uint64_t first = o.first != 0 ? o.first : (numbered ? highestNumber(dir) + 1 : 1);
     auto pathOf = [&](std::size_t i) {
         if (!numbered) return out.empty() ? std::string("puzzle.txt") : out;
-        std::string digits = std::to_string(i + 1);
-        std::string name = std::string(width - digits.size(), '0') + digits + ".txt";
+        const std::string name = numberedName(first + i);
         return out.empty() ? name : (fs::path(out) / name).string();
     };
-    int status = 0;
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        Board board;
+    for (std::size_t i = 0; i < ids.size(); ++i) {        Board board;
         try {
             parseGameId(ids[i], board);
         } catch (const GameIdError& e) {
@@ -53,7 +93,7 @@ int importIds(const std::vector<std::string>& args, const std::string& out, bool
         // Without force the name is taken in the same step as the file gets it, so nothing that
         // appears there meanwhile (a file, a directory, a link, dangling or not) is replaced.
         try {
-            if (force) {
+            if (o.force) {
                 writePuzzle(path, board);
             } else {
                 FileOps ops;

@@ -323,8 +323,7 @@ struct VerifyCommand {
 
 struct ImportCommand {
     std::vector<std::string> ids;
-    std::string out;
-    bool force = false;
+    ineq::cli::ImportOptions options;
     CLI::App* sub = nullptr;
 
     void add(CLI::App& app) {
@@ -335,13 +334,18 @@ struct ImportCommand {
                     "Example: ineq import --out batch 5:0,0L,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0, 5:...\n"
                     "Example: sgt-unequal --generate 20 5dx | ineq import --out batch");
         sub->add_option("ID", ids, "Game IDs; none or - reads them from standard input, one a line");
-        sub->add_option("--out", out,
-                        "File for a single ID (default: puzzle.txt), or an existing directory for 0001.txt and on "
+        sub->add_option("--out", options.out,
+                        "File for a single ID (default: puzzle.txt), or a folder (one that exists, or a name ending "
+                        "in /, or any name for several IDs; made where missing) for numbered files 0001.txt and on "
                         "(default for several IDs: here)");
-        sub->add_flag("--force", force,
+        sub->add_option("--first", options.first,
+                        "Number of the first numbered file (default: one more than the highest number already in "
+                        "the folder, so a second batch follows the first)")
+            ->check(CLI::Range(std::uint64_t{1}, std::uint64_t{1} << 62));
+        sub->add_flag("--force", options.force,
                       "Replace existing files and links; without it an ID whose name is taken is skipped (status 1)");
     }
-    int run() const { return ineq::cli::importIds(ids, out, force, kMaxInputs); }
+    int run() const { return ineq::cli::importIds(ids, options, kMaxInputs); }
 };
 
 struct ExportCommand {

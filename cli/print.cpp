@@ -63,10 +63,9 @@ int readInputs(const std::vector<std::string>& args, std::size_t maxIds, std::ve
             continue;
         }
         std::vector<std::string> ids, where;
-        if (!readIdLines(std::cin, maxIds, ids, where)) {
-            std::fprintf(stderr, "ineq: at most %zu IDs at once on standard input; give them in batches, e.g. with split\n",
-                         maxIds);
-            return 2;
+        if (const int read = readStandardInputIds(maxIds, ids, where); read != 0) {
+            if (read == 2) return 2;
+            status = 1;
         }
         for (std::size_t i = 0; i < ids.size(); ++i) {
             Input in;

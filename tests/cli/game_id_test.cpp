@@ -137,6 +137,16 @@ TEST_F(GameIdCommands, StandardInputGivesOneIdALine) {
     }
 }
 
+// Standard input that cannot be read (here a directory) is told as such, not taken for no IDs.
+TEST_F(GameIdCommands, AStandardInputThatCannotBeReadIsAnError) {
+    for (const char* args : {"import --out d", "print -o q.pdf -"}) {
+        const CliResult r = runIneq(std::string(args) + " < /");
+        EXPECT_EQ(r.status, 1) << args;
+        EXPECT_NE(r.err.find("ineq: cannot read standard input: Is a directory"), std::string::npos) << args << ": " << r.err;
+        EXPECT_FALSE(fs::exists("d")) << args;
+    }
+}
+
 TEST_F(GameIdCommands, ExportReportsUnreadableFilesAndDoesTheRest) {
     dir.write("less.txt", kLessFile);
     dir.write("short.txt", "12345\r\n");
@@ -204,7 +214,9 @@ TEST_F(GameIdCommands, WhereSeveralIdsGo) {
         {"import " + kDownId + " " + kDownId, 0, {"0001.txt", "0002.txt"}},
         {"import --out d " + kDownId, 0, {"d/0001.txt"}},
         {"import --out taken.txt " + kDownId + " " + kDownId, 1, {}},
-        {"import --out nowhere " + kDownId + " " + kDownId, 1, {}},
+        // A folder that is not there yet is made, its parents too.
+        {"import --out new/folder " + kDownId + " " + kDownId, 0, {"new/folder/0001.txt", "new/folder/0002.txt"}},
+        {"import --out one/ " + kDownId, 0, {"one/0001.txt"}},
     };
     for (const Case& k : cases) {
         CliResult r = runIneq(k.args);
@@ -217,7 +229,34 @@ TEST_F(GameIdCommands, WhereSeveralIdsGo) {
         for (const std::string& f : k.written) fs::remove(f);
     }
     EXPECT_EQ(dir.read("taken.txt"), kLessFile);
-    EXPECT_FALSE(fs::exists("nowhere"));
+}
+
+// A second batch into a folder goes on from the highest number there (a gap stays a gap); --first
+// numbers from where it says, and a name it finds taken is skipped as ever.
+TEST_F(GameIdCommands, ASecondBatchFollowsTheFirst) {
+    struct Step {
+        std::string args;
+        int status;
+        std::vector<std::string> written;
+    };
+    const Step steps[] = {
+        {"import --out batch " + kDownId + " " + kLessId, 0, {"batch/0001.txt", "batch/0002.txt"}},
+        {"import --out batch " + kLessId, 0, {"batch/0003.txt"}},
+        {"import --out batch --first 10 " + kDownId, 0, {"batch/0010.txt"}},
+        {"import --out batch " + kDownId + " " + kDownId, 0, {"batch/0011.txt", "batch/0012.txt"}},
+        {"import --out batch --first 3 " + kDownId + " " + kDownId, 1, {"batch/0004.txt"}},
+        {"import --out single.txt --first 2 " + kDownId, 2, {}},
+    };
+    for (const Step& step : steps) {
+        const CliResult r = runIneq(step.args);
+        EXPECT_EQ(r.status, step.status) << step.args << "\n" << r.err;
+        EXPECT_EQ(lines(r.out), step.written) << step.args;
+    }
+    EXPECT_EQ(dir.read("batch/0002.txt"), kLessFile);
+    EXPECT_EQ(dir.read("batch/0003.txt"), kLessFile);
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator("batch")) files += entry.is_regular_file();
+    EXPECT_EQ(files, 7u);
 }
 
 TEST_F(GameIdCommands, UsageErrors) {

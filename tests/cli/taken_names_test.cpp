@@ -100,7 +100,7 @@ TEST(TakenNames, ImportSkipsATakenNameAndWritesTheRest) {
         fs::create_directory("d");
         const fs::path taken = dir.path() / "d" / "0002.txt";
         k.make(taken);
-        CliResult r = runIneq("import --out d " + kId + " " + kId + " " + kId);
+        CliResult r = runIneq("import --out d --first 1 " + kId + " " + kId + " " + kId);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "d/0001.txt\nd/0003.txt\n");
         EXPECT_NE(r.err.find("0002.txt exists as " + std::string(k.words)), std::string::npos) << r.err;
@@ -117,7 +117,7 @@ TEST(TakenNames, ImportSkipsATakenNameAndWritesTheRest) {
             EXPECT_TRUE(k.intact(dir.path() / "one.txt"));
         }
 
-        CliResult forced = runIneq("import --force --out d " + kId + " " + kId + " " + kId);
+        CliResult forced = runIneq("import --force --out d --first 1 " + kId + " " + kId + " " + kId);
         EXPECT_EQ(forced.status, k.forceReplaces ? 0 : 1) << forced.err;
         EXPECT_EQ(holdsPuzzle(taken), k.forceReplaces);
         EXPECT_EQ(hiddenIn(dir.path() / "d"), std::vector<std::string>{});
