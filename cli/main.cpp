@@ -41,6 +41,10 @@ std::string techniqueTable() {
 bool readTechniques(const std::string& list, ineq::Switches& e) {
     std::string unknown;
     if (ineq::parseTechniqueList(list, e, unknown)) return true;
+    if (unknown == "none") {
+        std::fprintf(stderr, "ineq: technique list '%s': none stands alone, with no other item\n", list.c_str());
+        return false;
+    }
     std::fprintf(stderr, "ineq: unknown technique '%s' (codes: %s, or all, solver, none)\n", unknown.c_str(),
                  techniqueCodes().c_str());
     return false;

@@ -16,7 +16,7 @@ void toggleSwitch(Switches& e, char key) {
 
 bool parseTechniqueList(std::string_view list, Switches& e, std::string& unknown) {
     for (const Technique& t : kTechniques) e.*t.flag = 0;
-    while (true) {
+    for (bool first = true;; first = false) {
         std::size_t comma = list.find(',');
         std::string_view item = list.substr(0, comma);
         bool known = false;
@@ -25,7 +25,9 @@ bool parseTechniqueList(std::string_view list, Switches& e, std::string& unknown
             if (take) e.*t.flag = 1;
             known = known || take;
         }
-        if (!known && item != "none") {
+        // "none" says the list is empty, which no other item can agree with.
+        const bool noneAmongOthers = item == "none" && !(first && comma == std::string_view::npos);
+        if ((!known && item != "none") || noneAmongOthers) {
             unknown = std::string(item);
             return false;
         }

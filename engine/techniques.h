@@ -166,8 +166,8 @@ constexpr Switches everyTechnique() {
 namespace ineq {
 
 // Switches on the techniques of a list: comma-separated codes, or "all" (every technique), "solver"
-// (those of the solver) or "none". Every switch is set, on or off. On an unknown item returns false and
-// names it in unknown.
+// (those of the solver) or "none" (alone). Every switch is set, on or off. On an unknown item, or
+// "none" among others, returns false and names it in unknown.
 bool parseTechniqueList(std::string_view list, Switches& e, std::string& unknown);
 
 }  // namespace ineq

@@ -176,6 +176,8 @@ TEST(UsageErrors, CarryTheToolsPrefixAndExitTwo) {
         "show ok.txt",
         "verify --limit x ok.txt",
         "solve --techniques zz ok.txt",
+        "check --techniques all,none ok.txt",
+        "check --techniques '' ok.txt",
         "hint --png '' ok.txt",
         "show ok.txt --png ''",
         "show ok.txt --svg ''",
