@@ -78,7 +78,8 @@ int solve(const std::string& file, const Switches& switches, bool trace, bool js
 int explain(const std::string& file, const Switches& switches, bool json);
 // The first step of that path; with png, the solver's board with its pattern and removals drawn.
 int hint(const std::string& file, const Switches& switches, bool json, const std::string& png, int scale);
-// The candidates of each cell row by row ("-" for none), and the board printed under a status line.
+// The candidates of each cell row by row, as JSON gives them ("" for none, as the check's cells), and
+// the board printed under a status line (a cell without candidates drawn "-").
 std::vector<std::string> cellTexts(const Board& b);
 void printBoardText(const std::string& file, const char* status, const Board& b);
 // Counts each file's solutions up to limit and prints the verdicts in argument order; 2 when limit < 1.

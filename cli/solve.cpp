@@ -122,7 +122,7 @@ std::vector<std::string> cellTexts(const Board& b) {
             std::string s;
             for (int k = 1; k <= 5; ++k)
                 if (b.cand[c][r][k] == 1) s += char('0' + k);
-            cells.push_back(s.empty() ? "-" : s);
+            cells.push_back(s);
         }
     return cells;
 }
@@ -133,7 +133,10 @@ void printBoardText(const std::string& file, const char* status, const Board& b)
     outf("  %6s%6s%6s%6s%6s\n", "a", "b", "c", "d", "e");
     for (int r = 0; r < kSize; ++r) {
         outf("%d ", r + 1);
-        for (int c = 0; c < kSize; ++c) outf("%6s", cells[std::size_t(r * 5 + c)].c_str());
+        for (int c = 0; c < kSize; ++c) {
+            const std::string& cell = cells[std::size_t(r * 5 + c)];
+            outf("%6s", cell.empty() ? "-" : cell.c_str());
+        }
         outf("\n");
     }
 }

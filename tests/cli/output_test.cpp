@@ -126,6 +126,29 @@ TEST(JsonOutput, OnlyNamesThatAreNotWellFormedUtf8GetTheirBytes) {
     }
 }
 
+// Two givens 4 in row 1 leave a1 without candidates: every command's JSON gives it as "", the
+// check's form, and the text board draws it "-".
+TEST(JsonOutput, ACellWithoutCandidatesIsTheEmptyStringInEveryCommand) {
+    ScratchDir dir;
+    dir.write("two.txt", puzzle("44000\r\n00000\r\n00000\r\n00000\r\n00000\r\n"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"check --json two.txt", "cells"},
+        {"solve --json two.txt", "cells"},
+        {"solve --explain --json two.txt", "board"},
+        {"hint --json two.txt", "board"},
+    };
+    for (const auto& [args, member] : cases) {
+        SCOPED_TRACE(args);
+        const CliResult r = runIneq(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto last = nlohmann::json::parse(lines(r.out).back());
+        EXPECT_EQ(last["status"], "contradiction");
+        ASSERT_EQ(last[member].size(), 25u);
+        EXPECT_EQ(last[member][0], "");
+    }
+    EXPECT_EQ(lines(runIneq("solve two.txt").out).at(2), "1      -     4  1235  1235  1235");
+}
+
 // Runs ineq with standard output on a full device; returns the status, with standard error in err.
 int runIntoFullDevice(const std::string& args, std::string& err) {
     const std::string captured = capturePath("err.txt");
