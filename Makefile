@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: deps build run test test-release test-asan test-fuzz test-web web serve fuzz soak bench install clean
+.PHONY: deps build run test test-release test-asan test-fuzz test-web test-image web serve fuzz soak bench install clean
 
 deps:
 	@scripts/install-deps.sh
@@ -51,6 +51,11 @@ test-web: web
 	cmake --build --preset release -j $(JOBS) --target web_reference ineq
 	/usr/bin/python3 tests/web/web_test.py --site build/web --reference build/release/tests/web/web_reference \
 		--ineq build/release/cli/ineq
+
+# The image of deploy/Containerfile built without a container engine, in Debian roots that mmdebstrap
+# makes, then run: as root, through the Debian mirror, a few minutes; not part of `make test`.
+test-image:
+	JOBS=$(JOBS) deploy/check-image.sh build/image-check
 
 # Each fuzz target for a few seconds in the test run; `make fuzz` gives each FUZZ_SECONDS.
 FUZZ_SECONDS ?= 300
