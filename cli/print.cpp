@@ -1,5 +1,4 @@
 // ineq print: sheets of puzzles for paper, and the SVG of ineq show, both in the print look.
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -17,15 +16,6 @@
 namespace ineq::cli {
 
 namespace {
-
-// Text as cairo and XML take it: a name that is not UTF-8, or holds a control character, is shown
-// percent-encoded.
-std::string printable(const std::string& text) {
-    const bool plain = validUtf8(text) && std::none_of(text.begin(), text.end(), [](char c) {
-                           return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-                       });
-    return plain ? text : percentBytes(text);
-}
 
 // The second caption line with --rating: the techniques in the words of ineq rate.
 std::string ratingNote(const Board& puzzle) {
@@ -58,7 +48,7 @@ int readInputs(const std::vector<std::string>& args, std::size_t maxIds, std::ve
                 continue;
             }
             in.where = arg;
-            in.caption = printable(std::filesystem::path(arg).filename().string());
+            in.caption = std::filesystem::path(arg).filename().string();
             inputs.push_back(std::move(in));
             continue;
         }
@@ -143,8 +133,8 @@ int print(const PrintOptions& o, std::size_t maxIds) {
         print::PdfOptions pdf;
         pdf.paper = o.letter ? print::kLetter : print::kA4;
         pdf.perPage = o.perPage;
-        pdf.title = printable(o.title);
-        pdf.solutionsTitle = printable(o.title.empty() ? "Solutions" : o.title + ": solutions");
+        pdf.title = o.title;
+        pdf.solutionsTitle = o.title.empty() ? "Solutions" : o.title + ": solutions";
         std::string error;
         const bool rendered = print::renderPdf(puzzles, solved, pdf, bytes, error);
         print::releaseFontCaches();
@@ -162,7 +152,7 @@ int showSvg(const std::string& file, const std::string& svg, bool solution) {
     if (solution)
         for (int c = 0; c < kSize; ++c)
             for (int r = 0; r < kSize; ++r) grid.digits[c][r] = grid.board.cand[c][r][0];
-    grid.caption = printable(std::filesystem::path(file).filename().string());
+    grid.caption = std::filesystem::path(file).filename().string();
     const std::string bytes = print::renderSvg(grid);
     print::releaseFontCaches();
     return writeOutput(svg, bytes) ? 0 : 1;

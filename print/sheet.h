@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/board.h"
@@ -17,6 +18,11 @@ struct SheetGrid {
     std::string caption;     // the first line under the grid
     std::string note;        // the second line, "" for none
 };
+
+// Text as a page can show it, in a PDF and as XML: every byte that is not part of well-formed UTF-8,
+// and every control character and noncharacter (U+FDD0..U+FDEF, U+xFFFE, U+xFFFF), becomes U+FFFD.
+// Every text drawn passes through it.
+std::string pageText(std::string_view bytes);
 
 struct PdfOptions {
     Paper paper = kA4;

@@ -169,6 +169,22 @@ TEST(PrintCommand, CaptionsNameTheFilesAndWithRatingTheTechniques) {
     EXPECT_EQ(runTool({"pdftotext", "-raw", "plain.pdf", "-"}).out.find("needs"), std::string::npos);
 }
 
+// The lines of pdftotext's text, page by page.
+std::vector<std::vector<std::string>> pageLines(const std::string& pdf) {
+    const CliResult text = runTool({"pdftotext", "-raw", pdf, "-"});
+    EXPECT_EQ(text.status, 0) << text.err;
+    std::vector<std::vector<std::string>> pages(1);
+    for (std::string line : lines(text.out)) {
+        if (const std::size_t feed = line.find('\f'); feed != std::string::npos) {
+            pages.emplace_back();
+            line.erase(feed, 1);
+        }
+        if (!line.empty()) pages.back().push_back(line);
+    }
+    if (pages.back().empty()) pages.pop_back();
+    return pages;
+}
+
 // Pixels of a page rendered by pdftoppm, looked up by a point of the layout.
 struct Page {
     Png png;
@@ -484,6 +500,89 @@ TEST(PrintSvg, PrintAndShowDrawOnePuzzleAsXmlWithTextElements) {
     const CliResult piped = runIneq("show 'a&b <1>.txt' --svg -");
     ASSERT_EQ(piped.status, 0) << piped.err;
     EXPECT_EQ(piped.out, slurp("show.svg"));
+}
+
+// pdftotext's text without the marks it sets around a right-to-left run (U+202A..U+202E).
+std::string withoutDirectionMarks(std::string text) {
+    for (std::size_t at; (at = text.find("\xE2\x80")) != std::string::npos &&
+                         at + 2 < text.size();) {
+        const unsigned char third = static_cast<unsigned char>(text[at + 2]);
+        if (third < 0xAA || third > 0xAE) break;
+        text.erase(at, 3);
+    }
+    return text;
+}
+
+// A title or a file name with bytes that are not UTF-8, control characters or noncharacters still
+// makes its page: each such byte or character is drawn as U+FFFD, and the SVG stays valid XML.
+TEST(PrintText, BadBytesControlsAndNoncharactersBecomeReplacementCharacters) {
+    const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+    struct Case {
+        const char* what;
+        std::string bytes, shown;
+    };
+    const Case cases[] = {
+        {"U+FFFF", "\xEF\xBF\xBF", r},
+        {"U+FFFE", "\xEF\xBF\xBE", r},
+        {"U+FDD0", "\xEF\xB7\x90", r},
+        {"U+FDEF", "\xEF\xB7\xAF", r},
+        {"U+1FFFE", "\xF0\x9F\xBF\xBE", r},
+        {"U+10FFFF", "\xF4\x8F\xBF\xBF", r},
+        {"a Latin-1 byte", "\xE9", r},
+        {"a surrogate", "\xED\xA0\x80", r + r + r},
+        {"an overlong slash", "\xC0\xAF", r + r},
+        {"beyond U+10FFFF", "\xF5\x80\x80\x80", r + r + r + r},
+        {"a cut sequence", "\xE2\x82", r + r},
+        {"U+0001", "\x01", r},
+        {"escape", "\x1B", r},
+        {"tab", "\t", r},
+        {"delete", "\x7F", r},
+        {"U+0085", "\xC2\x85", r},
+        // Their neighbours are shown as they are.
+        {"U+FDCF", "\xEF\xB7\x8F", "\xEF\xB7\x8F"},
+        {"U+FDF0", "\xEF\xB7\xB0", "\xEF\xB7\xB0"},
+        {"U+FFFD", r, r},
+        {"U+FFFC", "\xEF\xBF\xBC", "\xEF\xBF\xBC"},
+        {"U+00A1", "\xC2\xA1", "\xC2\xA1"},
+        {"U+10000", "\xF0\x90\x80\x80", "\xF0\x90\x80\x80"},
+    };
+    ScratchDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string title = "a" + c.bytes + "b", file = "c" + c.bytes + "d.txt";
+        const std::string shownTitle = "a" + c.shown + "b", shownFile = "c" + c.shown + "d.txt";
+        fs::copy_file(INEQ_SOURCE_DIR "/puzzles/pairs.txt", file, fs::copy_options::overwrite_existing);
+        const CliResult pdf = runTool({INEQ_CLI, "print", "-o", "out.pdf", "--solutions", "--title", title, file});
+        ASSERT_EQ(pdf.status, 0) << pdf.err;
+        const CliResult info = runTool({"pdfinfo", "out.pdf"});
+        EXPECT_EQ(info.status, 0) << info.err;
+        const std::size_t at = info.out.find_first_not_of(' ', info.out.find("Title:") + 6);
+        EXPECT_EQ(info.out.substr(at, info.out.find('\n', at) - at), shownTitle) << info.out;
+        // The title over the puzzles and over the solutions, the name under each grid.
+        const auto pages = pageLines("out.pdf");
+        ASSERT_EQ(pages.size(), 2u);
+        for (const auto& page : pages) {
+            std::vector<std::string> text;
+            for (const std::string& line : page) text.push_back(withoutDirectionMarks(line));
+            EXPECT_EQ(text.front(), page == pages[0] ? shownTitle : shownTitle + ": solutions");
+            EXPECT_NE(std::find(text.begin(), text.end(), shownFile), text.end());
+        }
+        // The SVG of print and of show: valid XML with the name under the grid.
+        ASSERT_EQ(runTool({INEQ_CLI, "print", "-o", "print.svg", file}).status, 0);
+        ASSERT_EQ(runTool({INEQ_CLI, "show", file, "--svg", "show.svg"}).status, 0);
+        for (const char* svg : {"print.svg", "show.svg"}) {
+            const CliResult lint = runTool({"xmllint", "--noout", svg});
+            EXPECT_EQ(lint.status, 0) << svg << ": " << lint.err;
+            EXPECT_NE(slurp(svg).find(">" + shownFile + "</text>"), std::string::npos) << svg;
+        }
+        fs::remove(file);
+    }
+    // XML's own characters in a name are written as entities.
+    const std::string quoted = "q\"'&<>.txt";
+    fs::copy_file(INEQ_SOURCE_DIR "/puzzles/pairs.txt", quoted);
+    ASSERT_EQ(runTool({INEQ_CLI, "show", quoted, "--svg", "show.svg"}).status, 0);
+    EXPECT_EQ(runTool({"xmllint", "--noout", "show.svg"}).status, 0);
+    EXPECT_NE(slurp("show.svg").find(">q&quot;&apos;&amp;&lt;&gt;.txt</text>"), std::string::npos);
 }
 
 TEST(PrintSvg, ShowTakesExactlyOneOfPngAndSvg) {
