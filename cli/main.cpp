@@ -364,7 +364,8 @@ struct PrintCommand {
         sub->add_option("--per-page", options.perPage, "Puzzles on a page")
             ->check(CLI::IsMember({1, 2, 4, 6}))
             ->capture_default_str();
-        sub->add_flag("--solutions", options.solutions, "Add pages of the solved grids, in the same layout and order");
+        sub->add_flag("--solutions", options.solutions, "Add pages of the solved grids, smaller and many a page, in the "
+                                                        "same order");
         sub->add_option("--title", options.title, "The title on every page (the solution pages add \": solutions\")")
             ->capture_default_str();
         sub->add_option("--paper", paper, "Paper size")->check(CLI::IsMember({"a4", "letter"}))->capture_default_str();

@@ -66,7 +66,8 @@ void drawGrid(Canvas& canvas, const GridBox& g, const SheetGrid& grid) {
                 if (sign != 0) drawSign(canvas, g, g.gapCentre(c, r, d == kAcross), d == kAcross, sign == kSmaller);
             }
         }
-    canvas.text(grid.caption, g.centreX(), g.captionBaseline, g.captionSize, false, g.side());
+    if (!grid.caption.empty())
+        canvas.text(grid.caption, g.centreX(), g.captionBaseline, g.captionSize, false, g.side());
     if (!grid.note.empty())
         canvas.text(grid.note, g.centreX(), g.captionBaseline + g.captionLeading, g.captionSize, false, g.side());
 }
@@ -236,10 +237,11 @@ std::string pageText(std::string_view bytes) {
 
 bool renderPdf(const std::vector<SheetGrid>& puzzles, const std::vector<SheetGrid>& solved,
                const PdfOptions& options, std::string& pdf, std::string& error) {
-    const PageLayout page = pageLayout(options.paper, options.perPage);
-    const std::size_t per = page.grids.size();
+    const PageLayout puzzlePage = pageLayout(options.paper, options.perPage);
+    const PageLayout solutionPage = solutionLayout(options.paper);
+    const std::size_t per = puzzlePage.grids.size(), solutionsPer = solutionPage.grids.size();
     const std::size_t puzzlePages = (puzzles.size() + per - 1) / per;
-    const std::size_t pages = puzzlePages + (solved.size() + per - 1) / per;
+    const std::size_t pages = puzzlePages + (solved.size() + solutionsPer - 1) / solutionsPer;
     pdf.clear();
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
         cairo_pdf_surface_create_for_stream(appendBytes, &pdf, options.paper.width, options.paper.height),
@@ -249,9 +251,11 @@ bool renderPdf(const std::vector<SheetGrid>& puzzles, const std::vector<SheetGri
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
     CairoCanvas canvas(cr.get());
     for (std::size_t p = 0; p < pages; ++p) {
-        const bool solutions = p >= puzzlePages;
-        drawPage(canvas, page, solutions ? options.solutionsTitle : options.title, pageNumber(p + 1, pages),
-                 solutions ? solved : puzzles, (solutions ? p - puzzlePages : p) * per);
+        if (p < puzzlePages)
+            drawPage(canvas, puzzlePage, options.title, pageNumber(p + 1, pages), puzzles, p * per);
+        else
+            drawPage(canvas, solutionPage, options.solutionsTitle, pageNumber(p + 1, pages), solved,
+                     (p - puzzlePages) * solutionsPer);
         cairo_show_page(cr.get());
     }
     cairo_status_t status = cairo_status(cr.get());

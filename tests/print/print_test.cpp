@@ -50,9 +50,9 @@ int pageCount(const std::string& pdf) {
     return at == std::string::npos ? -1 : std::stoi(info.out.substr(at + 6));
 }
 
-TEST(PrintCommand, PagesHoldPerPagePuzzlesThenAsManyOfSolutions) {
+TEST(PrintCommand, PagesHoldPerPagePuzzlesThenManyMoreSolutions) {
     ScratchDir dir;
-    writeIds(dir, 13);
+    const std::size_t solutionsPer = print::solutionLayout(print::kA4).grids.size();
     for (std::size_t n = 1; n <= 13; ++n) {
         writeIds(dir, n);
         for (int per : print::kPerPageChoices)
@@ -62,9 +62,19 @@ TEST(PrintCommand, PagesHoldPerPagePuzzlesThenAsManyOfSolutions) {
                 const CliResult r = runIneq("print -o out.pdf --per-page " + std::to_string(per) +
                                             (solutions ? " --solutions" : "") + " - <ids.txt");
                 ASSERT_EQ(r.status, 0) << r.err;
-                const int sheets = int((n + per - 1) / per);
-                EXPECT_EQ(pageCount("out.pdf"), solutions ? 2 * sheets : sheets);
+                const int sheets = int((n + per - 1) / per), solutionSheets = int((n + solutionsPer - 1) / solutionsPer);
+                EXPECT_EQ(pageCount("out.pdf"), solutions ? sheets + solutionSheets : sheets);
             }
+    }
+    // Fifty puzzles, 4 a page: 13 pages of puzzles and two of solutions, on either paper.
+    const CliResult fifty = runIneq("generate -n 50 --format ids --seed 5");
+    ASSERT_EQ(fifty.status, 0) << fifty.err;
+    dir.write("fifty.txt", fifty.out);
+    for (const char* paper : {"a4", "letter"}) {
+        SCOPED_TRACE(paper);
+        const CliResult r = runIneq(std::string("print -o fifty.pdf --solutions --paper ") + paper + " - <fifty.txt");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(pageCount("fifty.pdf"), 15);
     }
 }
 
@@ -101,7 +111,7 @@ TEST(PrintCommand, TextHoldsEachPuzzlesGivensThenEachSolutionInOrder) {
     const CliResult r = runIneq("print -o out.pdf --per-page 4 --solutions --title Weekly - <ids.txt");
     ASSERT_EQ(r.status, 0) << r.err;
     const auto pages = pageWords("out.pdf");
-    ASSERT_EQ(pages.size(), 4u);
+    ASSERT_EQ(pages.size(), 3u);  // two pages of puzzles, then all seven solutions on one
     std::string givens, solved, expectedGivens, expectedSolved;
     for (std::size_t p = 0; p < pages.size(); ++p) {
         SCOPED_TRACE("page " + std::to_string(p + 1));
@@ -113,8 +123,8 @@ TEST(PrintCommand, TextHoldsEachPuzzlesGivensThenEachSolutionInOrder) {
         for (const std::string& w : pages[p])
             if (w[0] == '#') captions.push_back(w);
         std::vector<std::string> expected;
-        const std::size_t first = (p % 2) * 4 + 1;
-        for (std::size_t i = first; i <= std::min(n, first + 3); ++i) expected.push_back('#' + std::to_string(i));
+        const std::size_t first = p == 1 ? 5 : 1, last = p == 0 ? 4 : n;
+        for (std::size_t i = first; i <= last; ++i) expected.push_back('#' + std::to_string(i));
         EXPECT_EQ(captions, expected);
     }
     EXPECT_EQ(pages[2][1], "solutions");
@@ -129,7 +139,7 @@ TEST(PrintCommand, TextHoldsEachPuzzlesGivensThenEachSolutionInOrder) {
     // Without a title the puzzle pages have none, and the solution pages still say what they are.
     ASSERT_EQ(runIneq("print -o bare.pdf --per-page 6 --solutions --title '' - <ids.txt").status, 0);
     const auto bare = pageWords("bare.pdf");
-    ASSERT_EQ(bare.size(), 4u);
+    ASSERT_EQ(bare.size(), 3u);
     EXPECT_EQ(bare[0][0].size(), 1u);
     EXPECT_EQ(bare[2][0], "Solutions");
 }
@@ -153,20 +163,28 @@ TEST(PrintCommand, EmbedsDejaVuSansInBothFaces) {
     }
 }
 
-TEST(PrintCommand, CaptionsNameTheFilesAndWithRatingTheTechniques) {
-    ScratchDir dir;
-    fs::copy_file(INEQ_SOURCE_DIR "/puzzles/pairs.txt", "pairs.txt");
-    fs::copy_file(INEQ_SOURCE_DIR "/puzzles/easy1.txt", "easy1.txt");
-    const CliResult r = runIneq("print -o out.pdf --rating pairs.txt easy1.txt");
-    ASSERT_EQ(r.status, 0) << r.err;
-    const CliResult text = runTool({"pdftotext", "-raw", "out.pdf", "-"});
-    const std::string& t = text.out;
-    const std::size_t pairs = t.find("pairs.txt\nneeds: np\n"), easy = t.find("easy1.txt\nneeds: no technique\n");
-    EXPECT_NE(pairs, std::string::npos) << t;
-    EXPECT_NE(easy, std::string::npos) << t;
-    EXPECT_LT(pairs, easy);
-    ASSERT_EQ(runIneq("print -o plain.pdf pairs.txt").status, 0);
-    EXPECT_EQ(runTool({"pdftotext", "-raw", "plain.pdf", "-"}).out.find("needs"), std::string::npos);
+// The SVG is well-formed XML, and its text elements are the digits row by row, then the caption.
+void expectSvgText(const std::string& svg, const std::vector<std::string>& texts) {
+    const CliResult lint = runTool({"xmllint", "--noout", svg});
+    EXPECT_EQ(lint.status, 0) << lint.err;
+    const std::string body = slurp(svg);
+    std::vector<std::string> got;
+    for (std::size_t at = body.find("<text"); at != std::string::npos; at = body.find("<text", at + 1)) {
+        const std::size_t open = body.find('>', at) + 1;
+        got.push_back(body.substr(open, body.find("</text>", open) - open));
+    }
+    EXPECT_EQ(got, texts);
+}
+
+// The digits a grid shows row by row: the givens, and with a solution every cell.
+std::vector<std::string> gridTexts(const Board& b, const Solution* solution) {
+    std::vector<std::string> texts;
+    for (int r = 0; r < kSize; ++r)
+        for (int c = 0; c < kSize; ++c) {
+            const int digit = b.givens[c][r] != 0 ? b.givens[c][r] : solution ? solution->digit[c][r] : 0;
+            if (digit != 0) texts.push_back(std::string(1, char('0' + digit)));
+        }
+    return texts;
 }
 
 // The lines of pdftotext's text, page by page.
@@ -183,6 +201,22 @@ std::vector<std::vector<std::string>> pageLines(const std::string& pdf) {
     }
     if (pages.back().empty()) pages.pop_back();
     return pages;
+}
+
+TEST(PrintCommand, CaptionsNameTheFilesAndWithRatingTheTechniques) {
+    ScratchDir dir;
+    fs::copy_file(INEQ_SOURCE_DIR "/puzzles/pairs.txt", "pairs.txt");
+    fs::copy_file(INEQ_SOURCE_DIR "/puzzles/easy1.txt", "easy1.txt");
+    const CliResult r = runIneq("print -o out.pdf --rating pairs.txt easy1.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const CliResult text = runTool({"pdftotext", "-raw", "out.pdf", "-"});
+    const std::string& t = text.out;
+    const std::size_t pairs = t.find("pairs.txt\nneeds: np\n"), easy = t.find("easy1.txt\nneeds: no technique\n");
+    EXPECT_NE(pairs, std::string::npos) << t;
+    EXPECT_NE(easy, std::string::npos) << t;
+    EXPECT_LT(pairs, easy);
+    ASSERT_EQ(runIneq("print -o plain.pdf pairs.txt").status, 0);
+    EXPECT_EQ(runTool({"pdftotext", "-raw", "plain.pdf", "-"}).out.find("needs"), std::string::npos);
 }
 
 // Pixels of a page rendered by pdftoppm, looked up by a point of the layout.
@@ -214,16 +248,18 @@ struct Page {
     int ink(print::Point p, double h) const { return inkIn({p.x - h, p.y - h}, {p.x + h, p.y + h}); }
 };
 
-Page renderFirstPage(const std::string& pdf, int dpi) {
-    const CliResult r = runTool({"pdftoppm", "-r", std::to_string(dpi), "-gray", "-png", "-f", "1", "-l", "1",
+Page renderPage(const std::string& pdf, int dpi, int number = 1) {
+    const std::string n = std::to_string(number);
+    const CliResult r = runTool({"pdftoppm", "-r", std::to_string(dpi), "-gray", "-png", "-f", n, "-l", n,
                                  "-singlefile", pdf, "page"});
     EXPECT_EQ(r.status, 0) << r.err;
     return {readPng(slurp("page.png"), "page.png"), dpi / 72.0};
 }
 
 // Checks one grid against its puzzle: the frame, every cell (inked where a given is, blank
-// elsewhere), and every gap (empty, or a sign whose point faces the smaller digit of the solution).
-void expectGrid(const Page& page, const print::GridBox& g, const Board& puzzle) {
+// elsewhere; every cell inked when solved), and every gap (empty, or a sign whose point faces the
+// smaller digit of the solution).
+void expectGrid(const Page& page, const print::GridBox& g, const Board& puzzle, bool solved = false) {
     Solution solution;
     ASSERT_EQ(countSolutions(puzzle, 2, &solution), 1);
     const double mid = g.side() / 2, edge = g.frameWidth / 2;
@@ -235,7 +271,7 @@ void expectGrid(const Page& page, const print::GridBox& g, const Board& puzzle) 
         for (int c = 0; c < kSize; ++c) {
             SCOPED_TRACE(cellName(c, r));
             const int inked = page.ink(g.cellCentre(c, r), 0.4 * g.cell);
-            if (puzzle.givens[c][r] != 0)
+            if (solved || puzzle.givens[c][r] != 0)
                 EXPECT_GT(inked, 10);
             else
                 EXPECT_EQ(inked, 0);
@@ -280,15 +316,23 @@ TEST(PrintCommand, FramesCellsGivensAndSignsAreWhereTheLayoutPutsThem) {
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.paper) + ", " + std::to_string(c.perPage) + " a page");
-        const CliResult r = runIneq(std::string("print -o out.pdf --paper ") + c.paper + " --per-page " +
+        const CliResult r = runIneq(std::string("print -o out.pdf --solutions --paper ") + c.paper + " --per-page " +
                                     std::to_string(c.perPage) + args);
         ASSERT_EQ(r.status, 0) << r.err;
-        const Page page = renderFirstPage("out.pdf", 150);
+        const Page page = renderPage("out.pdf", 150);
         ASSERT_EQ(page.png.width, unsigned(std::ceil(c.size.width * page.scale)));
         const print::PageLayout layout = print::pageLayout(c.size, c.perPage);
         for (std::size_t i = 0; i < layout.grids.size(); ++i) {
             SCOPED_TRACE(files[i]);
             expectGrid(page, layout.grids[i], boards[i]);
+        }
+        // The solved grids, all on the page after the puzzles', in the solution pages' layout; their
+        // gaps are narrow enough to want a finer rendering.
+        const Page solutions = renderPage("out.pdf", 300, (6 + c.perPage - 1) / c.perPage + 1);
+        const print::PageLayout solved = print::solutionLayout(c.size);
+        for (std::size_t i = 0; i < boards.size(); ++i) {
+            SCOPED_TRACE(std::string("solved ") + files[i]);
+            expectGrid(solutions, solved.grids[i], boards[i], true);
         }
     }
 }
@@ -300,7 +344,7 @@ TEST(PrintCommand, CaptionsStayWithinTheirGridsWidth) {
     for (const std::string& f : {longName, std::string("pairs.txt")})
         fs::copy_file(INEQ_SOURCE_DIR "/puzzles/pairs.txt", f);
     ASSERT_EQ(runIneq("print -o out.pdf --per-page 6 " + longName + " pairs.txt").status, 0);
-    const Page page = renderFirstPage("out.pdf", 100);
+    const Page page = renderPage("out.pdf", 100);
     const print::PageLayout layout = print::pageLayout(print::kA4, 6);
     const print::GridBox &left = layout.grids[0], &right = layout.grids[1];
     const double below = left.top + left.side(), bottom = left.captionBaseline + left.captionLeading;
@@ -447,30 +491,6 @@ TEST(PrintCommand, TheReadmePictureIsTheCommandsFirstPage) {
         for (unsigned x = 0; x < made.width; ++x)
             differ += std::abs(int(made.at(x, y) & 0xFF) - int(shown.at(x, y) & 0xFF)) > 64;
     EXPECT_LT(differ, std::size_t(made.width) * made.height / 500);
-}
-
-// The SVG is well-formed XML, and its text elements are the digits row by row, then the caption.
-void expectSvgText(const std::string& svg, const std::vector<std::string>& texts) {
-    const CliResult lint = runTool({"xmllint", "--noout", svg});
-    EXPECT_EQ(lint.status, 0) << lint.err;
-    const std::string body = slurp(svg);
-    std::vector<std::string> got;
-    for (std::size_t at = body.find("<text"); at != std::string::npos; at = body.find("<text", at + 1)) {
-        const std::size_t open = body.find('>', at) + 1;
-        got.push_back(body.substr(open, body.find("</text>", open) - open));
-    }
-    EXPECT_EQ(got, texts);
-}
-
-// The digits a grid shows row by row: the givens, and with a solution every cell.
-std::vector<std::string> gridTexts(const Board& b, const Solution* solution) {
-    std::vector<std::string> texts;
-    for (int r = 0; r < kSize; ++r)
-        for (int c = 0; c < kSize; ++c) {
-            const int digit = b.givens[c][r] != 0 ? b.givens[c][r] : solution ? solution->digit[c][r] : 0;
-            if (digit != 0) texts.push_back(std::string(1, char('0' + digit)));
-        }
-    return texts;
 }
 
 TEST(PrintSvg, PrintAndShowDrawOnePuzzleAsXmlWithTextElements) {
