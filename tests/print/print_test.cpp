@@ -203,20 +203,98 @@ std::vector<std::vector<std::string>> pageLines(const std::string& pdf) {
     return pages;
 }
 
-TEST(PrintCommand, CaptionsNameTheFilesAndWithRatingTheTechniques) {
+// The lines of each page that are captions: a file's name, or a number.
+std::vector<std::vector<std::string>> captionLines(const std::string& pdf) {
+    std::vector<std::vector<std::string>> captions;
+    for (const auto& page : pageLines(pdf)) {
+        captions.emplace_back();
+        for (const std::string& line : page)
+            if (line.find(".txt") != std::string::npos || line[0] == '#') captions.back().push_back(line);
+    }
+    return captions;
+}
+
+TEST(PrintCommand, CaptionsAreTheFilesNamesTheSheetsNumbersOrNoneAndSolutionsMatchTheirPuzzles) {
     ScratchDir dir;
     fs::copy_file(INEQ_SOURCE_DIR "/puzzles/pairs.txt", "pairs.txt");
     fs::copy_file(INEQ_SOURCE_DIR "/puzzles/easy1.txt", "easy1.txt");
-    const CliResult r = runIneq("print -o out.pdf --rating pairs.txt easy1.txt");
+    dir.write("none.txt", puzzle("11000\r\n00000\r\n00000\r\n00000\r\n00000\r\n"));
+    writeIds(dir, 2);
+    using Pages = std::vector<std::vector<std::string>>;
+    struct Case {
+        const char* mode;
+        Pages captions;  // two pages of puzzles, two a page, then the solutions
+    };
+    // none.txt has no solution and is left out: the sheet's numbers run on without it.
+    const Case cases[] = {
+        {"file", {{"pairs.txt", "easy1.txt"}, {"#1", "#2"}, {"pairs.txt", "easy1.txt", "#1", "#2"}}},
+        {"index", {{"#1", "#2"}, {"#3", "#4"}, {"#1", "#2", "#3", "#4"}}},
+        {"none", {{}, {}, {"#1, page 1", "#2, page 1", "#3, page 2", "#4, page 2"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const CliResult r = runIneq(std::string("print -o out.pdf --per-page 2 --solutions --caption ") + c.mode +
+                                    " pairs.txt none.txt easy1.txt - <ids.txt");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(captionLines("out.pdf"), c.captions);
+    }
+    // The SVG's one grid: digits, then its caption, if any.
+    Board board;
+    readPuzzle("pairs.txt", board);
+    std::vector<std::string> texts = gridTexts(board, nullptr);
+    ASSERT_EQ(runIneq("print -o none.svg --caption none pairs.txt").status, 0);
+    expectSvgText("none.svg", texts);
+    texts.push_back("#1");
+    ASSERT_EQ(runIneq("print -o index.svg --caption index pairs.txt").status, 0);
+    expectSvgText("index.svg", texts);
+    EXPECT_NE(runIneq("print -o out.pdf --caption name pairs.txt").status, 0);
+}
+
+TEST(PrintCommand, RatingNamesTheLevelAsGenerateDoesOrWithTechniquesTheCodes) {
+    ScratchDir dir;
+    // One puzzle of each level, as ineq generate --level makes it.
+    const std::vector<std::string> levels = {"trivial", "easy", "tricky", "hard", "extreme"};
+    std::string ids;
+    for (const std::string& level : levels) {
+        const CliResult made = runIneq("generate -n 1 --format ids --seed 3 --level " + level);
+        ASSERT_EQ(made.status, 0) << made.err;
+        ids += made.out;
+    }
+    dir.write("levels.txt", ids);
+    const CliResult r = runIneq("print -o out.pdf --per-page 6 --solutions --rating - <levels.txt");
     ASSERT_EQ(r.status, 0) << r.err;
-    const CliResult text = runTool({"pdftotext", "-raw", "out.pdf", "-"});
-    const std::string& t = text.out;
-    const std::size_t pairs = t.find("pairs.txt\nneeds: np\n"), easy = t.find("easy1.txt\nneeds: no technique\n");
-    EXPECT_NE(pairs, std::string::npos) << t;
-    EXPECT_NE(easy, std::string::npos) << t;
-    EXPECT_LT(pairs, easy);
-    ASSERT_EQ(runIneq("print -o plain.pdf pairs.txt").status, 0);
-    EXPECT_EQ(runTool({"pdftotext", "-raw", "plain.pdf", "-"}).out.find("needs"), std::string::npos);
+    const auto pages = pageLines("out.pdf");
+    ASSERT_EQ(pages.size(), 2u);
+    std::vector<std::string> expected, got;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        expected.push_back('#' + std::to_string(i + 1));
+        expected.push_back(levels[i]);
+    }
+    for (const std::string& line : pages[0])
+        if (line[0] == '#' || std::find(levels.begin(), levels.end(), line) != levels.end()) got.push_back(line);
+    EXPECT_EQ(got, expected);
+    // The solutions carry the captions alone.
+    for (const std::string& line : pages[1])
+        EXPECT_EQ(std::find(levels.begin(), levels.end(), line), levels.end()) << line;
+
+    // The codes, as ineq rate names them; none without --rating.
+    fs::copy_file(INEQ_SOURCE_DIR "/puzzles/pairs.txt", "pairs.txt");
+    fs::copy_file(INEQ_SOURCE_DIR "/puzzles/colours.txt", "colours.txt");
+    fs::copy_file(INEQ_SOURCE_DIR "/puzzles/easy1.txt", "easy1.txt");
+    ASSERT_EQ(runIneq("print -o codes.pdf --rating=techniques pairs.txt colours.txt easy1.txt").status, 0);
+    const auto codes = pageLines("codes.pdf");
+    ASSERT_EQ(codes.size(), 1u);
+    got.clear();
+    for (const std::string& line : codes[0])
+        if (line.find(".txt") != std::string::npos || line.rfind("needs: ", 0) == 0) got.push_back(line);
+    EXPECT_EQ(got, (std::vector<std::string>{"pairs.txt", "needs: np", "colours.txt", "needs: cc hp ii mc ac",
+                                             "easy1.txt", "needs: no technique"}));
+    ASSERT_EQ(runIneq("print -o plain.pdf pairs.txt colours.txt").status, 0);
+    const auto plain = pageLines("plain.pdf");
+    ASSERT_EQ(plain.size(), 1u);
+    for (const std::string& line : plain[0])
+        EXPECT_TRUE(line.rfind("needs", 0) != 0 && line != "easy" && line != "extreme") << line;
+    EXPECT_NE(runIneq("print -o out.pdf --rating=codes pairs.txt").status, 0);
 }
 
 // Pixels of a page rendered by pdftoppm, looked up by a point of the layout.
