@@ -39,7 +39,8 @@ GridBox fitGrid(double x, double y, double width, double height) {
     return g;
 }
 
-// The area the grids share: within the margin, and with bands, below the title and above the page number.
+// The area the grids share: within the margin, and with bands (whose places it sets in page) below
+// the title and above the page number.
 struct Area {
     double left, top, width, height;
 };
