@@ -101,12 +101,20 @@ inline void reportTaken(const NameTaken& e) {
 // The game ID of each file, one line each; with json an object with the file and the ID.
 int exportIds(const std::vector<std::string>& files, bool json);
 
+// What a printed grid is captioned with: its file's name (#N for the Nth game ID of standard input),
+// its number on the sheet (#1 on), or nothing.
+enum class PrintCaption { File, Index, None };
+// The second line under a printed grid: none, the level of its hardest technique, or the techniques.
+enum class PrintRating { None, Level, Techniques };
+
 struct PrintOptions {
     std::vector<std::string> files;  // puzzle files, and "-" for game IDs on standard input
     std::string out = "-";           // the file to write, or standard output
     bool svg = false;                // one puzzle as an SVG, else the pages of a PDF
     int perPage = 4;
-    bool solutions = false, rating = false, letter = false;
+    bool solutions = false, letter = false;
+    PrintCaption caption = PrintCaption::File;
+    PrintRating rating = PrintRating::None;
     std::string title = "Inequality puzzles";
 };
 // Sheets of the puzzles that have exactly one solution (the others are named and left out, status 1),

@@ -376,14 +376,15 @@ bool endsWithFold(const std::string& name, const std::string& suffix) {
 
 struct PrintCommand {
     ineq::cli::PrintOptions options;
-    std::string paper = "a4";
+    std::string paper = "a4", caption = "file", rating;
     CLI::App* sub = nullptr;
 
     void add(CLI::App& app) {
         sub = app.add_subcommand("print", "Sheets of puzzles for paper: the pages of a PDF, or one puzzle as an SVG");
-        sub->footer("Each grid is captioned with its file's name; a game ID read from standard input with #N, its\n"
-                    "place among the IDs there. A puzzle without exactly one solution is named and left out\n"
-                    "(status 1); the others are printed.\n"
+        sub->footer("With --caption file, each grid is captioned with its file's name; a game ID read from standard\n"
+                    "input with #N, its place among the IDs there. A solution carries its puzzle's caption; under\n"
+                    "--caption none, its puzzle's number and page (#7, page 2). A puzzle without exactly one\n"
+                    "solution is named and left out (status 1); the others are printed.\n"
                     "Example: ineq print -o column.pdf --per-page 6 --solutions --title 'Week 12' batch/*.txt\n"
                     "Example: sgt-unequal --generate 12 5dx | ineq print -o extreme.pdf --rating -");
         sub->add_option("FILE", options.files, "Puzzle files; - reads game IDs from standard input, one a line")->required();
@@ -392,14 +393,29 @@ struct PrintCommand {
         sub->add_option("--per-page", options.perPage, "Puzzles on a page")
             ->check(CLI::IsMember({1, 2, 4, 6}))
             ->capture_default_str();
-        sub->add_flag("--solutions", options.solutions, "Add pages of the solved grids, in the same layout and order");
+        sub->add_flag("--solutions", options.solutions, "Add pages of the solved grids, smaller and many a page, in the "
+                                                        "same order");
         sub->add_option("--title", options.title, "The title on every page (the solution pages add \": solutions\")")
             ->capture_default_str();
         sub->add_option("--paper", paper, "Paper size")->check(CLI::IsMember({"a4", "letter"}))->capture_default_str();
-        sub->add_flag("--rating", options.rating, "Add the techniques each puzzle needs under it, as ineq rate names them");
+        sub->add_option("--caption", caption, "Under each grid: file, its file's name; index, its number on the "
+                                              "sheet (#1, #2, ...); none, nothing")
+            ->check(CLI::IsMember({"file", "index", "none"}))
+            ->capture_default_str();
+        // A flag, so that a value is given only as --rating=techniques and "--rating -" still reads standard input.
+        sub->add_flag("--rating{level}", rating, "Add under each puzzle the level of its hardest technique, as ineq "
+                                                  "generate --level names it; --rating=techniques lists the techniques "
+                                                  "it needs, as ineq rate names them")
+            ->check(CLI::IsMember({"level", "techniques"}))
+            ->option_text("[=techniques]");
     }
     int run() {
+        using ineq::cli::PrintCaption, ineq::cli::PrintRating;
         options.letter = paper == "letter";
+        options.caption = caption == "index" ? PrintCaption::Index : caption == "none" ? PrintCaption::None : PrintCaption::File;
+        options.rating = rating == "level"        ? PrintRating::Level
+                         : rating == "techniques" ? PrintRating::Techniques
+                                                  : PrintRating::None;
         const std::string& out = options.out;
         options.svg = endsWithFold(out, ".svg");
         if (out != "-" && !options.svg && !endsWithFold(out, ".pdf")) {

@@ -1,8 +1,8 @@
 // ineq print: sheets of puzzles for paper, and the SVG of ineq show, both in the print look.
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 
 #include "check/check_puzzle.h"
 #include "check/verify.h"
@@ -18,20 +18,23 @@ namespace ineq::cli {
 
 namespace {
 
-// Text as cairo and XML take it: a name that is not UTF-8, or holds a control character, is shown
-// percent-encoded.
-std::string printable(const std::string& text) {
-    const bool plain = validUtf8(text) && std::none_of(text.begin(), text.end(), [](char c) {
-                           return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-                       });
-    return plain ? text : percentBytes(text);
+// The level of a rating as ineq generate --level names them. The levels take the rating order in
+// stretches, each from its lowest technique on; a rating's level is the one its hardest technique is in.
+const char* levelName(const Switches& rating) {
+    std::size_t stretch = 0, level = 0;
+    for (const Technique* t : kRatingOrder) {
+        if (stretch + 1 < std::size(kLevels) && t->code == kLevels[stretch + 1].lowest) ++stretch;
+        if (rating.*t->flag == 1) level = stretch;
+    }
+    return kLevels[level].name;
 }
 
-// The second caption line with --rating: the techniques in the words of ineq rate.
-std::string ratingNote(const Board& puzzle) {
+// The second caption line with --rating: the level in words, or the techniques as ineq rate names them.
+std::string ratingNote(const Board& puzzle, PrintRating mode) {
     Board board = puzzle;
     Switches rating;
     if (!ratePuzzle(board, rating)) return "not solved by " + allTechniques() + " techniques";
+    if (mode == PrintRating::Level) return levelName(rating);
     std::string list;
     for (const std::string& code : techniqueCodes(rating)) list += (list.empty() ? "" : " ") + code;
     return "needs: " + (list.empty() ? std::string("no technique") : list);
@@ -58,7 +61,7 @@ int readInputs(const std::vector<std::string>& args, std::size_t maxIds, std::ve
                 continue;
             }
             in.where = arg;
-            in.caption = printable(std::filesystem::path(arg).filename().string());
+            in.caption = std::filesystem::path(arg).filename().string();
             inputs.push_back(std::move(in));
             continue;
         }
@@ -111,6 +114,8 @@ int print(const PrintOptions& o, std::size_t maxIds) {
         std::fprintf(stderr, "ineq: print: an SVG holds one puzzle, not %zu (write a PDF for more)\n", inputs.size());
         return 2;
     }
+    const print::Paper paper = o.letter ? print::kLetter : print::kA4;
+    const std::size_t perPage = print::pageLayout(paper, o.perPage).grids.size();
     std::vector<print::SheetGrid> puzzles, solved;
     for (const Input& in : inputs) {
         print::SheetGrid grid;
@@ -123,9 +128,17 @@ int print(const PrintOptions& o, std::size_t maxIds) {
             status = 1;
             continue;
         }
-        grid.caption = in.caption;
-        if (o.rating) grid.note = ratingNote(in.board);
-        if (o.solutions) solved.push_back(grid);
+        // The puzzle's number on the sheet, and the page it is on.
+        const std::size_t number = puzzles.size() + 1, page = puzzles.size() / perPage + 1;
+        const std::string index = '#' + std::to_string(number);
+        grid.caption = o.caption == PrintCaption::File ? in.caption : o.caption == PrintCaption::Index ? index : "";
+        if (o.solutions) {
+            // A solution carries its puzzle's caption; under uncaptioned puzzles, where to find it.
+            print::SheetGrid solution = grid;
+            if (o.caption == PrintCaption::None) solution.caption = index + ", page " + std::to_string(page);
+            solved.push_back(std::move(solution));
+        }
+        if (o.rating != PrintRating::None) grid.note = ratingNote(in.board, o.rating);
         for (auto& column : grid.digits)
             for (Int& digit : column) digit = 0;
         puzzles.push_back(std::move(grid));
@@ -140,10 +153,10 @@ int print(const PrintOptions& o, std::size_t maxIds) {
         print::releaseFontCaches();
     } else {
         print::PdfOptions pdf;
-        pdf.paper = o.letter ? print::kLetter : print::kA4;
+        pdf.paper = paper;
         pdf.perPage = o.perPage;
-        pdf.title = printable(o.title);
-        pdf.solutionsTitle = printable(o.title.empty() ? "Solutions" : o.title + ": solutions");
+        pdf.title = o.title;
+        pdf.solutionsTitle = o.title.empty() ? "Solutions" : o.title + ": solutions";
         std::string error;
         const bool rendered = print::renderPdf(puzzles, solved, pdf, bytes, error);
         print::releaseFontCaches();
@@ -161,7 +174,7 @@ int showSvg(const std::string& file, const std::string& svg, bool solution) {
     if (solution)
         for (int c = 0; c < kSize; ++c)
             for (int r = 0; r < kSize; ++r) grid.digits[c][r] = grid.board.cand[c][r][0];
-    grid.caption = printable(std::filesystem::path(file).filename().string());
+    grid.caption = std::filesystem::path(file).filename().string();
     const std::string bytes = print::renderSvg(grid);
     print::releaseFontCaches();
     return writeOutput(svg, bytes) ? 0 : 1;

@@ -39,26 +39,50 @@ GridBox fitGrid(double x, double y, double width, double height) {
     return g;
 }
 
+// The area the grids share: within the margin, and with bands (whose places it sets in page) below
+// the title and above the page number.
+struct Area {
+    double left, top, width, height;
+};
+
+Area gridArea(PageLayout& page, double margin, bool bands) {
+    double top = margin, bottom = page.paper.height - margin;
+    if (bands) {
+        page.titleSize = 16;
+        page.titleBaseline = margin + page.titleSize;
+        top += 2 * page.titleSize;
+        page.footerSize = 10;
+        page.footerBaseline = page.paper.height - margin;
+        bottom -= 2 * page.footerSize;
+    }
+    return {margin, top, page.paper.width - 2 * margin, bottom - top};
+}
+
+// The page's columns by rows of equal slots over the area, a grid fitted in each.
+void fillSlots(PageLayout& page, const Area& area) {
+    const double slotWidth = area.width / page.columns, slotHeight = area.height / page.rows;
+    for (int r = 0; r < page.rows; ++r)
+        for (int c = 0; c < page.columns; ++c)
+            page.grids.push_back(fitGrid(area.left + c * slotWidth, area.top + r * slotHeight, slotWidth, slotHeight));
+}
+
 }  // namespace
 
 PageLayout pageLayout(Paper paper, int perPage, double margin, bool bands) {
     PageLayout page;
     page.paper = paper;
     arrangement(perPage, page.columns, page.rows);
-    double top = margin, bottom = paper.height - margin;
-    if (bands) {
-        page.titleSize = 16;
-        page.titleBaseline = margin + page.titleSize;
-        top += 2 * page.titleSize;
-        page.footerSize = 10;
-        page.footerBaseline = paper.height - margin;
-        bottom -= 2 * page.footerSize;
-    }
-    const double slotWidth = (paper.width - 2 * margin) / page.columns;
-    const double slotHeight = (bottom - top) / page.rows;
-    for (int r = 0; r < page.rows; ++r)
-        for (int c = 0; c < page.columns; ++c)
-            page.grids.push_back(fitGrid(margin + c * slotWidth, top + r * slotHeight, slotWidth, slotHeight));
+    fillSlots(page, gridArea(page, margin, bands));
+    return page;
+}
+
+PageLayout solutionLayout(Paper paper, double margin) {
+    PageLayout page;
+    page.paper = paper;
+    const Area area = gridArea(page, margin, true);
+    page.columns = std::max(1, int(area.width / kSolutionSlotWidth));
+    page.rows = std::max(1, int(area.height / (kSolutionSlotWidth * kSolutionSlotRatio)));
+    fillSlots(page, area);
     return page;
 }
 

@@ -64,4 +64,13 @@ inline constexpr int kPerPageChoices[] = {1, 2, 4, 6};
 // page number below; without bands, the grids alone fill the paper within the margin.
 PageLayout pageLayout(Paper paper, int perPage, double margin = kMargin, bool bands = true);
 
+// The width of the place a solved grid takes at the least, and its height per point of width: the
+// solution pages hold as many columns and rows of these as fit in the bands' page (25 on A4 and on
+// letter), so a grid comes out with cells of about 4 mm.
+inline constexpr double kSolutionSlotWidth = 100;
+inline constexpr double kSolutionSlotRatio = 1.25;
+
+// A page of solved grids, with the same title band and page number as pageLayout's.
+PageLayout solutionLayout(Paper paper, double margin = kMargin);
+
 }  // namespace ineq::print

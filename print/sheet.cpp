@@ -20,9 +20,15 @@ class Canvas {
 public:
     virtual void frame(double x, double y, double width, double height, double lineWidth) = 0;
     virtual void polyline(const Point (&points)[3], double lineWidth) = 0;
-    // Text centred on x, its baseline at y, set smaller where it would be wider than width.
-    virtual void text(const std::string& utf8, double x, double y, double size, bool bold, double width) = 0;
+    // Text centred on x, its baseline at y, set smaller where it would be wider than width; any
+    // bytes, shown as pageText makes them.
+    void text(std::string_view bytes, double x, double y, double size, bool bold, double width) {
+        drawText(pageText(bytes), x, y, size, bold, width);
+    }
     virtual ~Canvas() = default;
+
+protected:
+    virtual void drawText(const std::string& utf8, double x, double y, double size, bool bold, double width) = 0;
 };
 
 // A sign in the gap: the point of the chevron faces the smaller digit's cell.
@@ -60,7 +66,8 @@ void drawGrid(Canvas& canvas, const GridBox& g, const SheetGrid& grid) {
                 if (sign != 0) drawSign(canvas, g, g.gapCentre(c, r, d == kAcross), d == kAcross, sign == kSmaller);
             }
         }
-    canvas.text(grid.caption, g.centreX(), g.captionBaseline, g.captionSize, false, g.side());
+    if (!grid.caption.empty())
+        canvas.text(grid.caption, g.centreX(), g.captionBaseline, g.captionSize, false, g.side());
     if (!grid.note.empty())
         canvas.text(grid.note, g.centreX(), g.captionBaseline + g.captionLeading, g.captionSize, false, g.side());
 }
@@ -114,7 +121,9 @@ public:
         cairo_set_line_width(cr_, lineWidth);
         cairo_stroke(cr_);
     }
-    void text(const std::string& utf8, double x, double y, double size, bool bold, double width) override {
+
+protected:
+    void drawText(const std::string& utf8, double x, double y, double size, bool bold, double width) override {
         cairo_move_to(cr_, x - fitText(cr_, utf8, size, bold, width).advance / 2, y);
         cairo_show_text(cr_, utf8.c_str());
     }
@@ -174,7 +183,9 @@ public:
         shapes.back() = '"';
         shapes += " stroke-width=\"" + number(lineWidth) + "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>\n";
     }
-    void text(const std::string& utf8, double x, double y, double size, bool bold, double width) override {
+
+protected:
+    void drawText(const std::string& utf8, double x, double y, double size, bool bold, double width) override {
         const double fitted = fitText(measure_.get(), utf8, size, bold, width).size;
         texts += "<text x=\"" + number(x) + "\" y=\"" + number(y) + "\" font-size=\"" + number(fitted) + "\"" +
                  (bold ? " font-weight=\"bold\"" : "") + ">" + xmlEscaped(utf8) + "</text>\n";
@@ -187,24 +198,64 @@ private:
 
 }  // namespace
 
+std::string pageText(std::string_view bytes) {
+    constexpr const char* kReplacement = "\xEF\xBF\xBD";
+    std::string text;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+        // The sequence's length, and the least code point of that length, which refuses overlong forms.
+        std::size_t length = 0;
+        unsigned cp = 0, least = 0;
+        if (lead < 0x80) length = 1, cp = lead;
+        else if ((lead & 0xE0) == 0xC0) length = 2, cp = lead & 0x1F, least = 0x80;
+        else if ((lead & 0xF0) == 0xE0) length = 3, cp = lead & 0x0F, least = 0x800;
+        else if ((lead & 0xF8) == 0xF0) length = 4, cp = lead & 0x07, least = 0x10000;
+        bool wellFormed = length != 0 && i + length <= bytes.size();
+        for (std::size_t k = 1; wellFormed && k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
+            wellFormed = (next & 0xC0) == 0x80;
+            cp = cp << 6 | (next & 0x3F);
+        }
+        wellFormed = wellFormed && cp >= least && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+        if (!wellFormed) {
+            // One stray byte; the next may begin a sequence.
+            text += kReplacement;
+            ++i;
+            continue;
+        }
+        const bool control = cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
+        const bool nonCharacter = (cp >= 0xFDD0 && cp <= 0xFDEF) || (cp & 0xFFFE) == 0xFFFE;
+        if (control || nonCharacter)
+            text += kReplacement;
+        else
+            text.append(bytes.substr(i, length));
+        i += length;
+    }
+    return text;
+}
+
 bool renderPdf(const std::vector<SheetGrid>& puzzles, const std::vector<SheetGrid>& solved,
                const PdfOptions& options, std::string& pdf, std::string& error) {
-    const PageLayout page = pageLayout(options.paper, options.perPage);
-    const std::size_t per = page.grids.size();
+    const PageLayout puzzlePage = pageLayout(options.paper, options.perPage);
+    const PageLayout solutionPage = solutionLayout(options.paper);
+    const std::size_t per = puzzlePage.grids.size(), solutionsPer = solutionPage.grids.size();
     const std::size_t puzzlePages = (puzzles.size() + per - 1) / per;
-    const std::size_t pages = puzzlePages + (solved.size() + per - 1) / per;
+    const std::size_t pages = puzzlePages + (solved.size() + solutionsPer - 1) / solutionsPer;
     pdf.clear();
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
         cairo_pdf_surface_create_for_stream(appendBytes, &pdf, options.paper.width, options.paper.height),
         cairo_surface_destroy);
-    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, options.title.c_str());
+    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, pageText(options.title).c_str());
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "ineq print");
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
     CairoCanvas canvas(cr.get());
     for (std::size_t p = 0; p < pages; ++p) {
-        const bool solutions = p >= puzzlePages;
-        drawPage(canvas, page, solutions ? options.solutionsTitle : options.title, pageNumber(p + 1, pages),
-                 solutions ? solved : puzzles, (solutions ? p - puzzlePages : p) * per);
+        if (p < puzzlePages)
+            drawPage(canvas, puzzlePage, options.title, pageNumber(p + 1, pages), puzzles, p * per);
+        else
+            drawPage(canvas, solutionPage, options.solutionsTitle, pageNumber(p + 1, pages), solved,
+                     (p - puzzlePages) * solutionsPer);
         cairo_show_page(cr.get());
     }
     cairo_status_t status = cairo_status(cr.get());

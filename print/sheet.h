@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/board.h"
@@ -14,9 +15,14 @@ namespace ineq::print {
 struct SheetGrid {
     Board board;             // the givens, in bold, and the signs
     Int digits[5][5]{};      // [column][row]: digits drawn in the regular face where no given is, 0 for none
-    std::string caption;     // the first line under the grid
+    std::string caption;     // the first line under the grid, "" for none
     std::string note;        // the second line, "" for none
 };
+
+// Text as a page can show it, in a PDF and as XML: every byte that is not part of well-formed UTF-8,
+// and every control character and noncharacter (U+FDD0..U+FDEF, U+xFFFE, U+xFFFF), becomes U+FFFD.
+// Every text drawn passes through it.
+std::string pageText(std::string_view bytes);
 
 struct PdfOptions {
     Paper paper = kA4;
@@ -25,8 +31,8 @@ struct PdfOptions {
     std::string solutionsTitle;  // on every page of solved grids
 };
 
-// The PDF of the puzzles, perPage a page, then the solved grids on pages of their own in the same
-// layout; each page has its title and "Page N of M". The digits and words are text in DejaVu Sans,
+// The PDF of the puzzles, perPage a page, then the solved grids, smaller and many a page
+// (solutionLayout); each page has its title and "Page N of M". The digits and words are text in DejaVu Sans,
 // embedded. False, with error set, when cairo fails.
 bool renderPdf(const std::vector<SheetGrid>& puzzles, const std::vector<SheetGrid>& solved,
                const PdfOptions& options, std::string& pdf, std::string& error);

@@ -16,9 +16,11 @@ struct Sheet {
 
 std::vector<Sheet> everySheet() {
     std::vector<Sheet> sheets;
-    for (auto [name, paper] : {std::pair{"a4", kA4}, std::pair{"letter", kLetter}})
+    for (auto [name, paper] : {std::pair{"a4", kA4}, std::pair{"letter", kLetter}}) {
         for (int per : kPerPageChoices)
             sheets.push_back({name, pageLayout(paper, per), kMargin});
+        sheets.push_back({name, solutionLayout(paper), kMargin});
+    }
     sheets.push_back({"svg", svgLayout(), kSvgMargin});
     return sheets;
 }
@@ -67,6 +69,11 @@ TEST(PageLayout, MorePuzzlesAPageMakeSmallerCells) {
             EXPECT_LT(cell, previous) << per << " a page";
             previous = cell;
         }
+        // The solutions: several times as many a page as the most puzzles, still with cells of 4 mm.
+        const PageLayout solutions = solutionLayout(paper);
+        EXPECT_GE(int(solutions.grids.size()), 4 * kPerPageChoices[std::size(kPerPageChoices) - 1]);
+        EXPECT_LT(solutions.grids[0].cell, previous);
+        EXPECT_GT(solutions.grids[0].cell, 4 / 25.4 * 72 * 0.95);
     }
 }
 

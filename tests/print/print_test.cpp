@@ -50,9 +50,9 @@ int pageCount(const std::string& pdf) {
     return at == std::string::npos ? -1 : std::stoi(info.out.substr(at + 6));
 }
 
-TEST(PrintCommand, PagesHoldPerPagePuzzlesThenAsManyOfSolutions) {
+TEST(PrintCommand, PagesHoldPerPagePuzzlesThenManyMoreSolutions) {
     ScratchDir dir;
-    writeIds(dir, 13);
+    const std::size_t solutionsPer = print::solutionLayout(print::kA4).grids.size();
     for (std::size_t n = 1; n <= 13; ++n) {
         writeIds(dir, n);
         for (int per : print::kPerPageChoices)
@@ -62,9 +62,19 @@ TEST(PrintCommand, PagesHoldPerPagePuzzlesThenAsManyOfSolutions) {
                 const CliResult r = runIneq("print -o out.pdf --per-page " + std::to_string(per) +
                                             (solutions ? " --solutions" : "") + " - <ids.txt");
                 ASSERT_EQ(r.status, 0) << r.err;
-                const int sheets = int((n + per - 1) / per);
-                EXPECT_EQ(pageCount("out.pdf"), solutions ? 2 * sheets : sheets);
+                const int sheets = int((n + per - 1) / per), solutionSheets = int((n + solutionsPer - 1) / solutionsPer);
+                EXPECT_EQ(pageCount("out.pdf"), solutions ? sheets + solutionSheets : sheets);
             }
+    }
+    // Fifty puzzles, 4 a page: 13 pages of puzzles and two of solutions, on either paper.
+    const CliResult fifty = runIneq("generate -n 50 --format ids --seed 5");
+    ASSERT_EQ(fifty.status, 0) << fifty.err;
+    dir.write("fifty.txt", fifty.out);
+    for (const char* paper : {"a4", "letter"}) {
+        SCOPED_TRACE(paper);
+        const CliResult r = runIneq(std::string("print -o fifty.pdf --solutions --paper ") + paper + " - <fifty.txt");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(pageCount("fifty.pdf"), 15);
     }
 }
 
@@ -101,7 +111,7 @@ TEST(PrintCommand, TextHoldsEachPuzzlesGivensThenEachSolutionInOrder) {
     const CliResult r = runIneq("print -o out.pdf --per-page 4 --solutions --title Weekly - <ids.txt");
     ASSERT_EQ(r.status, 0) << r.err;
     const auto pages = pageWords("out.pdf");
-    ASSERT_EQ(pages.size(), 4u);
+    ASSERT_EQ(pages.size(), 3u);  // two pages of puzzles, then all seven solutions on one
     std::string givens, solved, expectedGivens, expectedSolved;
     for (std::size_t p = 0; p < pages.size(); ++p) {
         SCOPED_TRACE("page " + std::to_string(p + 1));
@@ -113,8 +123,8 @@ TEST(PrintCommand, TextHoldsEachPuzzlesGivensThenEachSolutionInOrder) {
         for (const std::string& w : pages[p])
             if (w[0] == '#') captions.push_back(w);
         std::vector<std::string> expected;
-        const std::size_t first = (p % 2) * 4 + 1;
-        for (std::size_t i = first; i <= std::min(n, first + 3); ++i) expected.push_back('#' + std::to_string(i));
+        const std::size_t first = p == 1 ? 5 : 1, last = p == 0 ? 4 : n;
+        for (std::size_t i = first; i <= last; ++i) expected.push_back('#' + std::to_string(i));
         EXPECT_EQ(captions, expected);
     }
     EXPECT_EQ(pages[2][1], "solutions");
@@ -129,7 +139,7 @@ TEST(PrintCommand, TextHoldsEachPuzzlesGivensThenEachSolutionInOrder) {
     // Without a title the puzzle pages have none, and the solution pages still say what they are.
     ASSERT_EQ(runIneq("print -o bare.pdf --per-page 6 --solutions --title '' - <ids.txt").status, 0);
     const auto bare = pageWords("bare.pdf");
-    ASSERT_EQ(bare.size(), 4u);
+    ASSERT_EQ(bare.size(), 3u);
     EXPECT_EQ(bare[0][0].size(), 1u);
     EXPECT_EQ(bare[2][0], "Solutions");
 }
@@ -153,20 +163,138 @@ TEST(PrintCommand, EmbedsDejaVuSansInBothFaces) {
     }
 }
 
-TEST(PrintCommand, CaptionsNameTheFilesAndWithRatingTheTechniques) {
+// The SVG is well-formed XML, and its text elements are the digits row by row, then the caption.
+void expectSvgText(const std::string& svg, const std::vector<std::string>& texts) {
+    const CliResult lint = runTool({"xmllint", "--noout", svg});
+    EXPECT_EQ(lint.status, 0) << lint.err;
+    const std::string body = slurp(svg);
+    std::vector<std::string> got;
+    for (std::size_t at = body.find("<text"); at != std::string::npos; at = body.find("<text", at + 1)) {
+        const std::size_t open = body.find('>', at) + 1;
+        got.push_back(body.substr(open, body.find("</text>", open) - open));
+    }
+    EXPECT_EQ(got, texts);
+}
+
+// The digits a grid shows row by row: the givens, and with a solution every cell.
+std::vector<std::string> gridTexts(const Board& b, const Solution* solution) {
+    std::vector<std::string> texts;
+    for (int r = 0; r < kSize; ++r)
+        for (int c = 0; c < kSize; ++c) {
+            const int digit = b.givens[c][r] != 0 ? b.givens[c][r] : solution ? solution->digit[c][r] : 0;
+            if (digit != 0) texts.push_back(std::string(1, char('0' + digit)));
+        }
+    return texts;
+}
+
+// The lines of pdftotext's text, page by page.
+std::vector<std::vector<std::string>> pageLines(const std::string& pdf) {
+    const CliResult text = runTool({"pdftotext", "-raw", pdf, "-"});
+    EXPECT_EQ(text.status, 0) << text.err;
+    std::vector<std::vector<std::string>> pages(1);
+    for (std::string line : lines(text.out)) {
+        if (const std::size_t feed = line.find('\f'); feed != std::string::npos) {
+            pages.emplace_back();
+            line.erase(feed, 1);
+        }
+        if (!line.empty()) pages.back().push_back(line);
+    }
+    if (pages.back().empty()) pages.pop_back();
+    return pages;
+}
+
+// The lines of each page that are captions: a file's name, or a number.
+std::vector<std::vector<std::string>> captionLines(const std::string& pdf) {
+    std::vector<std::vector<std::string>> captions;
+    for (const auto& page : pageLines(pdf)) {
+        captions.emplace_back();
+        for (const std::string& line : page)
+            if (line.find(".txt") != std::string::npos || line[0] == '#') captions.back().push_back(line);
+    }
+    return captions;
+}
+
+TEST(PrintCommand, CaptionsAreTheFilesNamesTheSheetsNumbersOrNoneAndSolutionsMatchTheirPuzzles) {
     ScratchDir dir;
     fs::copy_file(INEQ_SOURCE_DIR "/puzzles/pairs.txt", "pairs.txt");
     fs::copy_file(INEQ_SOURCE_DIR "/puzzles/easy1.txt", "easy1.txt");
-    const CliResult r = runIneq("print -o out.pdf --rating pairs.txt easy1.txt");
+    dir.write("none.txt", puzzle("11000\r\n00000\r\n00000\r\n00000\r\n00000\r\n"));
+    writeIds(dir, 2);
+    using Pages = std::vector<std::vector<std::string>>;
+    struct Case {
+        const char* mode;
+        Pages captions;  // two pages of puzzles, two a page, then the solutions
+    };
+    // none.txt has no solution and is left out: the sheet's numbers run on without it.
+    const Case cases[] = {
+        {"file", {{"pairs.txt", "easy1.txt"}, {"#1", "#2"}, {"pairs.txt", "easy1.txt", "#1", "#2"}}},
+        {"index", {{"#1", "#2"}, {"#3", "#4"}, {"#1", "#2", "#3", "#4"}}},
+        {"none", {{}, {}, {"#1, page 1", "#2, page 1", "#3, page 2", "#4, page 2"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const CliResult r = runIneq(std::string("print -o out.pdf --per-page 2 --solutions --caption ") + c.mode +
+                                    " pairs.txt none.txt easy1.txt - <ids.txt");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(captionLines("out.pdf"), c.captions);
+    }
+    // The SVG's one grid: digits, then its caption, if any.
+    Board board;
+    readPuzzle("pairs.txt", board);
+    std::vector<std::string> texts = gridTexts(board, nullptr);
+    ASSERT_EQ(runIneq("print -o none.svg --caption none pairs.txt").status, 0);
+    expectSvgText("none.svg", texts);
+    texts.push_back("#1");
+    ASSERT_EQ(runIneq("print -o index.svg --caption index pairs.txt").status, 0);
+    expectSvgText("index.svg", texts);
+    EXPECT_NE(runIneq("print -o out.pdf --caption name pairs.txt").status, 0);
+}
+
+TEST(PrintCommand, RatingNamesTheLevelAsGenerateDoesOrWithTechniquesTheCodes) {
+    ScratchDir dir;
+    // One puzzle of each level, as ineq generate --level makes it.
+    const std::vector<std::string> levels = {"trivial", "easy", "tricky", "hard", "extreme"};
+    std::string ids;
+    for (const std::string& level : levels) {
+        const CliResult made = runIneq("generate -n 1 --format ids --seed 3 --level " + level);
+        ASSERT_EQ(made.status, 0) << made.err;
+        ids += made.out;
+    }
+    dir.write("levels.txt", ids);
+    const CliResult r = runIneq("print -o out.pdf --per-page 6 --solutions --rating - <levels.txt");
     ASSERT_EQ(r.status, 0) << r.err;
-    const CliResult text = runTool({"pdftotext", "-raw", "out.pdf", "-"});
-    const std::string& t = text.out;
-    const std::size_t pairs = t.find("pairs.txt\nneeds: np\n"), easy = t.find("easy1.txt\nneeds: no technique\n");
-    EXPECT_NE(pairs, std::string::npos) << t;
-    EXPECT_NE(easy, std::string::npos) << t;
-    EXPECT_LT(pairs, easy);
-    ASSERT_EQ(runIneq("print -o plain.pdf pairs.txt").status, 0);
-    EXPECT_EQ(runTool({"pdftotext", "-raw", "plain.pdf", "-"}).out.find("needs"), std::string::npos);
+    const auto pages = pageLines("out.pdf");
+    ASSERT_EQ(pages.size(), 2u);
+    std::vector<std::string> expected, got;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        expected.push_back('#' + std::to_string(i + 1));
+        expected.push_back(levels[i]);
+    }
+    for (const std::string& line : pages[0])
+        if (line[0] == '#' || std::find(levels.begin(), levels.end(), line) != levels.end()) got.push_back(line);
+    EXPECT_EQ(got, expected);
+    // The solutions carry the captions alone.
+    for (const std::string& line : pages[1])
+        EXPECT_EQ(std::find(levels.begin(), levels.end(), line), levels.end()) << line;
+
+    // The codes, as ineq rate names them; none without --rating.
+    fs::copy_file(INEQ_SOURCE_DIR "/puzzles/pairs.txt", "pairs.txt");
+    fs::copy_file(INEQ_SOURCE_DIR "/puzzles/colours.txt", "colours.txt");
+    fs::copy_file(INEQ_SOURCE_DIR "/puzzles/easy1.txt", "easy1.txt");
+    ASSERT_EQ(runIneq("print -o codes.pdf --rating=techniques pairs.txt colours.txt easy1.txt").status, 0);
+    const auto codes = pageLines("codes.pdf");
+    ASSERT_EQ(codes.size(), 1u);
+    got.clear();
+    for (const std::string& line : codes[0])
+        if (line.find(".txt") != std::string::npos || line.rfind("needs: ", 0) == 0) got.push_back(line);
+    EXPECT_EQ(got, (std::vector<std::string>{"pairs.txt", "needs: np", "colours.txt", "needs: cc hp ii mc ac",
+                                             "easy1.txt", "needs: no technique"}));
+    ASSERT_EQ(runIneq("print -o plain.pdf pairs.txt colours.txt").status, 0);
+    const auto plain = pageLines("plain.pdf");
+    ASSERT_EQ(plain.size(), 1u);
+    for (const std::string& line : plain[0])
+        EXPECT_TRUE(line.rfind("needs", 0) != 0 && line != "easy" && line != "extreme") << line;
+    EXPECT_NE(runIneq("print -o out.pdf --rating=codes pairs.txt").status, 0);
 }
 
 // Pixels of a page rendered by pdftoppm, looked up by a point of the layout.
@@ -198,16 +326,18 @@ struct Page {
     int ink(print::Point p, double h) const { return inkIn({p.x - h, p.y - h}, {p.x + h, p.y + h}); }
 };
 
-Page renderFirstPage(const std::string& pdf, int dpi) {
-    const CliResult r = runTool({"pdftoppm", "-r", std::to_string(dpi), "-gray", "-png", "-f", "1", "-l", "1",
+Page renderPage(const std::string& pdf, int dpi, int number = 1) {
+    const std::string n = std::to_string(number);
+    const CliResult r = runTool({"pdftoppm", "-r", std::to_string(dpi), "-gray", "-png", "-f", n, "-l", n,
                                  "-singlefile", pdf, "page"});
     EXPECT_EQ(r.status, 0) << r.err;
     return {readPng(slurp("page.png"), "page.png"), dpi / 72.0};
 }
 
 // Checks one grid against its puzzle: the frame, every cell (inked where a given is, blank
-// elsewhere), and every gap (empty, or a sign whose point faces the smaller digit of the solution).
-void expectGrid(const Page& page, const print::GridBox& g, const Board& puzzle) {
+// elsewhere; every cell inked when solved), and every gap (empty, or a sign whose point faces the
+// smaller digit of the solution).
+void expectGrid(const Page& page, const print::GridBox& g, const Board& puzzle, bool solved = false) {
     Solution solution;
     ASSERT_EQ(countSolutions(puzzle, 2, &solution), 1);
     const double mid = g.side() / 2, edge = g.frameWidth / 2;
@@ -219,7 +349,7 @@ void expectGrid(const Page& page, const print::GridBox& g, const Board& puzzle) 
         for (int c = 0; c < kSize; ++c) {
             SCOPED_TRACE(cellName(c, r));
             const int inked = page.ink(g.cellCentre(c, r), 0.4 * g.cell);
-            if (puzzle.givens[c][r] != 0)
+            if (solved || puzzle.givens[c][r] != 0)
                 EXPECT_GT(inked, 10);
             else
                 EXPECT_EQ(inked, 0);
@@ -264,15 +394,23 @@ TEST(PrintCommand, FramesCellsGivensAndSignsAreWhereTheLayoutPutsThem) {
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.paper) + ", " + std::to_string(c.perPage) + " a page");
-        const CliResult r = runIneq(std::string("print -o out.pdf --paper ") + c.paper + " --per-page " +
+        const CliResult r = runIneq(std::string("print -o out.pdf --solutions --paper ") + c.paper + " --per-page " +
                                     std::to_string(c.perPage) + args);
         ASSERT_EQ(r.status, 0) << r.err;
-        const Page page = renderFirstPage("out.pdf", 150);
+        const Page page = renderPage("out.pdf", 150);
         ASSERT_EQ(page.png.width, unsigned(std::ceil(c.size.width * page.scale)));
         const print::PageLayout layout = print::pageLayout(c.size, c.perPage);
         for (std::size_t i = 0; i < layout.grids.size(); ++i) {
             SCOPED_TRACE(files[i]);
             expectGrid(page, layout.grids[i], boards[i]);
+        }
+        // The solved grids, all on the page after the puzzles', in the solution pages' layout; their
+        // gaps are narrow enough to want a finer rendering.
+        const Page solutions = renderPage("out.pdf", 300, (6 + c.perPage - 1) / c.perPage + 1);
+        const print::PageLayout solved = print::solutionLayout(c.size);
+        for (std::size_t i = 0; i < boards.size(); ++i) {
+            SCOPED_TRACE(std::string("solved ") + files[i]);
+            expectGrid(solutions, solved.grids[i], boards[i], true);
         }
     }
 }
@@ -284,7 +422,7 @@ TEST(PrintCommand, CaptionsStayWithinTheirGridsWidth) {
     for (const std::string& f : {longName, std::string("pairs.txt")})
         fs::copy_file(INEQ_SOURCE_DIR "/puzzles/pairs.txt", f);
     ASSERT_EQ(runIneq("print -o out.pdf --per-page 6 " + longName + " pairs.txt").status, 0);
-    const Page page = renderFirstPage("out.pdf", 100);
+    const Page page = renderPage("out.pdf", 100);
     const print::PageLayout layout = print::pageLayout(print::kA4, 6);
     const print::GridBox &left = layout.grids[0], &right = layout.grids[1];
     const double below = left.top + left.side(), bottom = left.captionBaseline + left.captionLeading;
@@ -433,30 +571,6 @@ TEST(PrintCommand, TheReadmePictureIsTheCommandsFirstPage) {
     EXPECT_LT(differ, std::size_t(made.width) * made.height / 500);
 }
 
-// The SVG is well-formed XML, and its text elements are the digits row by row, then the caption.
-void expectSvgText(const std::string& svg, const std::vector<std::string>& texts) {
-    const CliResult lint = runTool({"xmllint", "--noout", svg});
-    EXPECT_EQ(lint.status, 0) << lint.err;
-    const std::string body = slurp(svg);
-    std::vector<std::string> got;
-    for (std::size_t at = body.find("<text"); at != std::string::npos; at = body.find("<text", at + 1)) {
-        const std::size_t open = body.find('>', at) + 1;
-        got.push_back(body.substr(open, body.find("</text>", open) - open));
-    }
-    EXPECT_EQ(got, texts);
-}
-
-// The digits a grid shows row by row: the givens, and with a solution every cell.
-std::vector<std::string> gridTexts(const Board& b, const Solution* solution) {
-    std::vector<std::string> texts;
-    for (int r = 0; r < kSize; ++r)
-        for (int c = 0; c < kSize; ++c) {
-            const int digit = b.givens[c][r] != 0 ? b.givens[c][r] : solution ? solution->digit[c][r] : 0;
-            if (digit != 0) texts.push_back(std::string(1, char('0' + digit)));
-        }
-    return texts;
-}
-
 TEST(PrintSvg, PrintAndShowDrawOnePuzzleAsXmlWithTextElements) {
     ScratchDir dir;
     fs::copy_file(INEQ_SOURCE_DIR "/puzzles/pairs.txt", "a&b <1>.txt");
@@ -484,6 +598,89 @@ TEST(PrintSvg, PrintAndShowDrawOnePuzzleAsXmlWithTextElements) {
     const CliResult piped = runIneq("show 'a&b <1>.txt' --svg -");
     ASSERT_EQ(piped.status, 0) << piped.err;
     EXPECT_EQ(piped.out, slurp("show.svg"));
+}
+
+// pdftotext's text without the marks it sets around a right-to-left run (U+202A..U+202E).
+std::string withoutDirectionMarks(std::string text) {
+    for (std::size_t at; (at = text.find("\xE2\x80")) != std::string::npos &&
+                         at + 2 < text.size();) {
+        const unsigned char third = static_cast<unsigned char>(text[at + 2]);
+        if (third < 0xAA || third > 0xAE) break;
+        text.erase(at, 3);
+    }
+    return text;
+}
+
+// A title or a file name with bytes that are not UTF-8, control characters or noncharacters still
+// makes its page: each such byte or character is drawn as U+FFFD, and the SVG stays valid XML.
+TEST(PrintText, BadBytesControlsAndNoncharactersBecomeReplacementCharacters) {
+    const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+    struct Case {
+        const char* what;
+        std::string bytes, shown;
+    };
+    const Case cases[] = {
+        {"U+FFFF", "\xEF\xBF\xBF", r},
+        {"U+FFFE", "\xEF\xBF\xBE", r},
+        {"U+FDD0", "\xEF\xB7\x90", r},
+        {"U+FDEF", "\xEF\xB7\xAF", r},
+        {"U+1FFFE", "\xF0\x9F\xBF\xBE", r},
+        {"U+10FFFF", "\xF4\x8F\xBF\xBF", r},
+        {"a Latin-1 byte", "\xE9", r},
+        {"a surrogate", "\xED\xA0\x80", r + r + r},
+        {"an overlong slash", "\xC0\xAF", r + r},
+        {"beyond U+10FFFF", "\xF5\x80\x80\x80", r + r + r + r},
+        {"a cut sequence", "\xE2\x82", r + r},
+        {"U+0001", "\x01", r},
+        {"escape", "\x1B", r},
+        {"tab", "\t", r},
+        {"delete", "\x7F", r},
+        {"U+0085", "\xC2\x85", r},
+        // Their neighbours are shown as they are.
+        {"U+FDCF", "\xEF\xB7\x8F", "\xEF\xB7\x8F"},
+        {"U+FDF0", "\xEF\xB7\xB0", "\xEF\xB7\xB0"},
+        {"U+FFFD", r, r},
+        {"U+FFFC", "\xEF\xBF\xBC", "\xEF\xBF\xBC"},
+        {"U+00A1", "\xC2\xA1", "\xC2\xA1"},
+        {"U+10000", "\xF0\x90\x80\x80", "\xF0\x90\x80\x80"},
+    };
+    ScratchDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string title = "a" + c.bytes + "b", file = "c" + c.bytes + "d.txt";
+        const std::string shownTitle = "a" + c.shown + "b", shownFile = "c" + c.shown + "d.txt";
+        fs::copy_file(INEQ_SOURCE_DIR "/puzzles/pairs.txt", file, fs::copy_options::overwrite_existing);
+        const CliResult pdf = runTool({INEQ_CLI, "print", "-o", "out.pdf", "--solutions", "--title", title, file});
+        ASSERT_EQ(pdf.status, 0) << pdf.err;
+        const CliResult info = runTool({"pdfinfo", "out.pdf"});
+        EXPECT_EQ(info.status, 0) << info.err;
+        const std::size_t at = info.out.find_first_not_of(' ', info.out.find("Title:") + 6);
+        EXPECT_EQ(info.out.substr(at, info.out.find('\n', at) - at), shownTitle) << info.out;
+        // The title over the puzzles and over the solutions, the name under each grid.
+        const auto pages = pageLines("out.pdf");
+        ASSERT_EQ(pages.size(), 2u);
+        for (const auto& page : pages) {
+            std::vector<std::string> text;
+            for (const std::string& line : page) text.push_back(withoutDirectionMarks(line));
+            EXPECT_EQ(text.front(), page == pages[0] ? shownTitle : shownTitle + ": solutions");
+            EXPECT_NE(std::find(text.begin(), text.end(), shownFile), text.end());
+        }
+        // The SVG of print and of show: valid XML with the name under the grid.
+        ASSERT_EQ(runTool({INEQ_CLI, "print", "-o", "print.svg", file}).status, 0);
+        ASSERT_EQ(runTool({INEQ_CLI, "show", file, "--svg", "show.svg"}).status, 0);
+        for (const char* svg : {"print.svg", "show.svg"}) {
+            const CliResult lint = runTool({"xmllint", "--noout", svg});
+            EXPECT_EQ(lint.status, 0) << svg << ": " << lint.err;
+            EXPECT_NE(slurp(svg).find(">" + shownFile + "</text>"), std::string::npos) << svg;
+        }
+        fs::remove(file);
+    }
+    // XML's own characters in a name are written as entities.
+    const std::string quoted = "q\"'&<>.txt";
+    fs::copy_file(INEQ_SOURCE_DIR "/puzzles/pairs.txt", quoted);
+    ASSERT_EQ(runTool({INEQ_CLI, "show", quoted, "--svg", "show.svg"}).status, 0);
+    EXPECT_EQ(runTool({"xmllint", "--noout", "show.svg"}).status, 0);
+    EXPECT_NE(slurp("show.svg").find(">q&quot;&apos;&amp;&lt;&gt;.txt</text>"), std::string::npos);
 }
 
 TEST(PrintSvg, ShowTakesExactlyOneOfPngAndSvg) {
