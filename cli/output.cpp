@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "engine/techniques.h"
+#include "model/utf8.h"
 
 namespace ineq::cli {
 
@@ -42,33 +43,9 @@ void flushOutput() {
 }
 
 bool validUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const unsigned char b = static_cast<unsigned char>(text[i]);
-        int more;
-        unsigned min;  // the least code point with this length, to refuse overlong forms
-        unsigned cp;
-        if (b < 0x80) {
-            ++i;
-            continue;
-        } else if ((b & 0xE0) == 0xC0) {
-            more = 1, min = 0x80, cp = b & 0x1F;
-        } else if ((b & 0xF0) == 0xE0) {
-            more = 2, min = 0x800, cp = b & 0x0F;
-        } else if ((b & 0xF8) == 0xF0) {
-            more = 3, min = 0x10000, cp = b & 0x07;
-        } else {
-            return false;
-        }
-        if (text.size() - i <= std::size_t(more)) return false;
-        for (int k = 1; k <= more; ++k) {
-            const unsigned char c = static_cast<unsigned char>(text[i + std::size_t(k)]);
-            if ((c & 0xC0) != 0x80) return false;
-            cp = cp << 6 | (c & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += std::size_t(more) + 1;
-    }
+    unsigned cp = 0;
+    for (std::size_t i = 0, length; i < text.size(); i += length)
+        if ((length = utf8Sequence(text, i, cp)) == 0) return false;
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "model/utf8.h"
+
 namespace ineq::print {
 
 namespace {
@@ -203,22 +205,9 @@ std::string pageText(std::string_view bytes) {
     std::string text;
     std::size_t i = 0;
     while (i < bytes.size()) {
-        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
-        // The sequence's length, and the least code point of that length, which refuses overlong forms.
-        std::size_t length = 0;
-        unsigned cp = 0, least = 0;
-        if (lead < 0x80) length = 1, cp = lead;
-        else if ((lead & 0xE0) == 0xC0) length = 2, cp = lead & 0x1F, least = 0x80;
-        else if ((lead & 0xF0) == 0xE0) length = 3, cp = lead & 0x0F, least = 0x800;
-        else if ((lead & 0xF8) == 0xF0) length = 4, cp = lead & 0x07, least = 0x10000;
-        bool wellFormed = length != 0 && i + length <= bytes.size();
-        for (std::size_t k = 1; wellFormed && k < length; ++k) {
-            const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
-            wellFormed = (next & 0xC0) == 0x80;
-            cp = cp << 6 | (next & 0x3F);
-        }
-        wellFormed = wellFormed && cp >= least && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-        if (!wellFormed) {
+        unsigned cp = 0;
+        const std::size_t length = utf8Sequence(bytes, i, cp);
+        if (length == 0) {
             // One stray byte; the next may begin a sequence.
             text += kReplacement;
             ++i;
