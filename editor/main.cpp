@@ -17,7 +17,5 @@ int main(int argc, char** argv) {
         "1 and 2 set a sign, 0 removes it; " + keys + "switch a technique, a all of them,\n"
         "# the forcing extension; e the end, after asking whether to save. F11 full screen.\n",
         true};
-    return ineq::desktop::runInWindow(editor, argc, argv, [](ineq::Screen& screen, const ineq::Board* puzzle) {
-        return ineq::runEditor(screen, puzzle);
-    });
+    return ineq::desktop::runInWindow(editor, argc, argv, ineq::runEditor);
 }

@@ -16,7 +16,5 @@ int main(int argc, char** argv) {
         "Keys: " + keys + "switch a technique on or off, a all of them; h the other view;\n"
         "space one step; e one last step and the end. F11 full screen.\n",
         true};
-    return ineq::desktop::runInWindow(solver, argc, argv, [](ineq::Screen& screen, const ineq::Board* puzzle) {
-        return ineq::runSolver(screen, puzzle);
-    });
+    return ineq::desktop::runInWindow(solver, argc, argv, ineq::runSolver);
 }
