@@ -123,9 +123,10 @@ protected:
         launch.argv = {binary.string()};
         launch.argv.insert(launch.argv.end(), args.begin(), args.end());
         launch.cwd = dir;
-        // No sound card, no input method and no other display server may get in the way.
+        // No sound card, no input method and no other display server may get in the way; the video
+        // driver is left for the program to choose, as it is for a user.
         launch.env = {"DISPLAY=" + x_->name(), realAudio ? "SDL_AUDIODRIVER" : "SDL_AUDIODRIVER=dummy",
-                      "SDL_VIDEODRIVER=x11", "XMODIFIERS", "WAYLAND_DISPLAY"};
+                      "SDL_VIDEODRIVER", "XMODIFIERS", "WAYLAND_DISPLAY"};
         if (kSanitized) {
             // Memory errors still end the program, but at exit LeakSanitizer reports what the system's
             // libraries (D-Bus, the GL driver) keep for good; the scripted tests check our own leaks.
