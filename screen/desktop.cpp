@@ -1,7 +1,9 @@
 #include "screen/desktop.h"
 
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "model/game_id.h"
 #include "model/puzzle_file.h"
@@ -10,6 +12,14 @@
 namespace ineq::desktop {
 
 namespace {
+
+// What a command line asks for.
+struct CommandLine {
+    enum class Action { Run, Help, Usage, Unreadable };
+    Action action = Action::Run;
+    std::optional<Board> puzzle;  // the puzzle given, for Run
+    std::string error;            // what is wrong, for Usage and Unreadable
+};
 
 CommandLine usageError(std::string why) {
     CommandLine c;
@@ -21,25 +31,24 @@ CommandLine usageError(std::string why) {
 // The puzzle an argument names: a file, or a game ID where nothing on disk has that name.
 CommandLine puzzleFrom(const std::string& arg) {
     CommandLine c;
-    Board board;
     try {
         const std::size_t first = arg.find_first_not_of(" \t\r\n");
         const std::string trimmed =
             first == std::string::npos ? "" : arg.substr(first, arg.find_last_not_of(" \t\r\n") - first + 1);
+        Board board;
         if (entryKind(arg).empty() && trimmed.find(':') != std::string::npos)
             parseGameId(trimmed, board);
         else
             readPuzzle(arg, board);
-    } catch (const std::exception& e) {
-        c.action = CommandLine::Action::Unreadable;
+        c.puzzle = board;
+    } catch (const PuzzleFileError& e) {
         c.error = e.what();
-        return c;
+    } catch (const GameIdError& e) {
+        c.error = e.what();
     }
-    c.puzzle = board;
+    if (!c.puzzle) c.action = CommandLine::Action::Unreadable;
     return c;
 }
-
-}  // namespace
 
 CommandLine readCommandLine(const Program& p, const std::vector<std::string>& args) {
     std::vector<std::string> operands;
@@ -66,6 +75,8 @@ CommandLine readCommandLine(const Program& p, const std::vector<std::string>& ar
 std::string usageLine(const Program& p, const std::string& name) {
     return "usage: " + name + (p.takesPuzzle ? " [FILE | GAME-ID]" : "");
 }
+
+}  // namespace
 
 int runInWindow(const Program& p, int argc, char** argv, const std::function<int(Screen&, const Board*)>& program) {
     std::string name = argc > 0 && argv[0] && *argv[0] ? argv[0] : p.title;
