@@ -17,6 +17,8 @@ void showBadFileName(Screen& s, bool beep);
 
 // "do you want to save this?" at the top, until y and a name save the board or the answer is n; after
 // a bad name or a failed write, its message (with a beep when beep) and redraw, then the question again.
+// A name already taken is replaced only after "NAME exists. replace it?" is answered y; n redraws and
+// goes back to the name dialogue.
 void saveQuestion(Screen& s, const Board& b, bool beep, const std::function<void()>& redraw);
 
 // Runs a program's flow inside its failure trap: a missing file, a file that is not a puzzle and a

@@ -5,9 +5,11 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "screen/palette.h"
@@ -106,12 +108,32 @@ bool platformDoesFullscreen(SDL_Window* window) {
     return true;
 }
 
+// Starts SDL's video on a display: the driver SDL_VIDEODRIVER names, else X11 where DISPLAY is set,
+// else Wayland where WAYLAND_DISPLAY is. Left to itself SDL falls back to a driver that shows
+// nothing, and the program would wait for keys that can never come.
+void startVideo() {
+    if (const char* asked = std::getenv("SDL_VIDEODRIVER"); asked && *asked) {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0)
+            throw std::runtime_error(std::string("no display (SDL_VIDEODRIVER=") + asked + ": " + SDL_GetError() + ")");
+        return;
+    }
+    std::string tried;
+    for (const auto& [variable, driver] : {std::pair{"DISPLAY", "x11"}, std::pair{"WAYLAND_DISPLAY", "wayland"}}) {
+        const char* value = std::getenv(variable);
+        if (!value || !*value) continue;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) return;
+        tried += std::string(tried.empty() ? "cannot open " : " nor ") + variable + "=" + value;
+    }
+    throw std::runtime_error("no display (" + (tried.empty() ? std::string("DISPLAY is not set") : tried) + ")");
+}
+
 }  // namespace
 
 SdlBackend::SdlBackend(const char* title, int scale) : argb_(std::size_t(kScreenWidth) * kScreenHeight, 0xFF000000u) {
     // A closed window is reported as such and not also as a quit, which SDL keeps for signals.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw sdlFailure("cannot start SDL video");
+    startVideo();
     // Only whole-number scale factors are used, so nearest-neighbour keeps every pixel sharp.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     scale = std::max(scale, 1);

@@ -17,7 +17,8 @@ namespace ineq {
 
 class SdlBackend final : public Backend {
 public:
-    // Opens a resizable window of the frame times scale; throws std::runtime_error if SDL video cannot start.
+    // Opens a resizable window of the frame times scale; throws std::runtime_error "no display (...)"
+    // when there is no display to open it on, and another when the window cannot be made.
     explicit SdlBackend(const char* title, int scale = 3);
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;

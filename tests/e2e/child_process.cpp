@@ -67,6 +67,14 @@ ChildProcess::ChildProcess(const Spawn& launch) {
     const int logFd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const int nullFd = open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (logFd < 0 || nullFd < 0) throw std::runtime_error("cannot open " + log + ": " + std::strerror(errno));
+    const std::string errorLog = launch.errorLog.string();
+    const int errorFd = errorLog.empty() ? logFd : open(errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (errorFd < 0) {
+        const int error = errno;
+        close(logFd);
+        close(nullFd);
+        throw std::runtime_error("cannot open " + errorLog + ": " + std::strerror(error));
+    }
     const pid_t parent = getpid();
 
     pid_ = fork();
@@ -77,7 +85,7 @@ ChildProcess::ChildProcess(const Spawn& launch) {
         if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
         dup2(nullFd, 0);
         dup2(logFd, 1);
-        dup2(logFd, 2);
+        dup2(errorFd, 2);
         if (launch.passFd >= 0) {
             if (launch.passFd == 3) {
                 fcntl(3, F_SETFD, 0);
@@ -88,6 +96,7 @@ ChildProcess::ChildProcess(const Spawn& launch) {
         execvpe(argv[0], argv.data(), envp.data());
         _exit(127);
     }
+    if (errorFd != logFd) close(errorFd);
     close(logFd);
     close(nullFd);
     if (pid_ < 0) throw std::runtime_error(std::string("cannot fork: ") + std::strerror(errno));

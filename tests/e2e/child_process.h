@@ -18,6 +18,7 @@ struct Spawn {
     std::filesystem::path cwd;         // empty: the test's own
     std::vector<std::string> env;      // "NAME=value" sets, a bare "NAME" removes; the rest is inherited
     std::filesystem::path log;         // stdout and stderr go here; empty: /dev/null
+    std::filesystem::path errorLog;    // when set, stderr goes here instead
     int passFd = -1;                   // when set, the child gets this descriptor as fd 3
     int deathSignal = SIGKILL;         // what the child receives if the test process dies first
 };

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "editor/editor_app.h"
+#include "model/game_id.h"
 #include "screen/scripted_backend.h"
 #include "screen/screen.h"
 #include "solver/solver_app.h"
@@ -114,15 +115,18 @@ protected:
         x_.reset();
     }
 
-    // Starts the program in dir and waits for its window.
+    // Starts the program in dir with these arguments and waits for its window.
     // With realAudio the program finds for itself whatever sound there is, as it would for a user.
-    ::testing::AssertionResult start(const fs::path& binary, const fs::path& dir, bool realAudio = false) {
+    ::testing::AssertionResult start(const fs::path& binary, const fs::path& dir, bool realAudio = false,
+                                     const std::vector<std::string>& args = {}) {
         Spawn launch;
         launch.argv = {binary.string()};
+        launch.argv.insert(launch.argv.end(), args.begin(), args.end());
         launch.cwd = dir;
-        // No sound card, no input method and no other display server may get in the way.
+        // No sound card, no input method and no other display server may get in the way; the video
+        // driver is left for the program to choose, as it is for a user.
         launch.env = {"DISPLAY=" + x_->name(), realAudio ? "SDL_AUDIODRIVER" : "SDL_AUDIODRIVER=dummy",
-                      "SDL_VIDEODRIVER=x11", "XMODIFIERS", "WAYLAND_DISPLAY"};
+                      "SDL_VIDEODRIVER", "XMODIFIERS", "WAYLAND_DISPLAY"};
         if (kSanitized) {
             // Memory errors still end the program, but at exit LeakSanitizer reports what the system's
             // libraries (D-Bus, the GL driver) keep for good; the scripted tests check our own leaks.
@@ -541,6 +545,168 @@ INSTANTIATE_TEST_SUITE_P(EachProgram, IdleProgram,
                                            ProgramCase{"editor", INEQ_EDITOR, "load a puzzle from a file?"},
                                            ProgramCase{"generator", INEQ_GENERATOR, "do you want to save this?"}),
                          [](const ::testing::TestParamInfo<ProgramCase>& p) { return std::string(p.param.name); });
+
+// Started with a puzzle file or a game ID (blanks around it, as pasted), the solver and the editor
+// show the puzzle as they do once its file is loaded through their questions.
+struct PuzzleArgument {
+    const char* name;
+    bool editor;  // else the solver
+    bool gameId;  // else the file's path
+};
+
+void PrintTo(const PuzzleArgument& c, std::ostream* out) { *out << c.name; }
+
+class StartedOnAPuzzle : public ProgramWindow, public ::testing::WithParamInterface<PuzzleArgument> {};
+
+TEST_P(StartedOnAPuzzle, ShowsItAsAfterLoadingItsFile) {
+    const PuzzleArgument& c = GetParam();
+    const fs::path file = fs::path(INEQ_SOURCE_DIR) / "puzzles" / "pairs.txt";
+    const std::string text = readFile(file);
+    ASSERT_FALSE(text.empty());
+    Framebuffer loaded;
+    {
+        test::ScratchDir scratch;
+        scratch.write("pairs.txt", text);
+        if (c.editor) {
+            test::EditorRun e;
+            e.script().keys("y").line("pairs");
+            e.run();
+            ASSERT_TRUE(e.pollsAfterScript);
+            loaded = e.frame();
+        } else {
+            test::RecordingBackend recorded;
+            recorded.script.keys("pairs\n");
+            Screen screen(recorded);
+            EXPECT_THROW(runSolver(screen), ScriptExhausted);
+            loaded = screen.frame();
+        }
+    }
+    const std::string argument = c.gameId ? "  " + gameIdOf(test::puzzleBoard(text)) + " \n" : file.string();
+    TempDir dir(c.name);
+    ASSERT_TRUE(start(c.editor ? INEQ_EDITOR : INEQ_SOLVER, dir.path(), false, {argument}));
+    ASSERT_TRUE(shows(loaded, "started"));
+    ASSERT_TRUE(type(c.editor ? "en" : "e"));
+    EXPECT_TRUE(endsWithStatus(0));
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StartedOnAPuzzle,
+                         ::testing::Values(PuzzleArgument{"solver_file", false, false},
+                                           PuzzleArgument{"solver_game_id", false, true},
+                                           PuzzleArgument{"editor_file", true, false},
+                                           PuzzleArgument{"editor_game_id", true, true}),
+                         [](const ::testing::TestParamInfo<PuzzleArgument>& p) { return std::string(p.param.name); });
+
+// A display number that no X server has taken.
+std::string unservedDisplay() {
+    for (int n = 5000;; ++n) {
+        const std::string number = std::to_string(n);
+        if (!fs::exists("/tmp/.X11-unix/X" + number) && !fs::exists("/tmp/.X" + number + "-lock")) return ":" + number;
+    }
+}
+
+// Asked for help, given a wrong command line, or left without a display, each program answers on its
+// standard streams and ends at once: no window is waited for.
+TEST(CommandLine, EachProgramAnswersAndEndsWithoutAWindow) {
+    const std::string unserved = unservedDisplay();
+    struct Case {
+        std::string what;
+        std::vector<std::string> args{};
+        std::vector<std::string> env{};  // on top of an environment without a display
+        std::string puzzleFile{};        // a puzzle file of this name is put in the folder first
+        int status = 0;
+        std::string out{};               // how standard output begins; "": it stays empty
+        std::string err{};               // standard error
+        bool errBegins = false;          // err is how the one line of standard error begins
+        const char* binary = nullptr;
+    };
+    struct Program {
+        std::string name;
+        const char* binary;
+        bool takesPuzzle;
+    };
+    std::vector<Case> cases;
+    for (const Program& p : {Program{"solver", INEQ_SOLVER, true}, Program{"editor", INEQ_EDITOR, true},
+                             Program{"generator", INEQ_GENERATOR, false}}) {
+        const std::string& name = p.name;
+        const std::string usage = "usage: " + name + (p.takesPuzzle ? " [FILE | GAME-ID]" : "");
+        const std::string usageError = usage + " (" + name + " --help tells more)\n";
+        auto add = [&](Case c) {
+            c.what = name + ": " + c.what;
+            c.binary = p.binary;
+            cases.push_back(std::move(c));
+        };
+        add({.what = "no display", .status = 1, .err = name + ": no display (DISPLAY is not set)\n"});
+        add({.what = "a display no server serves",
+             .env = {"DISPLAY=" + unserved},
+             .status = 1,
+             .err = name + ": no display (cannot open DISPLAY=" + unserved + ")\n"});
+        add({.what = "--help", .args = {"--help"}, .out = usage + "\n"});
+        add({.what = "-h with a display named", .args = {"-h"}, .env = {"DISPLAY=" + unserved}, .out = usage + "\n"});
+        add({.what = "an unknown option",
+             .args = {"--frobnicate"},
+             .status = 2,
+             .err = name + ": unknown option '--frobnicate'\n" + usageError});
+        if (!p.takesPuzzle) {
+            add({.what = "a puzzle",
+                 .args = {"a.txt"},
+                 .status = 2,
+                 .err = name + ": takes no argument, but was given 'a.txt'\n" + usageError});
+            continue;
+        }
+        add({.what = "a missing file", .args = {"absent.txt"}, .status = 1, .err = name + ": absent.txt: No such file or directory\n"});
+        add({.what = "a game ID that cannot be read", .args = {"5:1,2"}, .status = 1, .err = name + ": game ID '5:1,2': ", .errBegins = true});
+        add({.what = "two puzzles",
+             .args = {"a.txt", "b.txt"},
+             .status = 2,
+             .err = name + ": one puzzle at most, but was given 2\n" + usageError});
+        add({.what = "a file named after --", .args = {"--", "-x.txt"}, .status = 1, .err = name + ": -x.txt: No such file or directory\n"});
+        // A colon makes an argument a game ID only where no file has its name: this one is read as a
+        // puzzle, and then the window cannot be opened.
+        add({.what = "a file with a colon in its name",
+             .args = {"5:x.txt"},
+             .puzzleFile = "5:x.txt",
+             .status = 1,
+             .err = name + ": no display (DISPLAY is not set)\n"});
+    }
+    fs::create_directories(kOutputDir / "logs");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir("command_line");
+        if (!c.puzzleFile.empty())
+            std::ofstream(dir.path() / c.puzzleFile, std::ios::binary) << readFile(fs::path(INEQ_SOURCE_DIR) / "puzzles" / "pairs.txt");
+        Spawn launch;
+        launch.argv = {c.binary};
+        launch.argv.insert(launch.argv.end(), c.args.begin(), c.args.end());
+        launch.cwd = dir.path();
+        launch.env = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy"};
+        if (kSanitized) {
+            const char* options = std::getenv("ASAN_OPTIONS");
+            launch.env.push_back(std::string("ASAN_OPTIONS=") + (options ? options : "") + ":detect_leaks=0");
+        }
+        launch.env.insert(launch.env.end(), c.env.begin(), c.env.end());
+        const fs::path out = kOutputDir / "logs" / ("CommandLine-" + std::to_string(&c - cases.data()) + ".out");
+        launch.log = out;
+        launch.errorLog = out.string() + ".err";
+        const std::optional<int> status = runCommand(launch, kExitTimeout);
+        ASSERT_TRUE(status) << "still running " << kExitTimeout.count() << " s later";
+        EXPECT_EQ(*status, c.status);
+        const std::string stdoutText = readFile(out), stderrText = readFile(launch.errorLog);
+        if (c.out.empty()) {
+            EXPECT_EQ(stdoutText, "");
+        } else {
+            EXPECT_EQ(stdoutText.substr(0, c.out.size()), c.out);
+            EXPECT_GT(stdoutText.size(), c.out.size()) << "the usage says nothing more";
+        }
+        if (c.errBegins) {
+            EXPECT_EQ(stderrText.substr(0, c.err.size()), c.err);
+            EXPECT_TRUE(std::count(stderrText.begin(), stderrText.end(), '\n') == 1 && stderrText.back() == '\n')
+                << "not one line: " << stderrText;
+        } else {
+            EXPECT_EQ(stderrText, c.err);
+        }
+    }
+}
 
 }  // namespace
 }  // namespace ineq::e2e

@@ -100,7 +100,7 @@ TEST(EditorStart, NoToTheSaveQuestionWritesNothing) {
 }
 
 // A puzzle whose solution is the Latin square (2c + r) % 5 + 1, typed in with a few changes on the
-// way, saved over an older file of the same name, which keeps its mode.
+// way, saved over an older file of the same name (the replace question answered y), which keeps its mode.
 TEST(EditorSave, ATypedPuzzleIsSavedByteForByte) {
     struct Edit {
         int x, y;  // lattice position
@@ -124,7 +124,7 @@ TEST(EditorSave, ATypedPuzzleIsSavedByteForByte) {
     dir.write("typed.txt", "an older file\r\n");
     fs::permissions(dir.path() / "typed.txt", fs::perms::owner_read | fs::perms::owner_write);
     EditorRun e;
-    e.script().keys("n").keys(keys).keys("e").keys("y").line("typed");
+    e.script().keys("n").keys(keys).keys("e").keys("y").line("typed").keys("y");
     e.run();
     ASSERT_FALSE(e.pollsAfterScript);
     EXPECT_EQ(e.status, 0);
@@ -136,12 +136,19 @@ TEST(EditorSave, ATypedPuzzleIsSavedByteForByte) {
     EXPECT_EQ(entriesOf(dir.path()), std::set<std::string>{"typed.txt"});
 }
 
+// The Latin square (c + r) % 5 + 1 with five cells of its top left corner blank, and four signs:
+// singles alone fill it.
+const std::string kSingles = puzzleFile({"00045", "00451", "34512", "45123", "51234",  //
+                                         "00000", "00000", "10000", "02000", "00010",  //
+                                         "00010", "00000", "00000", "00000", "00000"});
+
 TEST(EditorSave, ABadNameOrAFailedWriteAsksTheQuestionAgain) {
     struct Case {
         const char* what;
         const char* typed;
         const char* echo;  // the name as echoed after "? ", null when it holds a control character
         bool badName;      // else the write fails
+        bool taken = false;  // a file has the name: y to the replace question, the message a line lower
     };
     const Case cases[] = {
         {"a name leaving the directory", "../x", "? ../x", true},
@@ -151,7 +158,7 @@ TEST(EditorSave, ABadNameOrAFailedWriteAsksTheQuestionAgain) {
         {"nothing typed", "", "?", true},
         {"only blanks", "   ", "?", true},
         {"a directory of that name", "dir", "? dir", false},
-        {"a file without any write bit", "ro", "? ro", false},
+        {"a file without any write bit", "ro", "? ro", false, true},
     };
     // A given and a sign, with the cursor left on the gap, so that the redraw has something to show.
     const std::string edits = "3k1";
@@ -167,7 +174,8 @@ TEST(EditorSave, ABadNameOrAFailedWriteAsksTheQuestionAgain) {
         fs::permissions(dir.path() / "ro.txt", fs::perms::owner_read | fs::perms::group_read);
         const bool outsideBefore = fs::exists(dir.path().parent_path() / "x.txt");
         EditorRun e;
-        e.script().keys("n").keys(edits).keys("e").keys("y").line(c.typed).keys("q e").keys("y").line("good");
+        e.script().keys("n").keys(edits).keys("e").keys("y").line(c.typed).keys(c.taken ? "y" : "").keys("q e");
+        e.script().keys("y").line("good");
         e.run();
         ASSERT_FALSE(e.pollsAfterScript);
         EXPECT_EQ(e.status, 0);
@@ -183,8 +191,13 @@ TEST(EditorSave, ABadNameOrAFailedWriteAsksTheQuestionAgain) {
         } else {
             EXPECT_EQ(textRow(m, 1), "do you want to save this?");
             const std::string message = std::string("I can't save a file called ") + c.typed + ".txt";
-            EXPECT_EQ(textRow(m, 5).substr(0, message.size()), message);
-            EXPECT_EQ(textRow(m, 6).substr(0, 17), "press e to finish");
+            const int row = c.taken ? 6 : 5;
+            if (c.taken) {
+                const std::string question = std::string(c.typed) + ".txt exists. replace it?";
+                EXPECT_EQ(textRow(m, 4).substr(0, question.size()), question);
+            }
+            EXPECT_EQ(textRow(m, row).substr(0, message.size()), message);
+            EXPECT_EQ(textRow(m, row + 1).substr(0, 17), "press e to finish");
         }
         EXPECT_EQ(textRow(m, 2), "enter filename (max 8 characters):");
         if (c.echo) {
@@ -194,7 +207,9 @@ TEST(EditorSave, ABadNameOrAFailedWriteAsksTheQuestionAgain) {
         // After e the question comes again on a screen drawn afresh, the same as the first time.
         const std::size_t firstQuestion = 1 + edits.size() + 1;
         ASSERT_EQ(e.key(firstQuestion).key.ch, 'y');
-        const Seen& again = e.firstKey('y', firstQuestion + 1);
+        // The answer y, the name and Enter, y to the replace question, then "q e".
+        const Seen& again = e.key(firstQuestion + 1 + std::string(c.typed).size() + 1 + (c.taken ? 1 : 0) + 3);
+        EXPECT_EQ(again.key.ch, 'y');
         EXPECT_EQ(textRow(again.frame, 1), "do you want to save this?");
         EXPECT_EQ(frameDifference(again.frame, e.key(firstQuestion).frame), "");
 
@@ -209,11 +224,6 @@ TEST(EditorSave, ABadNameOrAFailedWriteAsksTheQuestionAgain) {
     }
 }
 
-// The Latin square (c + r) % 5 + 1 with five cells of its top left corner blank, and four signs:
-// singles alone fill it.
-const std::string kSingles = puzzleFile({"00045", "00451", "34512", "45123", "51234",  //
-                                         "00000", "00000", "10000", "02000", "00010",  //
-                                         "00010", "00000", "00000", "00000", "00000"});
 // The same with entries no sign can stand on (the last column across, the last row down) set, one
 // of them to a 7, which no reader takes for a sign.
 const std::string kOddEntries = puzzleFile({"00045", "00451", "34512", "45123", "51234",  //
@@ -246,7 +256,7 @@ TEST(EditorLoad, TheFirstCheckIsDrawnBeforeAnyKeyAndTheFileSavesBackUnchanged) {
         ScratchDir dir;
         dir.write("two.txt", c.text);
         EditorRun e;
-        e.script().keys("y").line("two").keys("e").keys("y").line("two");
+        e.script().keys("y").line("two").keys("e").keys("y").line("two").keys("y");
         e.run();
         ASSERT_FALSE(e.pollsAfterScript);
         EXPECT_EQ(e.status, 0);
@@ -259,6 +269,75 @@ TEST(EditorLoad, TheFirstCheckIsDrawnBeforeAnyKeyAndTheFileSavesBackUnchanged) {
         EXPECT_EQ(boardDifference(first, solved), "");
         EXPECT_TRUE(cursorAtTopLeft(first));
         EXPECT_EQ(dir.read("two.txt"), crlf);
+    }
+}
+
+// A name already taken is replaced only once "NAME exists. replace it?" is answered y, and n goes
+// back to the name dialogue as it first stood; the name of the file the puzzle came from asks too.
+TEST(EditorSave, ATakenNameIsReplacedOnlyWhenTheUserAgrees) {
+    struct Save {
+        const char* name;
+        const char* answer;  // keys typed at the replace question; "" where none comes
+    };
+    struct Case {
+        const char* what;
+        bool load;  // edit mine.txt, else a new puzzle
+        std::vector<Save> saves;
+        const char* savedAs;  // where the edited puzzle ends up
+    };
+    const Case cases[] = {
+        {"a new name saves without asking", false, {{"fresh", ""}}, "fresh.txt"},
+        {"y replaces, other keys are ignored", false, {{"mine", "qY\ny"}}, "mine.txt"},
+        {"n goes back to the name dialogue", false, {{"mine", "n"}, {"other", ""}}, "other.txt"},
+        {"the loaded file's own name, y", true, {{"mine", "y"}}, "mine.txt"},
+        {"the loaded file's own name, n, twice", true, {{"mine", "n"}, {"mine", "Nn"}, {"copy", ""}}, "copy.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        dir.write("mine.txt", kSingles);
+        // A 1 in the top left cell, which the loaded puzzle's check still allows there.
+        Board edited = c.load ? puzzleBoard(kSingles) : Board{};
+        edited.givens[0][0] = 1;
+        EditorRun e;
+        if (c.load)
+            e.script().keys("y").line("mine");
+        else
+            e.script().keys("n");
+        e.script().keys("1").keys("e").keys("y");
+        std::vector<std::size_t> nameAt;  // the key that starts each name
+        std::size_t next = (c.load ? 1 + 5 : 1) + 3;
+        for (const Save& save : c.saves) {
+            e.script().line(save.name).keys(save.answer);
+            nameAt.push_back(next);
+            next += std::string(save.name).size() + 1 + std::string(save.answer).size();
+        }
+        e.run();
+        ASSERT_FALSE(e.pollsAfterScript) << "a question came that the script does not answer";
+        EXPECT_EQ(e.status, 0);
+        EXPECT_EQ(e.beeps(), 0);
+        EXPECT_TRUE(e.script().scriptDone());
+
+        EXPECT_EQ(dir.read(c.savedAs), puzzleText(edited));
+        EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"mine.txt", c.savedAs}));
+        if (std::string(c.savedAs) != "mine.txt") {
+            EXPECT_EQ(dir.read("mine.txt"), kSingles);
+        }
+        for (std::size_t i = 0; i < c.saves.size(); ++i) {
+            const std::string name = std::string(c.saves[i].name) + ".txt";
+            EXPECT_EQ(e.key(nameAt[i]).key.ch, c.saves[i].name[0]);
+            if (i > 0) {
+                EXPECT_EQ(frameDifference(e.key(nameAt[i]).frame, e.key(nameAt[0]).frame), "")
+                    << "the name dialogue for " << name << " differs from the first";
+            }
+            if (*c.saves[i].answer == 0) continue;
+            const Framebuffer& asked = e.key(nameAt[i] + name.size() - 4 + 1).frame;
+            EXPECT_EQ(textRow(asked, 1), "do you want to save this?");
+            EXPECT_EQ(textRow(asked, 2), "enter filename (max 8 characters):");
+            EXPECT_EQ(textRow(asked, 3), "? " + std::string(c.saves[i].name));
+            const std::string question = name + " exists. replace it?";
+            EXPECT_EQ(textRow(asked, 4).substr(0, question.size()), question);
+        }
     }
 }
 

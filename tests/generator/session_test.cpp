@@ -270,6 +270,60 @@ TEST_F(GeneratorSession, BadNameThenAGoodOneSaves) {
     EXPECT_EQ(dir.read("good.txt"), puzzleText(expected->board));
 }
 
+// A name already taken is replaced only once "NAME exists. replace it?" is answered y (other keys
+// are ignored there); n goes back to the name dialogue as it first stood; a new name saves at once.
+TEST_F(GeneratorSession, ATakenNameIsReplacedOnlyWhenTheUserAgrees) {
+    const std::string older = "an older file\r\n";
+    struct Case {
+        const char* what;
+        std::function<void(ScriptedBackend&)> script;
+        const char* savedAs;  // where the puzzle ends up
+    };
+    const Case cases[] = {
+        {"a new name", [](ScriptedBackend& k) { k.keys("y").line("fresh"); }, "fresh.txt"},
+        {"y replaces", [](ScriptedBackend& k) { k.keys("y").line("old").keys("Nx\ny"); }, "old.txt"},
+        {"n, then a new name", [](ScriptedBackend& k) { k.keys("y").line("old").keys("n").line("other"); }, "other.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir scratch;
+        scratch.write("old.txt", older);
+        GeneratorRun s;
+        c.script(s.backend);
+        s.run();
+        ASSERT_FALSE(s.pollsAfterScript) << "a question came that the script does not answer";
+        EXPECT_EQ(s.status, 0);
+        EXPECT_TRUE(s.backend.scriptDone());
+        EXPECT_EQ(filesIn(scratch), (std::set<std::string>{"old.txt", c.savedAs}));
+        EXPECT_EQ(scratch.read(c.savedAs), puzzleText(expected->board));
+        if (std::string(c.savedAs) != "old.txt") {
+            EXPECT_EQ(scratch.read("old.txt"), older);
+        }
+    }
+
+    // Where the program waits: at the question, and back in the dialogue after n.
+    auto waiting = [](const std::function<void(ScriptedBackend&)>& script) {
+        GeneratorRun s;
+        script(s.backend);
+        s.run();
+        EXPECT_TRUE(s.pollsAfterScript);
+        return s.frame();
+    };
+    dir.write("old.txt", older);
+    const Framebuffer asked = waiting([](ScriptedBackend& k) { k.keys("y").line("old"); });
+    EXPECT_EQ(textRow(asked, 1), "do you want to save this?");
+    EXPECT_EQ(textRow(asked, 2), "enter filename (max 8 characters):");
+    EXPECT_EQ(textRow(asked, 3), "? old");
+    EXPECT_EQ(textRow(asked, 4), "old.txt exists. replace it?");
+    EXPECT_EQ(screenDifference(asked, boardScreen(expected->board), true), "");
+    const Framebuffer firstDialogue = waiting([](ScriptedBackend& k) { k.keys("y"); });
+    const Framebuffer again = waiting([](ScriptedBackend& k) { k.keys("y").line("old").keys("n"); });
+    EXPECT_EQ(textRow(again, 2), "enter filename (max 8 characters):");
+    EXPECT_EQ(screenDifference(again, firstDialogue, false), "");
+    EXPECT_EQ(panelFault(again, expected->rating), "");
+    EXPECT_EQ(dir.read("old.txt"), older);
+}
+
 TEST_F(GeneratorSession, FailedWriteThenNoEnds) {
     std::filesystem::create_directory(dir.path() / "d.txt");
     GeneratorRun s;
