@@ -28,6 +28,10 @@ namespace web {
 // under the canvas when it cannot be read.
 std::optional<Board> linkedPuzzle();
 
+// The file name the name dialogue makes of a typed line, or "" where it would ask again or refuse it
+// as a bad filename.
+std::string dialogueName(const std::string& typed);
+
 // Runs a program on the page: mounts the stored puzzle folder, adds the sample puzzles it lacks,
 // makes it the current folder, runs the program, stores the folder and tells the page the status.
 int runOnPage(const char* name, const std::function<int(Screen&)>& program);

@@ -168,6 +168,13 @@ class Browser:
     def shows(self, rgb):
         return frame_difference(*self.canvas(), rgb)
 
+    def upload(self, path):
+        """Hands the page's "Open a file from your disk" the file at path; returns the note it leaves."""
+        self.js("document.getElementById('note').textContent = '';")
+        self.driver.find_element(By.ID, "open-file").send_keys(path)
+        self.wait_for("document.getElementById('note').textContent !== ''", "the note on " + os.path.basename(path))
+        return self.js("return document.getElementById('note').textContent")
+
     def file(self, name):
         """A file of the page's puzzle folder, or None."""
         data = self.js("const p = '/puzzles/' + arguments[0];"
@@ -368,6 +375,41 @@ class WebPages(unittest.TestCase):
         folder = self.folder("typed")
         shutil.copy(upload, folder)
         self.assertEqual(b.shows(reference_frames("solver", "mine\n", folder)[5]), "")
+
+    def test_a_file_whose_name_the_dialogue_cannot_type_is_refused(self):
+        # Each name, typed when a program asks for a file, would not open the file it names: the page
+        # sends no key for a character outside printable ASCII, and the dialogue reads only up to a
+        # comma, drops leading blanks, takes a leading quote as quoting, and adds no second .txt.
+        refused = (
+            ("\u00e9.txt", '"\u00e9"'),
+            ("\u0100\u0100.txt", '"\u0100"'),
+            ("\U0001f600.txt", '"\U0001f600"'),
+            ("a,b.txt", '"a,b" opens a.txt'),
+            (" lead.txt", '" lead" opens lead.txt'),
+            ('"q.txt', '""q" opens q.txt'),
+            ("ab.txt.txt", '"ab.txt" opens ab.txt'),
+            ("a\\b.txt", "bad filename"),
+        )
+        b = self.browser
+        b.open("solver.html")
+        folder = b.js("return ineq.fs.readdir('/puzzles')")
+        for name, why in refused:
+            with self.subTest(name=name):
+                path = os.path.join(self.folder("refused-%d" % len(os.listdir(self.scratch))), name)
+                shutil.copy(os.path.join(SOURCE, "puzzles", "easy1.txt"), path)
+                note = b.upload(path)
+                self.assertTrue(note.startswith(name + " is not opened: "), note)
+                self.assertIn(why, note)
+                self.assertIn("Rename the file", note)
+        self.assertEqual(b.js("return ineq.fs.readdir('/puzzles')"), folder)
+        # A blank and signs inside the name are typed as they stand: such a file is taken and opens.
+        path = os.path.join(self.folder("taken"), "a b-1.txt")
+        shutil.copy(os.path.join(SOURCE, "puzzles", "easy1.txt"), path)
+        self.assertIn("is here now", b.upload(path))
+        b.driver.find_element(By.ID, "type-name").click()
+        b.sent += len("a b-1") + 1
+        b.settled()
+        self.assertEqual(b.shows(reference_frames("solver", "a b-1\n", os.path.dirname(path))[6]), "")
 
     def test_a_page_waiting_for_a_key_uses_no_cpu(self):
         b = self.browser
