@@ -210,6 +210,7 @@ void readPuzzle(const std::string& path, Board& board) {
         return ch;
     };
     readBoard(next, path, board);
+    if (puzzleFileUsed) puzzleFileUsed(path);
 }
 
 void parsePuzzle(std::string_view text, const std::string& name, Board& board) {
@@ -332,6 +333,7 @@ void writePuzzle(const std::string& path, const Board& board, FileOps& ops) {
         if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) throw SaveFailed(path, std::strerror(errno));
     }
     commitPuzzle(stageText(path, puzzleText(board), ops, old.regular ? &old : nullptr, ""), path, ops);
+    if (puzzleFileUsed) puzzleFileUsed(path);
 }
 
 std::string stagePuzzle(const std::string& path, const Board& board, FileOps& ops, const std::string& pattern) {

@@ -59,6 +59,9 @@ std::string fileNameFor(std::string_view item);
 // Asks until an item of at most 8 characters is typed and returns its file name.
 std::string fileNameDialogue(LineConsole& console);
 
+// Told the path of every puzzle file read or written in full, where set: a web page offers that file.
+inline void (*puzzleFileUsed)(const std::string& path) = nullptr;
+
 // Fills the givens and both relation layers from the file at path; the board is unchanged on failure.
 // Lines end with CR (LF dropped), or with LF in a file that holds no CR. Throws FileNotFound when the
 // file cannot be opened, NotPuzzleFile when it is a directory or cannot be read, has fewer than 15

@@ -130,6 +130,8 @@ EM_JS(void, ineq_lend_dialogue, (), {
     };
 });
 
+EM_JS(void, ineq_file_used, (const char* path), { window.ineq.fileUsed(UTF8ToString(path)); });
+
 EM_JS(void, ineq_note, (const char* text), { window.ineq.note(UTF8ToString(text)); });
 
 EM_JS(void, ineq_ended, (const char* name, int status), { window.ineq.ended(UTF8ToString(name), status); });
@@ -198,6 +200,7 @@ int runOnPage(const char* name, const std::function<int(Screen&)>& program) {
     // Emscripten starts with a mask of 0777, under which a saved puzzle would get no permission at
     // all and could not be read back; 022 is the usual desktop mask.
     umask(022);
+    puzzleFileUsed = [](const std::string& path) { ineq_file_used(path.c_str()); };
     ineq_lend_dialogue();
     ineq_open_folder();
     WebBackend backend;

@@ -34,6 +34,7 @@ std::string dialogueName(const std::string& typed);
 
 // Runs a program on the page: mounts the stored puzzle folder, adds the sample puzzles it lacks,
 // makes it the current folder, runs the program, stores the folder and tells the page the status.
+// The page hears of each puzzle file the program reads or writes, its open puzzle.
 int runOnPage(const char* name, const std::function<int(Screen&)>& program);
 
 }  // namespace web

@@ -42,6 +42,12 @@
         filesChanged() {
             listFiles();
         },
+        // The program has read or written this puzzle file (named in its folder, the puzzle folder):
+        // the list shows it, so that Download and "Type its name" take it.
+        fileUsed(path) {
+            listFiles();
+            savedList.value = path.slice(path.lastIndexOf("/") + 1);
+        },
         ended(name, status) {
             this.status = status;
             this.note("The " + name + " has ended. Reload the page to start it again.");
@@ -127,6 +133,8 @@
         savedList.replaceChildren(...names.map(name => new Option(name, name, false, name === chosen)));
     }
 
+    // The list's choice: the open puzzle, unless another has been chosen or added since; with none
+    // open, the first file or the one last added from the disk.
     document.getElementById("download").addEventListener("click", () => {
         if (!page.fs || !savedList.value) return;
         const name = savedList.value;

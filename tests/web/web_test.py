@@ -175,6 +175,20 @@ class Browser:
         self.wait_for("document.getElementById('note').textContent !== ''", "the note on " + os.path.basename(path))
         return self.js("return document.getElementById('note').textContent")
 
+    def download(self, folder):
+        """Presses Download with the browser saving into the empty folder; returns the name and bytes saved."""
+        self.driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder})
+        self.driver.find_element(By.ID, "download").click()
+        end = time.time() + 30
+        while time.time() < end:
+            # Chromium writes a .crdownload file and renames it once the bytes are all there.
+            done = [n for n in os.listdir(folder) if not n.endswith(".crdownload")]
+            if done and len(os.listdir(folder)) == 1:
+                with open(os.path.join(folder, done[0]), "rb") as f:
+                    return done[0], f.read()
+            time.sleep(0.1)
+        raise AssertionError("no download in " + folder + ": " + str(os.listdir(folder)))
+
     def file(self, name):
         """A file of the page's puzzle folder, or None."""
         data = self.js("const p = '/puzzles/' + arguments[0];"
@@ -354,20 +368,10 @@ class WebPages(unittest.TestCase):
         with open(upload, "rb") as f:
             self.assertEqual(b.file("mine.txt"), f.read())
         self.assertIsNone(b.file("muchtoolong.txt"))
-        # The download hands the browser the file's bytes under its name.
-        downloads = self.folder("downloads")
-        b.driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
+        # The download hands the browser the chosen file's bytes under its name.
         b.js("document.getElementById('saved').value = 'mine.txt';")
-        b.driver.find_element(By.ID, "download").click()
-        target = os.path.join(downloads, "mine.txt")
         with open(upload, "rb") as f:
-            expected = f.read()
-        for _ in range(100):
-            if os.path.exists(target) and os.path.getsize(target) == len(expected):
-                break
-            time.sleep(0.1)
-        with open(target, "rb") as f:
-            self.assertEqual(f.read(), expected)
+            self.assertEqual(b.download(self.folder("downloads")), ("mine.txt", f.read()))
         # "Type its name" types it into the name dialogue.
         b.driver.find_element(By.ID, "type-name").click()
         b.sent += len("mine") + 1
@@ -410,6 +414,24 @@ class WebPages(unittest.TestCase):
         b.sent += len("a b-1") + 1
         b.settled()
         self.assertEqual(b.shows(reference_frames("solver", "a b-1\n", os.path.dirname(path))[6]), "")
+
+    def test_the_download_takes_the_puzzle_open_in_the_program(self):
+        # page, keys, the file open after them: none of them the first saved file, chains.txt.
+        cases = (
+            ("solver.html", "pairs\n", "pairs.txt"),
+            ("editor.html", "ymixed\n", "mixed.txt"),
+            ("editor.html", "ymixed\nk1eyweb2\n", "web2.txt"),
+            ("generator.html", "ygen2\n", "gen2.txt"),
+            # Nothing open: the file chosen in the list, at first the first.
+            ("solver.html#" + game_id_of(os.path.join(SOURCE, "puzzles", "pairs.txt")), "", "chains.txt"),
+        )
+        for n, (page, keys, expected) in enumerate(cases):
+            with self.subTest(page=page, keys=keys):
+                b = self.browser
+                b.open(page)
+                for key in keys:
+                    b.type(key)
+                self.assertEqual(b.download(self.folder("downloads-%d" % n)), (expected, b.file(expected)))
 
     def test_a_page_waiting_for_a_key_uses_no_cpu(self):
         b = self.browser
