@@ -112,7 +112,9 @@ struct Editor {
             s.print("load a puzzle from a file?");
             s.endLine();
             if (readKey(s, [](char k) { return k == 'y' || k == 'n'; }) == 'y') {
-                readPuzzle(fileNameDialogue(s), board);
+                const std::string name = fileNameDialogue(s);
+                readPuzzle(name, board);
+                s.puzzleOpened(name);
                 loaded = true;
             }
         }

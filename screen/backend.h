@@ -1,7 +1,9 @@
-// What a platform must do for the screen: show a frame, deliver keys, sound a beep.
+// What a platform must do for the screen: show a frame, deliver keys, sound a beep (and hear which
+// puzzle file is open, where it cares).
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "screen/framebuffer.h"
 
@@ -29,6 +31,9 @@ struct Backend {
     // A key if one is waiting, else nothing; never blocks for long, idles the CPU when nothing waits.
     virtual std::optional<Key> pollKey() = 0;
     virtual void beep(int hertz, int milliseconds) = 0;  // returns when the tone has ended
+    // Told the puzzle file the program has just read or saved, the one it has open; a web page
+    // offers that one for download. Nothing else needs to know.
+    virtual void puzzleOpened(const std::string& /*path*/) {}
     virtual ~Backend() = default;
 };
 

@@ -65,6 +65,7 @@ void saveQuestion(Screen& s, const Board& b, bool beep, const std::function<void
                 continue;
             }
             writePuzzle(name, b);
+            s.puzzleOpened(name);
             return;
         } catch (const BadFileName&) {
             showBadFileName(s, beep);

@@ -43,6 +43,8 @@ public:
     void waitForKey(char key);
     // About 800 Hz for 0.44 s; returns when it has ended.
     void beep();
+    // Tells the backend the puzzle file just read or saved.
+    void puzzleOpened(const std::string& path) { backend_.puzzleOpened(path); }
 
     // Interprets a stroke string from the current point.
     void render(std::string_view strokes);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "model/game_id.h"
+#include "model/puzzle_file.h"
 #include "screen/palette.h"
 
 // The page's script (web/ineq.js) keeps the key queue and draws the frame on the canvas; these
@@ -116,6 +117,21 @@ EM_JS(char*, ineq_linked_id, (), {
     return text;
 });
 
+// Gives the page the name dialogue's own reading of a typed line (ineq_dialogue_name below): a file
+// from the disk joins the puzzle folder only under a name that typing it opens.
+EM_JS(void, ineq_lend_dialogue, (), {
+    window.ineq.dialogueName = typed => {
+        const size = lengthBytesUTF8(typed) + 1;
+        const text = _malloc(size);
+        stringToUTF8(typed, text, size);
+        const name = UTF8ToString(_ineq_dialogue_name(text));
+        _free(text);
+        return name;
+    };
+});
+
+EM_JS(void, ineq_file_used, (const char* path), { window.ineq.fileUsed(UTF8ToString(path)); });
+
 EM_JS(void, ineq_note, (const char* text), { window.ineq.note(UTF8ToString(text)); });
 
 EM_JS(void, ineq_ended, (const char* name, int status), { window.ineq.ended(UTF8ToString(name), status); });
@@ -134,6 +150,8 @@ std::optional<Key> WebBackend::pollKey() {
         default: return Key::character(char(code));
     }
 }
+
+void WebBackend::puzzleOpened(const std::string& path) { ineq_file_used(path.c_str()); }
 
 void WebBackend::beep(int hertz, int milliseconds) {
     if (milliseconds > 0) ineq_beep(hertz, milliseconds);
@@ -156,10 +174,35 @@ std::optional<Board> linkedPuzzle() {
     return board;
 }
 
+std::string dialogueName(const std::string& typed) {
+    // The dialogue itself, fed the one line: a second read means it asks again.
+    struct AsksAgain {};
+    struct OneLine final : LineConsole {
+        const std::string& line;
+        bool read = false;
+        explicit OneLine(const std::string& l) : line(l) {}
+        void printText(std::string_view) override {}
+        void endLine() override {}
+        std::string readLine() override {
+            if (read) throw AsksAgain{};
+            read = true;
+            return line;
+        }
+    } console(typed);
+    try {
+        return fileNameDialogue(console);
+    } catch (const AsksAgain&) {
+        return "";
+    } catch (const BadFileName&) {
+        return "";
+    }
+}
+
 int runOnPage(const char* name, const std::function<int(Screen&)>& program) {
     // Emscripten starts with a mask of 0777, under which a saved puzzle would get no permission at
     // all and could not be read back; 022 is the usual desktop mask.
     umask(022);
+    ineq_lend_dialogue();
     ineq_open_folder();
     WebBackend backend;
     Screen screen(backend);
@@ -179,3 +222,10 @@ int runOnPage(const char* name, const std::function<int(Screen&)>& program) {
 }  // namespace web
 
 }  // namespace ineq
+
+// For the page (ineq_lend_dialogue): the file name the dialogue makes of typed, or "" for none.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ineq_dialogue_name(const char* typed) {
+    static std::string name;
+    name = ineq::web::dialogueName(typed);
+    return name.c_str();
+}

@@ -20,6 +20,8 @@ public:
     std::optional<Key> pollKey() override;
     // The tone through Web Audio where the page may play sound; the pause happens either way.
     void beep(int hertz, int milliseconds) override;
+    // The page's list of saved puzzles selects it, so that Download takes the open puzzle.
+    void puzzleOpened(const std::string& path) override;
 };
 
 namespace web {
@@ -28,8 +30,13 @@ namespace web {
 // under the canvas when it cannot be read.
 std::optional<Board> linkedPuzzle();
 
+// The file name the name dialogue makes of a typed line, or "" where it would ask again or refuse it
+// as a bad filename.
+std::string dialogueName(const std::string& typed);
+
 // Runs a program on the page: mounts the stored puzzle folder, adds the sample puzzles it lacks,
 // makes it the current folder, runs the program, stores the folder and tells the page the status.
+// The page hears of each puzzle file the program reads or writes, its open puzzle.
 int runOnPage(const char* name, const std::function<int(Screen&)>& program);
 
 }  // namespace web

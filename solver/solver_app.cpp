@@ -91,10 +91,13 @@ int runSolver(Screen& s, const Board* puzzle) {
     Engine engine;
     return withFailureTrap(s, [&] {
         s.setGraphicsMode();
-        if (puzzle)
+        if (puzzle) {
             board = *puzzle;
-        else
-            readPuzzle(fileNameDialogue(s), board);
+        } else {
+            const std::string name = fileNameDialogue(s);
+            readPuzzle(name, board);
+            s.puzzleOpened(name);
+        }
         setUpFromGivens(board);
         drawSolverStart(s, board, engine);
         return solverLoop(s, board, engine);

@@ -20,6 +20,7 @@
         fs: null,          // the program's file system, once the puzzle folder is open
         storedListing: "", // the folder as it was last stored, kept by the program
         status: null,      // the program's exit status once it has ended
+        dialogueName: null, // the program's name dialogue: the file name it makes of a typed line
 
         push(code) {
             this.keys.push(code);
@@ -40,6 +41,12 @@
         },
         filesChanged() {
             listFiles();
+        },
+        // The program has read or written this puzzle file (named in its folder, the puzzle folder):
+        // the list shows it, so that Download and "Type its name" take it.
+        fileUsed(path) {
+            listFiles();
+            savedList.value = path.slice(path.lastIndexOf("/") + 1);
         },
         ended(name, status) {
             this.status = status;
@@ -81,16 +88,15 @@
     // A new puzzle link typed over the page's own starts the program again on it.
     window.addEventListener("hashchange", () => window.location.reload());
 
+    // The characters the page sends the program as keys: printable ASCII, a byte each.
+    const typable = ch => ch.length === 1 && ch.charCodeAt(0) >= 32 && ch.charCodeAt(0) < 127;
+
     function keyCode(event) {
         if (event.ctrlKey || event.metaKey || event.altKey) return null;
         if (event.key === "Enter") return 256;
         if (event.key === "Backspace") return 257;
         if (event.key === "Escape") return 258;
-        if (event.key.length === 1) {
-            const code = event.key.charCodeAt(0);
-            if (code >= 32 && code < 127) return code;
-        }
-        return null;
+        return typable(event.key) ? event.key.charCodeAt(0) : null;
     }
     document.addEventListener("keydown", event => {
         // Typing in the page's own fields is not for the program.
@@ -127,6 +133,8 @@
         savedList.replaceChildren(...names.map(name => new Option(name, name, false, name === chosen)));
     }
 
+    // The list's choice: the open puzzle, unless another has been chosen or added since; with none
+    // open, the first file or the one last added from the disk.
     document.getElementById("download").addEventListener("click", () => {
         if (!page.fs || !savedList.value) return;
         const name = savedList.value;
@@ -144,18 +152,37 @@
         page.push(256);
     });
 
-    // A file from the user's disk joins the puzzle folder under a name the dialogue can type: at most
-    // 8 characters before ".txt". An existing puzzle is never replaced.
+    // Why a file from the disk cannot join the folder under its own name: typing the name before
+    // ".txt" when the program asks for a file must open it. "" when it can.
+    function untypableName(stem, name) {
+        const refused = " Rename the file and open it again.";
+        const characters = Array.from(stem);
+        if (characters.length === 0 || characters.length > 8)
+            return "a puzzle's name has 1 to 8 characters before .txt." + refused;
+        const odd = characters.find(ch => !typable(ch));
+        if (odd !== undefined)
+            return "the program's name dialogue cannot type \"" + odd + "\": a puzzle's name holds only the letters " +
+                "a to z and A to Z, digits, blanks and signs such as - _ ( )." + refused;
+        const typed = page.dialogueName(stem);
+        if (typed === "") return "the program's name dialogue calls \"" + stem + "\" a bad filename." + refused;
+        if (typed !== name)
+            return "typed when the program asks for a file, \"" + stem + "\" opens " + typed + "." + refused;
+        return "";
+    }
+
+    // A file from the user's disk joins the puzzle folder under its own name, where typing that name
+    // opens it. An existing puzzle is never replaced.
     document.getElementById("open-file").addEventListener("change", async event => {
         const file = event.target.files[0];
         event.target.value = "";
         if (!file || !page.fs) return;
         const stem = file.name.replace(/[.]txt$/, "");
-        if (stem.length === 0 || stem.length > 8 || /[\/\\\u0000-\u001f\u007f]/.test(stem) || stem.trim() === "") {
-            page.note(file.name + " is not opened: a puzzle's name has 1 to 8 characters (no / or \\) before .txt.");
+        const name = stem + ".txt";
+        const why = untypableName(stem, name);
+        if (why !== "") {
+            page.note(file.name + " is not opened: " + why);
             return;
         }
-        const name = stem + ".txt";
         if (page.fs.analyzePath(folder + "/" + name).exists) {
             page.note(file.name + " is not opened: a puzzle called " + name + " is already here.");
             return;

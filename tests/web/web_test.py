@@ -168,6 +168,27 @@ class Browser:
     def shows(self, rgb):
         return frame_difference(*self.canvas(), rgb)
 
+    def upload(self, path):
+        """Hands the page's "Open a file from your disk" the file at path; returns the note it leaves."""
+        self.js("document.getElementById('note').textContent = '';")
+        self.driver.find_element(By.ID, "open-file").send_keys(path)
+        self.wait_for("document.getElementById('note').textContent !== ''", "the note on " + os.path.basename(path))
+        return self.js("return document.getElementById('note').textContent")
+
+    def download(self, folder):
+        """Presses Download with the browser saving into the empty folder; returns the name and bytes saved."""
+        self.driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder})
+        self.driver.find_element(By.ID, "download").click()
+        end = time.time() + 30
+        while time.time() < end:
+            # Chromium writes a .crdownload file and renames it once the bytes are all there.
+            done = [n for n in os.listdir(folder) if not n.endswith(".crdownload")]
+            if done and len(os.listdir(folder)) == 1:
+                with open(os.path.join(folder, done[0]), "rb") as f:
+                    return done[0], f.read()
+            time.sleep(0.1)
+        raise AssertionError("no download in " + folder + ": " + str(os.listdir(folder)))
+
     def file(self, name):
         """A file of the page's puzzle folder, or None."""
         data = self.js("const p = '/puzzles/' + arguments[0];"
@@ -347,20 +368,10 @@ class WebPages(unittest.TestCase):
         with open(upload, "rb") as f:
             self.assertEqual(b.file("mine.txt"), f.read())
         self.assertIsNone(b.file("muchtoolong.txt"))
-        # The download hands the browser the file's bytes under its name.
-        downloads = self.folder("downloads")
-        b.driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
+        # The download hands the browser the chosen file's bytes under its name.
         b.js("document.getElementById('saved').value = 'mine.txt';")
-        b.driver.find_element(By.ID, "download").click()
-        target = os.path.join(downloads, "mine.txt")
         with open(upload, "rb") as f:
-            expected = f.read()
-        for _ in range(100):
-            if os.path.exists(target) and os.path.getsize(target) == len(expected):
-                break
-            time.sleep(0.1)
-        with open(target, "rb") as f:
-            self.assertEqual(f.read(), expected)
+            self.assertEqual(b.download(self.folder("downloads")), ("mine.txt", f.read()))
         # "Type its name" types it into the name dialogue.
         b.driver.find_element(By.ID, "type-name").click()
         b.sent += len("mine") + 1
@@ -368,6 +379,59 @@ class WebPages(unittest.TestCase):
         folder = self.folder("typed")
         shutil.copy(upload, folder)
         self.assertEqual(b.shows(reference_frames("solver", "mine\n", folder)[5]), "")
+
+    def test_a_file_whose_name_the_dialogue_cannot_type_is_refused(self):
+        # Each name, typed when a program asks for a file, would not open the file it names: the page
+        # sends no key for a character outside printable ASCII, and the dialogue reads only up to a
+        # comma, drops leading blanks, takes a leading quote as quoting, and adds no second .txt.
+        refused = (
+            ("\u00e9.txt", '"\u00e9"'),
+            ("\u0100\u0100.txt", '"\u0100"'),
+            ("\U0001f600.txt", '"\U0001f600"'),
+            ("a,b.txt", '"a,b" opens a.txt'),
+            (" lead.txt", '" lead" opens lead.txt'),
+            ('"q.txt', '""q" opens q.txt'),
+            ("ab.txt.txt", '"ab.txt" opens ab.txt'),
+            ("a\\b.txt", "bad filename"),
+        )
+        b = self.browser
+        b.open("solver.html")
+        folder = b.js("return ineq.fs.readdir('/puzzles')")
+        for name, why in refused:
+            with self.subTest(name=name):
+                path = os.path.join(self.folder("refused-%d" % len(os.listdir(self.scratch))), name)
+                shutil.copy(os.path.join(SOURCE, "puzzles", "easy1.txt"), path)
+                note = b.upload(path)
+                self.assertTrue(note.startswith(name + " is not opened: "), note)
+                self.assertIn(why, note)
+                self.assertIn("Rename the file", note)
+        self.assertEqual(b.js("return ineq.fs.readdir('/puzzles')"), folder)
+        # A blank and signs inside the name are typed as they stand: such a file is taken and opens.
+        path = os.path.join(self.folder("taken"), "a b-1.txt")
+        shutil.copy(os.path.join(SOURCE, "puzzles", "easy1.txt"), path)
+        self.assertIn("is here now", b.upload(path))
+        b.driver.find_element(By.ID, "type-name").click()
+        b.sent += len("a b-1") + 1
+        b.settled()
+        self.assertEqual(b.shows(reference_frames("solver", "a b-1\n", os.path.dirname(path))[6]), "")
+
+    def test_the_download_takes_the_puzzle_open_in_the_program(self):
+        # page, keys, the file open after them: none of them the first saved file, chains.txt.
+        cases = (
+            ("solver.html", "pairs\n", "pairs.txt"),
+            ("editor.html", "ymixed\n", "mixed.txt"),
+            ("editor.html", "ymixed\nk1eyweb2\n", "web2.txt"),
+            ("generator.html", "ygen2\n", "gen2.txt"),
+            # Nothing open: the file chosen in the list, at first the first.
+            ("solver.html#" + game_id_of(os.path.join(SOURCE, "puzzles", "pairs.txt")), "", "chains.txt"),
+        )
+        for n, (page, keys, expected) in enumerate(cases):
+            with self.subTest(page=page, keys=keys):
+                b = self.browser
+                b.open(page)
+                for key in keys:
+                    b.type(key)
+                self.assertEqual(b.download(self.folder("downloads-%d" % n)), (expected, b.file(expected)))
 
     def test_a_page_waiting_for_a_key_uses_no_cpu(self):
         b = self.browser
