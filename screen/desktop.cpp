@@ -32,12 +32,10 @@ CommandLine usageError(std::string why) {
 CommandLine puzzleFrom(const std::string& arg) {
     CommandLine c;
     try {
-        const std::size_t first = arg.find_first_not_of(" \t\r\n");
-        const std::string trimmed =
-            first == std::string::npos ? "" : arg.substr(first, arg.find_last_not_of(" \t\r\n") - first + 1);
+        // The ID reader drops the blanks a pasted ID comes with.
         Board board;
-        if (entryKind(arg).empty() && trimmed.find(':') != std::string::npos)
-            parseGameId(trimmed, board);
+        if (entryKind(arg).empty() && arg.find(':') != std::string::npos)
+            parseGameId(arg, board);
         else
             readPuzzle(arg, board);
         c.puzzle = board;
