@@ -17,6 +17,7 @@
 #include "cli/commands.h"
 #include "check/check_puzzle.h"
 #include "cli/input.h"
+#include "cli/names.h"
 #include "cli/output.h"
 #include "cli/parallel.h"
 #include "engine/techniques.h"
@@ -144,25 +145,18 @@ private:
     std::string failure_;  // why it could not be written, or ""
 };
 
-// The names of a run's files inside its --out directory: puzzle i is 0001.txt for i = 1 and on, with
-// as many digits as the last index needs.
+// The names of a run's files inside its --out directory: numberedName of each index.
 class RunNames {
 public:
-    RunNames(const std::string& out, std::uint64_t last)
-        : out_(out), width_(std::max<int>(4, int(std::to_string(last).size()))) {}
+    explicit RunNames(const std::string& out) : out_(out) {}
 
-    // Padding never goes below none.
-    std::string numbered(std::uint64_t i) const {
-        std::string digits = std::to_string(i);
-        return inside(std::string(std::size_t(width_) - std::min(std::size_t(width_), digits.size()), '0') + digits + ".txt");
-    }
+    std::string numbered(std::uint64_t i) const { return inside(numberedName(i)); }
     std::string inside(const std::string& name) const { return out_ == "." ? name : (fs::path(out_) / name).string(); }
     // The mkstemp pattern of this process's temporary files.
     std::string tempPattern() const { return inside(std::string(kTempPrefix) + std::to_string(getpid()) + "-XXXXXX"); }
 
 private:
     std::string out_;
-    int width_;
 };
 
 // A well-mixed 64-bit value from the run's seed and the candidate's index.
@@ -416,7 +410,7 @@ int makePuzzles(const GenerateOptions& o, const RunNames& names, ProgressBar& ba
 }  // namespace
 
 int generate(const GenerateOptions& o) {
-    const RunNames names(o.out, o.first + std::uint64_t(o.count) - 1);
+    const RunNames names(o.out);
     // Game IDs and JSON lines go to standard output alone: no file, no directory.
     if (o.format == GenerateFormat::Files && !prepareDirectory(o, names)) return 1;
     StopSignals signals;

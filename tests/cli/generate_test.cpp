@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/names.h"
 #include "model/puzzle_file.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/session.h"
@@ -205,19 +207,19 @@ std::size_t entriesIn(const fs::path& dir) {
     return std::size_t(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
 }
 
-// The files of a stopped run: whole puzzles numbered from 1 without a gap, five digits wide.
+// The files of a stopped run: whole puzzles numbered from 1 without a gap.
 void expectWholeNumberedFiles(const fs::path& dir) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
-    ASSERT_GE(names.size(), 1u);
-    int i = 0;
-    for (const std::string& name : names) {
-        char expected[16];
-        std::snprintf(expected, sizeof expected, "%05d.txt", ++i);
-        ASSERT_EQ(name, expected);
+    std::set<std::uint64_t> indexes;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        std::uint64_t index = 0;
+        ASSERT_TRUE(cli::indexOfName(name, index)) << name;
+        indexes.insert(index);
         Board b;
         EXPECT_NO_THROW(readPuzzle((dir / name).string(), b)) << name;
     }
+    ASSERT_GE(indexes.size(), 1u);
+    EXPECT_EQ(*indexes.rbegin(), indexes.size()) << "a gap in the numbers";
 }
 
 // Ctrl-C or a termination part-way: the program ends with 128 + the signal, the files written are
