@@ -151,7 +151,7 @@ struct GenerateCommand {
         sub->add_option("--first", options.first,
                         "Index of the first puzzle (files are named by index): puzzle I is the same in every run "
                         "with the seed, so runs of -n N from --first 1, N + 1, ... make one longer run in shards")
-            ->check(CLI::Range(std::uint64_t{1}, std::uint64_t{1} << 62))
+            ->check(CLI::Range(std::uint64_t{1}, ineq::cli::kLastIndex))
             ->capture_default_str();
         sub->add_option("--needs", needs, "Keep only puzzles whose rating has every technique of this list");
         std::string levels;
@@ -177,6 +177,12 @@ struct GenerateCommand {
                 std::fprintf(stderr, "ineq: --seed %s: not a whole number from 0 to 18446744073709551615\n", seedText.c_str());
                 return 2;
             }
+        }
+        if (options.first - 1 > ineq::cli::kLastIndex - std::uint64_t(options.count)) {
+            std::fprintf(stderr, "ineq: generate: --first %llu -n %d goes past index %llu, the last one a JSON reader holds exactly\n",
+                         static_cast<unsigned long long>(options.first), options.count,
+                         static_cast<unsigned long long>(ineq::cli::kLastIndex));
+            return 2;
         }
         if (!needs.empty() && !readTechniques(needs, options.needs)) return 2;
         // The option's check admits only the names of kLevels.

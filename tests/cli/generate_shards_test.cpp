@@ -143,6 +143,24 @@ TEST(GenerateShards, IdsAndJsonLinesDescribeThePuzzlesOfTheFiles) {
     EXPECT_EQ(runIneq("generate -n 2 --first 0").status, 2);
 }
 
+// The index is a JSON number, so the indexes stop at 2^53 - 1, the last that every JSON reader
+// (JavaScript's too) holds exactly; a run that would go past it is a usage error.
+TEST(GenerateShards, IndexesEndWhereJsonNumbersStayExact) {
+    ScratchDir dir;
+    const CliResult last = runIneq("generate -n 2 --first 9007199254740990 --format jsonl");
+    ASSERT_EQ(last.status, 0) << last.err;
+    const auto records = lines(last.out);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_NE(records[1].find("\"index\":9007199254740991,"), std::string::npos) << records[1];
+    for (const char* past : {"-n 3 --first 9007199254740990", "-n 1 --first 9007199254740992",
+                             "-n 1000000 --first 9007199254000000", "-n 1 --first 4611686018427387903"}) {
+        const CliResult r = runIneq(std::string("generate --format jsonl ") + past);
+        EXPECT_EQ(r.status, 2) << past;
+        EXPECT_EQ(r.out, "") << past;
+        EXPECT_NE(r.err.find("ineq: "), std::string::npos) << past;
+    }
+}
+
 TEST(GenerateShards, FourShardsThroughGnuParallelMakeOneRun) {
     ScratchDir dir;
     int status = -1;
