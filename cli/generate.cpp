@@ -201,11 +201,12 @@ bool accepted(const GenerateOptions& o, const Candidate& c) {
     return givens >= o.givensMin && givens <= o.givensMax && signs >= o.signsMin && signs <= o.signsMax;
 }
 
-// What a try's construction aims at: the techniques of --needs; for a level with techniques, one of
-// them, in turn from try to try; else nothing.
+// What a try's construction aims at: the techniques of --needs, and where the level lies wholly
+// above them, one of the level's techniques too, in turn from try to try (the construction's
+// rating always has the last technique it aims at, and without it none would be of the level).
 Switches aimOf(const GenerateOptions& o, int tryNumber) {
-    if (anyOn(o.needs)) return o.needs;
-    Switches aim;
+    Switches aim = o.needs;
+    if (anyOn(o.needs) && o.levelFirst <= hardest(o.needs)) return aim;
     // The level's techniques are the rating positions from levelFirst (at least 1) to levelLast.
     const int first = std::max(1, o.levelFirst);
     if (o.levelLast == kEveryLevel || o.levelLast < first) return aim;
