@@ -380,8 +380,9 @@ bool deliver(Candidate& c, const GenerateOptions& o, const RunNames& names) {
 }
 
 // Makes the puzzles of the run's indexes on the worker threads and hands them on in index order,
-// until all are made, an index runs out of tries, a name fails or a stop signal comes. Returns 1
-// when the run fell short for want of tries or a name, else 0; made counts the puzzles handed on.
+// until all are made, an index runs out of tries, a name or a write to standard output fails, or a
+// stop signal comes. Returns 1 when the run fell short for want of tries, a name or its output,
+// else 0; made counts the puzzles handed on.
 // The pipeline's slots remove the files staged but never named on the way out.
 int makePuzzles(const GenerateOptions& o, const RunNames& names, ProgressBar& bar, int& made) {
     const int jobs = std::max(1, o.jobs);
@@ -402,6 +403,8 @@ int makePuzzles(const GenerateOptions& o, const RunNames& names, ProgressBar& ba
         }
         if (!deliver(*c, o, names)) return 1;
         ++made;
+        // What follows would be lost as well; the failure is told once, as the command ends.
+        if (outputFailed()) return 1;
         bar.update(made);
         pipeline.release();
     }

@@ -41,6 +41,8 @@ void flushOutput() {
     if (std::fflush(stdout) != 0) noteFailure();
 }
 
+bool outputFailed() { return writeError != 0; }
+
 bool validUtf8(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {

@@ -189,13 +189,14 @@ TEST_F(GenerateCommand, NeedsKeepsOnlyPuzzlesRatedWithEveryListedTechnique) {
     EXPECT_EQ(hiddenIn(dir.path()), std::vector<std::string>{});
 }
 
-// Starts ineq with these arguments in the current directory, its stdout to out (stderr to /dev/null).
-pid_t startIneq(const std::vector<std::string>& args, int out) {
+// Starts ineq with these arguments in the current directory, its stdout to out and its stderr to err
+// (each /dev/null when < 0).
+pid_t startIneq(const std::vector<std::string>& args, int out, int err = -1) {
     const pid_t pid = fork();
     if (pid != 0) return pid;
     const int null = open("/dev/null", O_WRONLY);
     dup2(out < 0 ? null : out, STDOUT_FILENO);
-    dup2(null, STDERR_FILENO);
+    dup2(err < 0 ? null : err, STDERR_FILENO);
     std::vector<char*> argv{const_cast<char*>(INEQ_CLI)};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -261,6 +262,45 @@ TEST_F(GenerateCommand, ClosedOutputStopsTheRunCleanly) {
     EXPECT_EQ(WEXITSTATUS(status), 128 + SIGPIPE);
     EXPECT_EQ(hiddenIn(dir.path() / "many"), std::vector<std::string>{});
     expectWholeNumberedFiles(dir.path() / "many");
+}
+
+// The exit status of the child once it has ended, or -1 when it goes on past seconds (it is then
+// killed): a bound far above what the run needs, so that only a run that does not stop fails it.
+int statusWithin(pid_t pid, int seconds) {
+    for (int waited = 0; waited < seconds * 20; ++waited) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        usleep(50 * 1000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+// A write to standard output that fails (a full disk) stops the whole run there, in every format:
+// status 1 with one message, the files named so far whole and no temporary file left. Making all
+// the puzzles asked for would take minutes, and the files run would leave thousands.
+TEST_F(GenerateCommand, FailedOutputStopsTheRun) {
+    fs::create_directory("many");
+    const std::vector<std::vector<std::string>> runs = {
+        {"generate", "-n", "5000", "-j", "2", "--out", "many"},
+        {"generate", "-n", "1000000", "-j", "2", "--format", "ids"},
+        {"generate", "-n", "1000000", "-j", "2", "--format", "jsonl", "--needs", "fc"},
+    };
+    for (const auto& args : runs) {
+        SCOPED_TRACE(args[5] + " " + args[6]);
+        const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+        const int err = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_GE(full, 0);
+        const pid_t pid = startIneq(args, full, err);
+        close(full);
+        close(err);
+        EXPECT_EQ(statusWithin(pid, 120), 1);
+        EXPECT_EQ(dir.read("err.txt"), "ineq: cannot write to standard output: No space left on device\n");
+    }
+    EXPECT_LT(entriesIn("many"), 1000u);
+    EXPECT_EQ(hiddenIn("many"), std::vector<std::string>{});
+    expectWholeNumberedFiles("many");
 }
 
 // A run killed outright leaves its temporaries; the next run into the folder removes them, and only
