@@ -180,27 +180,37 @@ Switches aimOf(const GenerateOptions& o, int tryNumber) {
     return aim;
 }
 
-// Ends a try between two of its attempts once a stop signal has come, so that a run stops within
-// an attempt's time (a few milliseconds) whatever it does.
-struct StopOnSignal final : GeneratorObserver {
-    bool stopRequested() override { return stopSignal != 0; }
+// Set once the run ends before its last puzzle (a stop signal, or a failed name, output or index),
+// so that every worker leaves what it is doing.
+struct RunEnding {
+    std::atomic<bool> ended{false};
+    bool operator()() const { return ended || stopSignal != 0; }
+};
+
+// Ends a try between two of its attempts once the run ends, so that a run stops within an attempt's
+// time (a few milliseconds) whatever it does.
+struct StopWithTheRun final : GeneratorObserver {
+    explicit StopWithTheRun(const RunEnding& e) : ending(e) {}
+    bool stopRequested() override { return ending(); }
+    const RunEnding& ending;
 };
 
 // Fills the slot with the puzzle of this index (on a worker thread) and stages its file, so that the
 // writing and syncing happen in parallel too. The tries of an index draw from seeds of the run's
 // seed and the index alone, so a puzzle is the same whatever -j and --first.
-void makeCandidate(const GenerateOptions& o, const std::string& tempPattern, std::uint64_t index, Candidate& c) {
+void makeCandidate(const GenerateOptions& o, const std::string& tempPattern, const RunEnding& ending,
+                   std::uint64_t index, Candidate& c) {
     c.index = index;
     c.kept = false;
     const std::uint64_t indexSeed = candidateSeed(o.seed, index - 1);
-    for (c.tries = 1; c.tries <= kTriesPerPuzzle && !c.kept && stopSignal == 0; ++c.tries) {
+    for (c.tries = 1; c.tries <= kTriesPerPuzzle && !c.kept && !ending(); ++c.tries) {
         SeededRandom random(c.tries == 1 ? indexSeed : candidateSeed(indexSeed, std::uint64_t(c.tries - 1)));
         // Asked for techniques, the construction aims at them; otherwise it is the generator's own.
         const Switches aim = aimOf(o, c.tries);
         // Few digits make puzzles that need more, but a run that bounds the givens draws as many as
         // the generator does.
         const bool boundedGivens = o.givensMin > 0 || o.givensMax < 25;
-        StopOnSignal stop;
+        StopWithTheRun stop(ending);
         if (!anyOn(aim))
             c.stats = generatePuzzle(random, c.board, c.rating, &stop);
         else
@@ -365,10 +375,16 @@ bool deliver(Candidate& c, const GenerateOptions& o, const RunNames& names) {
 int makePuzzles(const GenerateOptions& o, const RunNames& names, const std::string& run, ProgressBar& bar, int& made) {
     const int jobs = std::max(1, o.jobs);
     const std::string tempPattern = names.tempPattern(run);
+    RunEnding ending;
     OrderedPipeline<Candidate> pipeline(
         jobs, std::uint64_t(8 * jobs), std::uint64_t(o.count),
-        [&](std::uint64_t i, Candidate& c) { makeCandidate(o, tempPattern, o.first + i, c); },
-        [] { return stopSignal != 0; });
+        [&](std::uint64_t i, Candidate& c) { makeCandidate(o, tempPattern, ending, o.first + i, c); },
+        [&] { return ending(); });
+    // Gone before the pipeline, whose workers it sends home on every way out.
+    struct EndOnReturn {
+        RunEnding& ending;
+        ~EndOnReturn() { ending.ended = true; }
+    } endOnReturn{ending};
     while (made < o.count) {
         Candidate* c = pipeline.next([&] { bar.update(made); });
         if (c == nullptr) return 0;
