@@ -39,6 +39,10 @@ constexpr int kEveryLevel = 99;
 // What ineq generate gives: puzzle files (listed), or game IDs or JSON lines on standard output alone.
 enum class GenerateFormat { Files, Ids, Jsonl };
 
+// The last index generate takes, 2^53 - 1: a JSON reader that holds numbers as doubles (JavaScript's
+// do) reads every index up to it exactly.
+constexpr std::uint64_t kLastIndex = (std::uint64_t{1} << 53) - 1;
+
 struct GenerateOptions {
     int count = 1;
     std::uint64_t first = 1;  // the index of the first puzzle; puzzle i is the same in every run

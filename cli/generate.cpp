@@ -1,5 +1,4 @@
 #include <nlohmann/json.hpp>
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -17,8 +17,10 @@
 #include "cli/commands.h"
 #include "check/check_puzzle.h"
 #include "cli/input.h"
+#include "cli/names.h"
 #include "cli/output.h"
 #include "cli/parallel.h"
+#include "cli/run_lock.h"
 #include "engine/techniques.h"
 #include "generator/generate.h"
 #include "model/game_id.h"
@@ -37,7 +39,8 @@ constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGPIPE};
 extern "C" void onStopSignal(int sig) { stopSignal = sig; }
 
 // While a run goes on, the stop signals only note themselves in stopSignal, so that the run ends
-// between two puzzles and cleans up after itself; restore puts the earlier handlers back.
+// between two attempts of its constructions and cleans up after itself; restore puts the earlier
+// handlers back.
 class StopSignals {
 public:
     StopSignals() {
@@ -62,42 +65,6 @@ private:
     Handler previous_[std::size(kStopSignals)];
     bool restored_ = false;
 };
-
-// A run's temporary files are named ".ineq-generate-PID-" and mkstemp's six letters and digits. The
-// dash before those six sets them apart from every other save's temporary (".NAME.XXXXXX"), and the
-// process number tells whether the run that made one still goes on.
-constexpr std::string_view kTempPrefix = ".ineq-generate-";
-
-bool isAlnum(char ch) { return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
-
-// The process that made the temporary file of this name, or 0 when the name is no such file's.
-pid_t tempOwner(std::string_view name) {
-    if (name.substr(0, kTempPrefix.size()) != kTempPrefix) return 0;
-    name.remove_prefix(kTempPrefix.size());
-    const std::size_t dash = name.find('-');
-    if (dash == std::string_view::npos || dash == 0 || dash > 9 || name[0] == '0' || name.size() != dash + 7) return 0;
-    pid_t pid = 0;
-    for (char ch : name.substr(0, dash)) {
-        if (ch < '0' || ch > '9') return 0;
-        pid = pid * 10 + (ch - '0');
-    }
-    for (char ch : name.substr(dash + 1))
-        if (!isAlnum(ch)) return 0;
-    return pid;
-}
-
-// Removes the temporary files that runs no longer going (killed outright) left in dir. A live run's
-// stay, and so do entries that are no plain files.
-void removeStaleTemporaries(const std::string& dir) {
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const pid_t owner = tempOwner(it->path().filename().string());
-        if (owner == 0 || it->symlink_status(ec).type() != fs::file_type::regular) continue;
-        // This run has made none yet, so one with its own number is from an earlier process.
-        const bool gone = owner == getpid() || (kill(owner, 0) != 0 && errno == ESRCH);
-        if (gone) unlink(it->path().c_str());
-    }
-}
 
 // One kept puzzle written and synced under a temporary name while it waits for its numbered name.
 // Dropped without a commit (after a stop or a failure), it removes its file again.
@@ -144,25 +111,18 @@ private:
     std::string failure_;  // why it could not be written, or ""
 };
 
-// The names of a run's files inside its --out directory: puzzle i is 0001.txt for i = 1 and on, with
-// as many digits as the last index needs.
+// The names of a run's files inside its --out directory: numberedName of each index.
 class RunNames {
 public:
-    RunNames(const std::string& out, std::uint64_t last)
-        : out_(out), width_(std::max<int>(4, int(std::to_string(last).size()))) {}
+    explicit RunNames(const std::string& out) : out_(out) {}
 
-    // Padding never goes below none.
-    std::string numbered(std::uint64_t i) const {
-        std::string digits = std::to_string(i);
-        return inside(std::string(std::size_t(width_) - std::min(std::size_t(width_), digits.size()), '0') + digits + ".txt");
-    }
+    std::string numbered(std::uint64_t i) const { return inside(numberedName(i)); }
     std::string inside(const std::string& name) const { return out_ == "." ? name : (fs::path(out_) / name).string(); }
-    // The mkstemp pattern of this process's temporary files.
-    std::string tempPattern() const { return inside(std::string(kTempPrefix) + std::to_string(getpid()) + "-XXXXXX"); }
+    // The mkstemp pattern of the temporary files of the run of this name (see run_lock.h).
+    std::string tempPattern(const std::string& run) const { return inside(std::string(kRunPrefix) + run + "-XXXXXX"); }
 
 private:
     std::string out_;
-    int width_;
 };
 
 // A well-mixed 64-bit value from the run's seed and the candidate's index.
@@ -207,11 +167,12 @@ bool accepted(const GenerateOptions& o, const Candidate& c) {
     return givens >= o.givensMin && givens <= o.givensMax && signs >= o.signsMin && signs <= o.signsMax;
 }
 
-// What a try's construction aims at: the techniques of --needs; for a level with techniques, one of
-// them, in turn from try to try; else nothing.
+// What a try's construction aims at: the techniques of --needs, and where the level lies wholly
+// above them, one of the level's techniques too, in turn from try to try (the construction's
+// rating always has the last technique it aims at, and without it none would be of the level).
 Switches aimOf(const GenerateOptions& o, int tryNumber) {
-    if (anyOn(o.needs)) return o.needs;
-    Switches aim;
+    Switches aim = o.needs;
+    if (anyOn(o.needs) && o.levelFirst <= hardest(o.needs)) return aim;
     // The level's techniques are the rating positions from levelFirst (at least 1) to levelLast.
     const int first = std::max(1, o.levelFirst);
     if (o.levelLast == kEveryLevel || o.levelLast < first) return aim;
@@ -219,26 +180,43 @@ Switches aimOf(const GenerateOptions& o, int tryNumber) {
     return aim;
 }
 
+// Set once the run ends before its last puzzle (a stop signal, or a failed name, output or index),
+// so that every worker leaves what it is doing.
+struct RunEnding {
+    std::atomic<bool> ended{false};
+    bool operator()() const { return ended || stopSignal != 0; }
+};
+
+// Ends a try between two of its attempts once the run ends, so that a run stops within an attempt's
+// time (a few milliseconds) whatever it does.
+struct StopWithTheRun final : GeneratorObserver {
+    explicit StopWithTheRun(const RunEnding& e) : ending(e) {}
+    bool stopRequested() override { return ending(); }
+    const RunEnding& ending;
+};
+
 // Fills the slot with the puzzle of this index (on a worker thread) and stages its file, so that the
 // writing and syncing happen in parallel too. The tries of an index draw from seeds of the run's
 // seed and the index alone, so a puzzle is the same whatever -j and --first.
-void makeCandidate(const GenerateOptions& o, const std::string& tempPattern, std::uint64_t index, Candidate& c) {
+void makeCandidate(const GenerateOptions& o, const std::string& tempPattern, const RunEnding& ending,
+                   std::uint64_t index, Candidate& c) {
     c.index = index;
     c.kept = false;
     const std::uint64_t indexSeed = candidateSeed(o.seed, index - 1);
-    for (c.tries = 1; c.tries <= kTriesPerPuzzle && !c.kept && stopSignal == 0; ++c.tries) {
+    for (c.tries = 1; c.tries <= kTriesPerPuzzle && !c.kept && !ending(); ++c.tries) {
         SeededRandom random(c.tries == 1 ? indexSeed : candidateSeed(indexSeed, std::uint64_t(c.tries - 1)));
         // Asked for techniques, the construction aims at them; otherwise it is the generator's own.
         const Switches aim = aimOf(o, c.tries);
         // Few digits make puzzles that need more, but a run that bounds the givens draws as many as
         // the generator does.
         const bool boundedGivens = o.givensMin > 0 || o.givensMax < 25;
+        StopWithTheRun stop(ending);
         if (!anyOn(aim))
-            c.stats = generatePuzzle(random, c.board, c.rating);
+            c.stats = generatePuzzle(random, c.board, c.rating, &stop);
         else
-            c.stats = generateDirected(random, c.board, c.rating, aim, nullptr,
+            c.stats = generateDirected(random, c.board, c.rating, aim, &stop,
                                        boundedGivens ? kGeneratorDigitSteps : DigitSteps{});
-        c.kept = accepted(o, c);
+        c.kept = c.stats.finished && accepted(o, c);
     }
     c.file.discard();
     if (c.kept && o.format == GenerateFormat::Files) c.file.stage(tempPattern, c.board);
@@ -335,11 +313,16 @@ bool makeDirectory(const std::string& dir) {
     return false;
 }
 
-// True when the out directory is ready for the run: made, swept of killed runs' temporaries, and,
-// without force, none of the names the run may write taken (else the first taken one is told).
-bool prepareDirectory(const GenerateOptions& o, const RunNames& names) {
+// True when the out directory is ready for the run: made, locked for the run, swept of killed runs'
+// files, and, without force, none of the names the run may write taken (else the first taken one
+// is told).
+bool prepareDirectory(const GenerateOptions& o, const RunNames& names, RunLock& lock) {
     if (!makeDirectory(o.out)) return false;
-    removeStaleTemporaries(o.out);
+    if (!lock.acquire(o.out)) {
+        std::fprintf(stderr, "ineq: %s: %s\n", o.out.c_str(), std::strerror(errno));
+        return false;
+    }
+    removeStaleRunFiles(o.out, lock.name());
     if (!o.force)
         for (std::uint64_t i = o.first; i < o.first + std::uint64_t(o.count); ++i)
             if (std::string kind = entryKind(names.numbered(i)); !kind.empty()) {
@@ -385,16 +368,23 @@ bool deliver(Candidate& c, const GenerateOptions& o, const RunNames& names) {
 }
 
 // Makes the puzzles of the run's indexes on the worker threads and hands them on in index order,
-// until all are made, an index runs out of tries, a name fails or a stop signal comes. Returns 1
-// when the run fell short for want of tries or a name, else 0; made counts the puzzles handed on.
+// until all are made, an index runs out of tries, a name or a write to standard output fails, or a
+// stop signal comes. Returns 1 when the run fell short for want of tries, a name or its output,
+// else 0; made counts the puzzles handed on.
 // The pipeline's slots remove the files staged but never named on the way out.
-int makePuzzles(const GenerateOptions& o, const RunNames& names, ProgressBar& bar, int& made) {
+int makePuzzles(const GenerateOptions& o, const RunNames& names, const std::string& run, ProgressBar& bar, int& made) {
     const int jobs = std::max(1, o.jobs);
-    const std::string tempPattern = names.tempPattern();
+    const std::string tempPattern = names.tempPattern(run);
+    RunEnding ending;
     OrderedPipeline<Candidate> pipeline(
         jobs, std::uint64_t(8 * jobs), std::uint64_t(o.count),
-        [&](std::uint64_t i, Candidate& c) { makeCandidate(o, tempPattern, o.first + i, c); },
-        [] { return stopSignal != 0; });
+        [&](std::uint64_t i, Candidate& c) { makeCandidate(o, tempPattern, ending, o.first + i, c); },
+        [&] { return ending(); });
+    // Gone before the pipeline, whose workers it sends home on every way out.
+    struct EndOnReturn {
+        RunEnding& ending;
+        ~EndOnReturn() { ending.ended = true; }
+    } endOnReturn{ending};
     while (made < o.count) {
         Candidate* c = pipeline.next([&] { bar.update(made); });
         if (c == nullptr) return 0;
@@ -407,6 +397,8 @@ int makePuzzles(const GenerateOptions& o, const RunNames& names, ProgressBar& ba
         }
         if (!deliver(*c, o, names)) return 1;
         ++made;
+        // What follows would be lost as well; the failure is told once, as the command ends.
+        if (outputFailed()) return 1;
         bar.update(made);
         pipeline.release();
     }
@@ -416,14 +408,16 @@ int makePuzzles(const GenerateOptions& o, const RunNames& names, ProgressBar& ba
 }  // namespace
 
 int generate(const GenerateOptions& o) {
-    const RunNames names(o.out, o.first + std::uint64_t(o.count) - 1);
+    const RunNames names(o.out);
+    // Held until every temporary file of the run is gone.
+    RunLock lock;
     // Game IDs and JSON lines go to standard output alone: no file, no directory.
-    if (o.format == GenerateFormat::Files && !prepareDirectory(o, names)) return 1;
+    if (o.format == GenerateFormat::Files && !prepareDirectory(o, names, lock)) return 1;
     StopSignals signals;
     ProgressBar bar(isatty(STDERR_FILENO) == 1, o.count);
     bar.update(0);
     int kept = 0;
-    const int status = makePuzzles(o, names, bar, kept);
+    const int status = makePuzzles(o, names, lock.name(), bar, kept);
     // The listing is flushed while a closed output still counts as a stop.
     flushOutput();
     bar.finish(kept);

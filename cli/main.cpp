@@ -9,6 +9,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -123,16 +124,21 @@ struct CheckCommand {
     }
 };
 
-// A bound "MIN-MAX" of whole numbers within 0..most; false when it is none.
+// A bound "MIN-MAX" of whole numbers within 0..most, or a single number N for N-N; false when it is
+// neither.
 bool readRange(const std::string& text, int most, int& min, int& max) {
-    const std::size_t dash = text.find('-');
-    if (dash == std::string::npos) return false;
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    auto [at, error] = std::from_chars(begin, begin + dash, min);
-    if (error != std::errc() || at != begin + dash || dash == 0) return false;
-    auto [at2, error2] = std::from_chars(begin + dash + 1, end, max);
-    if (error2 != std::errc() || at2 != end || dash + 1 == text.size()) return false;
+    auto number = [](std::string_view digits, int& value) {
+        auto [at, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        return !digits.empty() && error == std::errc() && at == digits.data() + digits.size();
+    };
+    const std::string_view all = text;
+    const std::size_t dash = all.find('-');
+    if (dash == std::string_view::npos) {
+        if (!number(all, min)) return false;
+        max = min;
+    } else if (!number(all.substr(0, dash), min) || !number(all.substr(dash + 1), max)) {
+        return false;
+    }
     return min >= 0 && min <= max && max <= most;
 }
 
@@ -170,7 +176,7 @@ struct GenerateCommand {
         sub->add_option("--first", options.first,
                         "Index of the first puzzle (files are named by index): puzzle I is the same in every run "
                         "with the seed, so runs of -n N from --first 1, N + 1, ... make one longer run in shards")
-            ->check(CLI::Range(std::uint64_t{1}, std::uint64_t{1} << 62))
+            ->check(CLI::Range(std::uint64_t{1}, ineq::cli::kLastIndex))
             ->capture_default_str();
         sub->add_option("--needs", needs, "Keep only puzzles whose rating has every technique of this list");
         std::string levels;
@@ -182,10 +188,23 @@ struct GenerateCommand {
         }
         sub->add_option("--level", level, "Keep only puzzles whose hardest technique is of this level: " + levels)
             ->check(CLI::IsMember(names));
-        sub->add_option("--givens", givens, "Keep only puzzles with MIN-MAX givens")->type_name("MIN-MAX");
-        sub->add_option("--signs", signs, "Keep only puzzles with MIN-MAX signs")->type_name("MIN-MAX");
+        sub->add_option("--givens", givens, "Keep only puzzles with MIN-MAX givens (N alone: exactly N)")->type_name("MIN-MAX");
+        sub->add_option("--signs", signs, "Keep only puzzles with MIN-MAX signs (N alone: exactly N)")->type_name("MIN-MAX");
         sub->add_flag("--json", options.json, "One JSON object per puzzle and line");
         sub->add_flag("--force", options.force, "Replace existing files and links");
+    }
+    // A puzzle of the level has its hardest technique within the level's range, and every technique
+    // of --needs in its rating: false, after telling so, when one of them is above that range.
+    bool levelTakesNeeds(const ineq::cli::GenerateLevel& l) const {
+        for (const ineq::Technique& t : ineq::kTechniques)
+            if (options.needs.*t.flag == 1 && t.ratingOrder > options.levelLast) {
+                std::fprintf(stderr, "ineq: generate: --needs %s --level %s: no puzzle of that level needs %s (%s)\n",
+                             needs.c_str(), l.name, std::string(t.code).c_str(),
+                             *l.highest ? ("its hardest technique is " + std::string(l.highest)).c_str()
+                                        : "it needs no technique");
+                return false;
+            }
+        return true;
     }
     int run() {
         // Decimal digits within 64 bits only: a sign or a larger value would otherwise wrap to another seed.
@@ -197,19 +216,32 @@ struct GenerateCommand {
                 return 2;
             }
         }
-        if (!needs.empty() && !readTechniques(needs, options.needs)) return 2;
+        if (options.first - 1 > ineq::cli::kLastIndex - std::uint64_t(options.count)) {
+            std::fprintf(stderr, "ineq: generate: --first %llu -n %d goes past index %llu, the last one a JSON reader holds exactly\n",
+                         static_cast<unsigned long long>(options.first), options.count,
+                         static_cast<unsigned long long>(ineq::cli::kLastIndex));
+            return 2;
+        }
+        if (sub->count("--needs") != 0) {
+            if (needs.empty()) {
+                std::fprintf(stderr, "ineq: generate: --needs '': no technique listed (see ineq generate --help)\n");
+                return 2;
+            }
+            if (!readTechniques(needs, options.needs)) return 2;
+        }
         // The option's check admits only the names of kLevels.
         for (const auto& l : ineq::cli::kLevels)
             if (level == l.name) {
                 options.levelFirst = ratingPosition(l.lowest);
                 options.levelLast = ratingPosition(l.highest);
+                if (!levelTakesNeeds(l)) return 2;
             }
         for (auto [option, text, most, min, max] :
              {std::tuple{"--givens", &givens, 25, &options.givensMin, &options.givensMax},
               std::tuple{"--signs", &signs, 40, &options.signsMin, &options.signsMax}}) {
             if (sub->count(option) == 0) continue;
             if (!readRange(*text, most, *min, *max)) {
-                std::fprintf(stderr, "ineq: generate: %s %s: not MIN-MAX with 0 <= MIN <= MAX <= %d\n", option,
+                std::fprintf(stderr, "ineq: generate: %s %s: not MIN-MAX or N with 0 <= MIN <= MAX <= %d\n", option,
                              text->c_str(), most);
                 return 2;
             }

@@ -42,6 +42,8 @@ void flushOutput() {
     if (std::fflush(stdout) != 0) noteFailure();
 }
 
+bool outputFailed() { return writeError != 0; }
+
 bool validUtf8(std::string_view text) {
     unsigned cp = 0;
     for (std::size_t i = 0, length; i < text.size(); i += length)

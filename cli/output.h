@@ -15,6 +15,8 @@ void outf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void outBytes(std::string_view bytes);
 // Flushes standard output, remembering a failure.
 void flushOutput();
+// True once a write to standard output has failed.
+bool outputFailed();
 
 // The text of a JSON value on one line. A member string of the object that is not valid UTF-8 is
 // written with U+FFFD for each stray byte, and a member KEY_bytes beside it holds its exact bytes,

@@ -42,11 +42,16 @@ void removeUnneededClues(Board& b, Engine& e) {
         }
 }
 
+// True when the observer asks the construction to stop before its next attempt.
+bool stopAsked(GeneratorObserver* observer) { return observer != nullptr && observer->stopRequested(); }
+
 // Attempts until one ends solved by the techniques: digit steps first (how many is drawn anew each
 // attempt), then sign steps, each checked; a contradiction or a board full of signs starts again.
-void buildUntilSolved(Random& random, Board& b, Engine& e, const Switches& techniques, GeneratorStats& stats,
+// False when the observer stopped it first.
+bool buildUntilSolved(Random& random, Board& b, Engine& e, const Switches& techniques, GeneratorStats& stats,
                       GeneratorObserver* observer) {
     for (;;) {
+        if (stopAsked(observer)) return false;
         ++stats.attempts;
         if (observer) observer->attemptStarted();
         const int digitStepLimit = random.below(5);
@@ -60,7 +65,7 @@ void buildUntilSolved(Random& random, Board& b, Engine& e, const Switches& techn
             }
             checkPuzzle(b, e);
             if (checkStatus(e) == CheckStatus::Contradiction) break;
-            if (checkStatus(e) == CheckStatus::Solved) return;
+            if (checkStatus(e) == CheckStatus::Solved) return true;
         }
     }
 }
@@ -146,7 +151,10 @@ GeneratorStats generatePuzzle(Random& random, Board& b, Switches& rating, Genera
     Switches solver;
     std::string unknown;
     parseTechniqueList("solver", solver, unknown);
-    buildUntilSolved(random, b, e, solver, stats, observer);
+    if (!buildUntilSolved(random, b, e, solver, stats, observer)) {
+        stats.finished = false;
+        return stats;
+    }
     reduceClues(b, e);
     stats.reductions = 1;
     ratePuzzle(b, rating);
@@ -180,11 +188,13 @@ bool solvedBy(const Board& b, const Switches& techniques) {
 // Attempts until the singles and the sign bounds alone solve the board, the cheapest check there
 // is, kept settled from clue to clue: digit steps first, then sign steps. A step that makes the board
 // contradictory is taken back and another drawn; after kMisses of them, or with every sign place
-// taken, the attempt starts again.
-void buildUntilPlainlySolved(Random& random, Board& b, Engine& e, GeneratorStats& stats,
-                             GeneratorObserver* observer, DigitSteps given) {
+// taken, the attempt starts again. An attempt makes at most 5 digit steps, 40 sign steps and
+// kMisses steps taken back. False when the observer stopped it, or maxAttempts were made, first.
+bool buildUntilPlainlySolved(Random& random, Board& b, Engine& e, GeneratorStats& stats,
+                             GeneratorObserver* observer, DigitSteps given, int maxAttempts) {
     constexpr int kMisses = 8;
     for (;;) {
+        if (stats.attempts >= maxAttempts || stopAsked(observer)) return false;
         ++stats.attempts;
         if (observer) observer->attemptStarted();
         const int digitSteps = given.fewest + random.below(given.choices);
@@ -200,7 +210,7 @@ void buildUntilPlainlySolved(Random& random, Board& b, Engine& e, GeneratorStats
                 break;
             }
             const CheckStatus status = check.settleClues(b);
-            if (status == CheckStatus::Solved) return;
+            if (status == CheckStatus::Solved) return true;
             if (status == CheckStatus::Contradiction) {
                 b = before;
                 check = settled;
@@ -302,7 +312,7 @@ bool removeInRandomOrder(Random& random, Board& b, Engine& e) {
 }  // namespace
 
 GeneratorStats generateDirected(Random& random, Board& b, Switches& rating, const Switches& needs,
-                                GeneratorObserver* observer, DigitSteps digitSteps) {
+                                GeneratorObserver* observer, DigitSteps digitSteps, int maxAttempts) {
     GeneratorStats stats;
     Engine e;
     const Switches reach = ratingReach(needs);
@@ -315,9 +325,13 @@ GeneratorStats generateDirected(Random& random, Board& b, Switches& rating, cons
             any = true;
         }
     // Reduced puzzles that the lower techniques solve, and reductions given up, are made again
-    // before any rating; what is left always has the last technique asked for.
+    // before any rating; what is left always has the last technique asked for. Each pass makes
+    // one attempt or more, so the attempts bound the passes.
     for (;;) {
-        buildUntilPlainlySolved(random, b, e, stats, observer, digitSteps);
+        if (!buildUntilPlainlySolved(random, b, e, stats, observer, digitSteps, maxAttempts)) {
+            stats.finished = false;
+            return stats;
+        }
         static_cast<Switches&>(e) = reach;
         const bool reduced = removeInRandomOrder(random, b, e);
         ++stats.reductions;

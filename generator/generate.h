@@ -7,19 +7,25 @@
 
 namespace ineq {
 
-// Told when an attempt starts afresh (the program shows "creating puzzle" then).
+// Told when an attempt starts afresh (the program shows "creating puzzle" then), and asked before
+// each attempt whether the construction is to stop there.
 struct GeneratorObserver {
     virtual void attemptStarted() {}
+    virtual bool stopRequested() { return false; }
     virtual ~GeneratorObserver() = default;
 };
 
 struct GeneratorStats {
     int attempts = 0;    // attempts started, the successful one included
     int reductions = 0;  // constructions reduced, the one returned included
+    bool finished = true;  // false when the construction stopped short: b then holds no puzzle
 };
 
 // One construction: the givens and relation of b hold the reduced puzzle afterwards, and the
-// switches of rating hold the techniques it needs. The random source decides everything.
+// switches of rating hold the techniques it needs. The random source decides everything. As the
+// generator program has it, the attempts are not bounded (each ends solved with a fair chance:
+// a median of 6 attempts, at most 106, over 100,000 constructions); it stops short only when the
+// observer asks.
 GeneratorStats generatePuzzle(Random& random, Board& b, Switches& rating, GeneratorObserver* observer = nullptr);
 
 // Every technique of the rating order up to and including the last one that needs switches on;
@@ -39,8 +45,15 @@ struct DigitSteps {
     int fewest = 0, choices = 2;
 };
 inline constexpr DigitSteps kGeneratorDigitSteps{1, 5};
+// The most attempts a directed construction makes before it stops short, so that it ends even for
+// a technique that could never be the hardest one of a puzzle. Far more than any technique takes:
+// over 100,000 constructions each, the most were 722 (mc), and 1,442 for hp with the generator's
+// digit steps; the attempts fall off geometrically (medians 6 to 94), so 10,000 is out of reach.
+inline constexpr int kDirectedAttempts = 10000;
+// It stops short too when the observer asks.
 GeneratorStats generateDirected(Random& random, Board& b, Switches& rating, const Switches& needs,
-                                GeneratorObserver* observer = nullptr, DigitSteps digitSteps = {});
+                                GeneratorObserver* observer = nullptr, DigitSteps digitSteps = {},
+                                int maxAttempts = kDirectedAttempts);
 
 // Attempt set-up: switches for the construction, an empty board with every candidate.
 void startAttempt(Board& b, Engine& e);

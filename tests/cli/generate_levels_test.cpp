@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/techniques.h"
@@ -75,7 +76,15 @@ TEST(GenerateLevels, ClueBoundsHoldAndBadValuesAreUsageErrors) {
         EXPECT_GE(record["signs"].get<int>(), 10) << line;
         EXPECT_LE(record["signs"].get<int>(), 12) << line;
     }
-    for (const char* bad : {"--givens 5-3", "--givens 3", "--signs 0-41", "--givens -1-2", "--level medium", "--signs 2-"}) {
+    // A single number bounds the count on both sides.
+    for (const auto& [option, key, count] : {std::tuple{"--givens 2", "givens", 2}, std::tuple{"--signs 8", "signs", 8}}) {
+        const CliResult exact = runIneq(std::string("generate -n 5 --seed 2 --format jsonl ") + option);
+        ASSERT_EQ(exact.status, 0) << option << ": " << exact.err;
+        ASSERT_EQ(lines(exact.out).size(), 5u) << option;
+        for (const std::string& line : lines(exact.out)) EXPECT_EQ(nlohmann::json::parse(line)[key], count) << line;
+    }
+    for (const char* bad : {"--givens 5-3", "--givens 26", "--signs 0-41", "--givens -1-2", "--level medium", "--signs 2-",
+                            "--givens -3", "--signs 3x", "--givens ''", "--signs 2-3-4"}) {
         const CliResult e = runIneq(std::string("generate -n 1 --format ids ") + bad);
         EXPECT_EQ(e.status, 2) << bad;
         EXPECT_EQ(e.out, "") << bad;
@@ -84,6 +93,50 @@ TEST(GenerateLevels, ClueBoundsHoldAndBadValuesAreUsageErrors) {
     const CliResult none = runIneq("generate -n 1 --format ids --givens 25-25 --signs 40-40");
     EXPECT_EQ(none.status, 1);
     EXPECT_NE(none.err.find("index 1"), std::string::npos) << none.err;
+}
+
+// A level and --needs that no puzzle can meet together are a usage error naming both; where the level
+// lies above the techniques asked for, the puzzles have those and a hardest one of the level.
+TEST(GenerateLevels, NeedsAndLevelTogether) {
+    ScratchDir dir;
+    for (const char* both : {"--needs fc --level hard", "--needs cc --level trivial", "--needs np,mc --level tricky"}) {
+        const CliResult r = runIneq(std::string("generate -n 1 --format ids ") + both);
+        EXPECT_EQ(r.status, 2) << both;
+        EXPECT_EQ(r.out, "") << both;
+        EXPECT_NE(r.err.find(std::string("ineq: generate: ") + both + ":"), std::string::npos) << r.err;
+    }
+    struct Case {
+        const char* options;
+        const char* need;
+        int lowest, highest;
+    };
+    const Case cases[] = {
+        {"--needs cc --level extreme", "cc", ratingPosition("mc"), ratingPosition("fc")},
+        {"--needs np --level hard", "np", ratingPosition("ii"), ratingPosition("lc")},
+        {"--needs ch --level tricky", "ch", ratingPosition("xw"), ratingPosition("ch")},
+    };
+    for (const Case& c : cases) {
+        const CliResult r = runIneq(std::string("generate -n 4 --seed 3 --format jsonl ") + c.options);
+        ASSERT_EQ(r.status, 0) << c.options << ": " << r.err;
+        ASSERT_EQ(lines(r.out).size(), 4u) << c.options;
+        for (const std::string& line : lines(r.out)) {
+            const auto record = nlohmann::json::parse(line);
+            const auto& t = record["techniques"];
+            EXPECT_NE(std::find(t.begin(), t.end(), c.need), t.end()) << c.options << ": " << line;
+            EXPECT_GE(hardestOf(record), c.lowest) << c.options << ": " << line;
+            EXPECT_LE(hardestOf(record), c.highest) << c.options << ": " << line;
+        }
+    }
+}
+
+// An empty list of techniques is refused as --techniques '' is, naming the option.
+TEST(GenerateLevels, AnEmptyNeedsListIsAUsageError) {
+    ScratchDir dir;
+    const CliResult r = runIneq("generate -n 1 --format ids --needs ''");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("--needs"), std::string::npos) << r.err;
+    EXPECT_EQ(runIneq("check --techniques '' " INEQ_SOURCE_DIR "/puzzles/easy1.txt").status, 2);
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "cli/names.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/session.h"
 
@@ -54,16 +57,25 @@ TEST(GenerateShards, RunsFromFirstJoinIntoOneRunWhateverTheJobs) {
     }
 }
 
-TEST(GenerateShards, FilesAreNamedByIndex) {
+// The names in a directory, sorted.
+std::vector<std::string> namesIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Shards on both sides of 9999/10000 name and fill their files as one run does.
+TEST(GenerateShards, FilesAreNamedByIndexAloneAcrossAWiderIndex) {
     ScratchDir dir;
     for (const char* d : {"whole", "shards"}) fs::create_directory(d);
-    ASSERT_EQ(runIneq("generate -n 6 --seed 4 --out whole").status, 0);
-    ASSERT_EQ(runIneq("generate -n 2 --first 5 --seed 4 --out shards").status, 0);
-    ASSERT_EQ(runIneq("generate -n 4 --first 1 --seed 4 --out shards").status, 0);
-    for (int i = 1; i <= 6; ++i) {
-        const std::string name = "000" + std::to_string(i) + ".txt";
-        EXPECT_EQ(dir.read("shards/" + name), dir.read("whole/" + name)) << name;
-    }
+    ASSERT_EQ(runIneq("generate -n 6 --first 9995 --seed 4 --out whole").status, 0);
+    ASSERT_EQ(runIneq("generate -n 3 --first 9998 --seed 4 --out shards").status, 0);
+    ASSERT_EQ(runIneq("generate -n 3 --first 9995 --seed 4 --out shards").status, 0);
+    const std::vector<std::string> expected = {"10000.txt", "9995.txt", "9996.txt", "9997.txt", "9998.txt", "9999.txt"};
+    EXPECT_EQ(namesIn("whole"), expected);
+    ASSERT_EQ(namesIn("shards"), expected);
+    for (const std::string& name : expected) EXPECT_EQ(dir.read("shards/" + name), dir.read("whole/" + name)) << name;
     // The listing names each file with its index and the run's seed, as a decimal string.
     const CliResult r = runIneq("generate -n 2 --first 7 --seed 4 --out shards --json");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -73,6 +85,30 @@ TEST(GenerateShards, FilesAreNamedByIndex) {
     EXPECT_EQ(second["file"], "shards/0008.txt");
     EXPECT_EQ(second["index"], 8);
     EXPECT_EQ(second["seed"], "4");
+}
+
+TEST(NumberedNames, GoOneToOneWithTheIndexes) {
+    const struct {
+        std::uint64_t index;
+        const char* name;
+    } cases[] = {
+        {1, "0001.txt"}, {42, "0042.txt"}, {9999, "9999.txt"}, {10000, "10000.txt"},
+        {18446744073709551615ull, "18446744073709551615.txt"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cli::numberedName(c.index), c.name);
+        std::uint64_t index = 0;
+        EXPECT_TRUE(cli::indexOfName(c.name, index)) << c.name;
+        EXPECT_EQ(index, c.index) << c.name;
+    }
+    // Names that no index has: other padding, no digits or other characters, no ".txt", 0, past 64 bits.
+    for (const char* name : {"00001.txt", "001.txt", "1.txt", "09999.txt", "0000.txt", "+001.txt", "00a1.txt",
+                             "0001.TXT", "0001", ".txt", "0001.txt.XXXXXX", "18446744073709551616.txt",
+                             "99999999999999999999.txt"}) {
+        std::uint64_t index = 7;
+        EXPECT_FALSE(cli::indexOfName(name, index)) << name;
+        EXPECT_EQ(index, 7u) << name;
+    }
 }
 
 // The IDs are the peer's form: ineq import reads them back to the very files that the files format
@@ -105,6 +141,24 @@ TEST(GenerateShards, IdsAndJsonLinesDescribeThePuzzlesOfTheFiles) {
     EXPECT_EQ(runIneq("generate -n 2 --format jsonl --json").status, 2);
     EXPECT_EQ(runIneq("generate -n 2 --format csv").status, 2);
     EXPECT_EQ(runIneq("generate -n 2 --first 0").status, 2);
+}
+
+// The index is a JSON number, so the indexes stop at 2^53 - 1, the last that every JSON reader
+// (JavaScript's too) holds exactly; a run that would go past it is a usage error.
+TEST(GenerateShards, IndexesEndWhereJsonNumbersStayExact) {
+    ScratchDir dir;
+    const CliResult last = runIneq("generate -n 2 --first 9007199254740990 --format jsonl");
+    ASSERT_EQ(last.status, 0) << last.err;
+    const auto records = lines(last.out);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_NE(records[1].find("\"index\":9007199254740991,"), std::string::npos) << records[1];
+    for (const char* past : {"-n 3 --first 9007199254740990", "-n 1 --first 9007199254740992",
+                             "-n 1000000 --first 9007199254000000", "-n 1 --first 4611686018427387903"}) {
+        const CliResult r = runIneq(std::string("generate --format jsonl ") + past);
+        EXPECT_EQ(r.status, 2) << past;
+        EXPECT_EQ(r.out, "") << past;
+        EXPECT_NE(r.err.find("ineq: "), std::string::npos) << past;
+    }
 }
 
 TEST(GenerateShards, FourShardsThroughGnuParallelMakeOneRun) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,14 +13,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "cli/names.h"
 #include "model/puzzle_file.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/session.h"
@@ -187,13 +191,14 @@ TEST_F(GenerateCommand, NeedsKeepsOnlyPuzzlesRatedWithEveryListedTechnique) {
     EXPECT_EQ(hiddenIn(dir.path()), std::vector<std::string>{});
 }
 
-// Starts ineq with these arguments in the current directory, its stdout to out (stderr to /dev/null).
-pid_t startIneq(const std::vector<std::string>& args, int out) {
+// Starts ineq with these arguments in the current directory, its stdout to out and its stderr to err
+// (each /dev/null when < 0).
+pid_t startIneq(const std::vector<std::string>& args, int out, int err = -1) {
     const pid_t pid = fork();
     if (pid != 0) return pid;
     const int null = open("/dev/null", O_WRONLY);
     dup2(out < 0 ? null : out, STDOUT_FILENO);
-    dup2(null, STDERR_FILENO);
+    dup2(err < 0 ? null : err, STDERR_FILENO);
     std::vector<char*> argv{const_cast<char*>(INEQ_CLI)};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -205,39 +210,60 @@ std::size_t entriesIn(const fs::path& dir) {
     return std::size_t(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
 }
 
-// The files of a stopped run: whole puzzles numbered from 1 without a gap, five digits wide.
+// The files of a stopped run: whole puzzles numbered from 1 without a gap.
 void expectWholeNumberedFiles(const fs::path& dir) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
-    ASSERT_GE(names.size(), 1u);
-    int i = 0;
-    for (const std::string& name : names) {
-        char expected[16];
-        std::snprintf(expected, sizeof expected, "%05d.txt", ++i);
-        ASSERT_EQ(name, expected);
+    std::set<std::uint64_t> indexes;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        std::uint64_t index = 0;
+        ASSERT_TRUE(cli::indexOfName(name, index)) << name;
+        indexes.insert(index);
         Board b;
         EXPECT_NO_THROW(readPuzzle((dir / name).string(), b)) << name;
     }
+    ASSERT_GE(indexes.size(), 1u);
+    EXPECT_EQ(*indexes.rbegin(), indexes.size()) << "a gap in the numbers";
 }
 
-// Ctrl-C or a termination part-way: the program ends with 128 + the signal, the files written are
-// whole puzzles numbered from 1 without a gap, and no temporary file stays behind.
-TEST_F(GenerateCommand, StoppedRunLeavesWholeNumberedFilesOnly) {
-    for (const int sig : {SIGINT, SIGTERM}) {
-        SCOPED_TRACE(strsignal(sig));
-        const fs::path many = dir.path() / ("many" + std::to_string(sig));
-        fs::create_directory(many);
-        const pid_t pid = startIneq({"generate", "-n", "20000", "-j", "4", "--seed", "3", "--out", many.string()}, -1);
-        ASSERT_GT(pid, 0);
-        for (int i = 0; i < 600 && entriesIn(many) < 30; ++i) usleep(50 * 1000);
-        kill(pid, sig);
+// The exit status of the child once it has ended, or -1 when it goes on past seconds (it is then
+// killed): a bound far above what the run needs, so that only a run that does not stop fails it.
+int statusWithin(pid_t pid, int seconds) {
+    for (int waited = 0; waited < seconds * 20; ++waited) {
         int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
-        EXPECT_EQ(hiddenIn(many), std::vector<std::string>{});
-        expectWholeNumberedFiles(many);
+        const pid_t ended = waitpid(pid, &status, WNOHANG);
+        if (ended == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (ended < 0) return -1;
+        usleep(50 * 1000);
     }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+// Ctrl-C or a termination part-way, into plain or directed constructions: the program ends with
+// 128 + the signal, the files written are whole puzzles numbered from 1 without a gap, and no
+// temporary file stays behind.
+TEST_F(GenerateCommand, StoppedRunLeavesWholeNumberedFilesOnly) {
+    const std::vector<std::vector<std::string>> runs = {
+        {"-n", "20000", "-j", "4", "--seed", "3"},
+        {"-n", "100000", "-j", "4", "--seed", "3", "--needs", "fc"},
+    };
+    for (const auto& run : runs)
+        for (const int sig : {SIGINT, SIGTERM}) {
+            SCOPED_TRACE(std::string(strsignal(sig)) + " after -n " + run[1]);
+            const fs::path many = dir.path() / ("many" + std::to_string(sig) + "-" + run[1]);
+            fs::create_directory(many);
+            std::vector<std::string> args = {"generate", "--out", many.string()};
+            args.insert(args.end(), run.begin(), run.end());
+            const pid_t pid = startIneq(args, -1);
+            ASSERT_GT(pid, 0);
+            for (int i = 0; i < 600 && entriesIn(many) < 30; ++i) usleep(50 * 1000);
+            kill(pid, sig);
+            // Bounded far above the milliseconds a stop takes, so that only a run that goes on fails.
+            EXPECT_EQ(statusWithin(pid, 60), 128 + sig);
+            EXPECT_EQ(hiddenIn(many), std::vector<std::string>{});
+            expectWholeNumberedFiles(many);
+        }
 }
 
 // The reader of the listing goes away (`| head -2`): the run stops as after Ctrl-C.
@@ -261,9 +287,53 @@ TEST_F(GenerateCommand, ClosedOutputStopsTheRunCleanly) {
     expectWholeNumberedFiles(dir.path() / "many");
 }
 
-// A run killed outright leaves its temporaries; the next run into the folder removes them, and only
-// them: a live run's, and names that merely look alike, stay.
-TEST_F(GenerateCommand, NextRunRemovesTheTemporariesOfAKilledOne) {
+// A write to standard output that fails (a full disk) stops the whole run there, in every format:
+// status 1 with one message, the files named so far whole and no temporary file left. Making all
+// the puzzles asked for would take minutes, and the files run would leave thousands.
+TEST_F(GenerateCommand, FailedOutputStopsTheRun) {
+    fs::create_directory("many");
+    const std::vector<std::vector<std::string>> runs = {
+        {"generate", "-n", "5000", "-j", "2", "--out", "many"},
+        {"generate", "-n", "1000000", "-j", "2", "--format", "ids"},
+        {"generate", "-n", "1000000", "-j", "2", "--format", "jsonl", "--needs", "fc"},
+    };
+    for (const auto& args : runs) {
+        SCOPED_TRACE(args[5] + " " + args[6]);
+        const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+        const int err = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_GE(full, 0);
+        const pid_t pid = startIneq(args, full, err);
+        close(full);
+        close(err);
+        EXPECT_EQ(statusWithin(pid, 120), 1);
+        EXPECT_EQ(dir.read("err.txt"), "ineq: cannot write to standard output: No space left on device\n");
+    }
+    EXPECT_LT(entriesIn("many"), 1000u);
+    EXPECT_EQ(hiddenIn("many"), std::vector<std::string>{});
+    expectWholeNumberedFiles("many");
+}
+
+// True when this machine lets the tests start a process in a PID namespace of its own.
+bool pidNamespaces() { return std::system("unshare --pid --fork true >/dev/null 2>&1") == 0; }
+
+// runIneq, the process in a PID namespace of its own.
+CliResult runInOwnPidNamespace(const std::string& args) {
+    CliResult r;
+    const int raw = std::system(("unshare --pid --fork '" INEQ_CLI "' " + args + " >out.txt 2>err.txt").c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = readCaptured("out.txt");
+    r.err = readCaptured("err.txt");
+    return r;
+}
+
+// The name of a run's lock file and of one of its temporary files.
+std::string lockOf(const std::string& run) { return ".ineq-generate." + run + ".lock"; }
+std::string tempOf(const std::string& run, const std::string& six) { return ".ineq-generate." + run + "-" + six; }
+
+// A run killed outright leaves its lock file and temporaries; the next run into the folder (in a PID
+// namespace of its own where the machine allows) removes them and those of any run that holds no lock, and only them:
+// the files of a run whose lock is held stay, and so do names that merely look alike.
+TEST_F(GenerateCommand, NextRunRemovesTheFilesOfRunsThatHoldNoLock) {
     const fs::path many = dir.path() / "many";
     fs::create_directory(many);
     const pid_t pid = startIneq({"generate", "-n", "20000", "-j", "4", "--seed", "3", "--out", "many"}, -1);
@@ -274,34 +344,76 @@ TEST_F(GenerateCommand, NextRunRemovesTheTemporariesOfAKilledOne) {
     for (int i = 0; i < 500; ++i) {
         kill(pid, SIGSTOP);
         usleep(2000);
-        if (!(left = hiddenIn(many)).empty()) break;
+        if ((left = hiddenIn(many)).size() >= 2) break;
         kill(pid, SIGCONT);
         usleep(3000);
     }
     kill(pid, SIGKILL);
     ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
     left = hiddenIn(many);
-    ASSERT_FALSE(left.empty());
-    const std::string dead = ".ineq-generate-" + std::to_string(pid) + "-";
-    for (const std::string& name : left) {
-        ASSERT_EQ(name.size(), dead.size() + 6) << name;
-        ASSERT_EQ(name.compare(0, dead.size(), dead), 0) << name;
+    ASSERT_GE(left.size(), 2u);
+    // One lock file, and temporaries of the same run.
+    std::sort(left.begin(), left.end());
+    const std::string& lock = left.back();
+    ASSERT_EQ(lock.size(), lockOf("RRRRRR").size()) << lock;
+    const std::string dead = lock.substr(std::string(".ineq-generate.").size(), 6);
+    ASSERT_EQ(lock, lockOf(dead));
+    for (std::size_t i = 0; i + 1 < left.size(); ++i) {
+        ASSERT_EQ(left[i].size(), tempOf(dead, "XXXXXX").size()) << left[i];
+        ASSERT_EQ(left[i].compare(0, tempOf(dead, "").size(), tempOf(dead, "")), 0) << left[i];
     }
+
+    // A live run, as far as anyone can tell: its lock file locked, by this process.
+    dir.write("many/" + lockOf("live01"), "");
+    dir.write("many/" + tempOf("live01", "abcdef"), "x");
+    const int held = open(("many/" + lockOf("live01")).c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+    // A run gone without its lock being held, and a temporary whose lock file is gone too.
+    dir.write("many/" + lockOf("gone01"), "");
+    dir.write("many/" + tempOf("gone01", "abcdef"), "x");
+    dir.write("many/" + tempOf("gone02", "abcdef"), "x");
     const std::vector<std::string> alike = {
-        ".ineq-generate-" + std::to_string(getpid()) + "-abcdef",  // a live process's
-        dead + "abcde", dead + "abcdef.txt", dead + "abc-ef", ".ineq-generate--abcdef", ".0001.txt.abcdef",
+        ".ineq-generate-" + std::to_string(getpid()) + "-abcdef",  // the files of earlier builds
+        tempOf("gone01", "abcde"), tempOf("gone01", "abcdef.txt"), tempOf("gone0", "abcdef"), tempOf("gone01", "abc-ef"),
+        ".ineq-generate.gone01.lock.txt", ".ineq-generate.-abcdef", ".0001.txt.abcdef",
     };
     for (const std::string& name : alike) dir.write("many/" + name, "x");
-    fs::create_directory(many / (dead + "ghijkl"));
+    fs::create_directory(many / tempOf(dead, "ghijkl"));
 
-    CliResult r = runIneq("generate -n 2 --force --out many");
+    const char* const sweep = "generate -n 2 --force --out many";
+    const CliResult r = pidNamespaces() ? runInOwnPidNamespace(sweep) : runIneq(sweep);
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> expected = alike;
-    expected.push_back(dead + "ghijkl");
+    for (const std::string& name : {tempOf(dead, "ghijkl"), lockOf("live01"), tempOf("live01", "abcdef")})
+        expected.push_back(name);
     std::vector<std::string> after = hiddenIn(many);
     std::sort(expected.begin(), expected.end());
     std::sort(after.begin(), after.end());
     EXPECT_EQ(after, expected);
+    close(held);
+}
+
+// Two runs into one folder, the second in another PID namespace (as in a container), where the
+// first's process number means nothing: the second removes none of the first's files, so the first
+// goes on until it is stopped.
+TEST_F(GenerateCommand, ARunInAnotherPidNamespaceLeavesALiveRunsFiles) {
+    if (!pidNamespaces()) GTEST_SKIP() << "unshare --pid is not allowed here";
+    fs::create_directory("shared");
+    const pid_t first = startIneq({"generate", "-n", "200000", "-j", "4", "--seed", "9", "--needs", "fc", "--out", "shared"}, -1);
+    ASSERT_GT(first, 0);
+    for (int i = 0; i < 600 && entriesIn("shared") < 30; ++i) usleep(50 * 1000);
+    int status = 0;
+    for (int i = 0; i < 30; ++i) {
+        const CliResult second =
+            runInOwnPidNamespace("generate -n 2 --first " + std::to_string(900001 + 2 * i) + " --out shared");
+        EXPECT_EQ(second.status, 0) << second.err;
+        usleep(20 * 1000);
+        if (waitpid(first, &status, WNOHANG) == first)
+            FAIL() << "the first run ended by itself, with status " << WEXITSTATUS(status);
+    }
+    kill(first, SIGTERM);
+    EXPECT_EQ(statusWithin(first, 60), 128 + SIGTERM) << "the first run stopped before its termination";
+    EXPECT_EQ(hiddenIn("shared"), std::vector<std::string>{});
 }
 
 // A filter that keeps about one candidate in sixty: the 200 puzzles take more than 10,000 tries,

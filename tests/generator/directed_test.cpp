@@ -2,7 +2,12 @@
 // the last technique asked for in its rating, and comes from the seed alone.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
 
 #include "engine/techniques.h"
 #include "generator/generate.h"
@@ -56,12 +61,25 @@ TEST(HasEvery, AsksForEachListedTechniqueOnly) {
     EXPECT_FALSE(hasEvery(listed("none"), listed("ii")));
 }
 
-class DirectedPerTechnique : public ::testing::TestWithParam<Technique> {};
+// The parameter is a technique's code, which the test's name and any message show as it is.
+class DirectedPerTechnique : public ::testing::TestWithParam<std::string_view> {};
+
+const Technique& techniqueOf(std::string_view code) {
+    for (const Technique& t : kTechniques)
+        if (t.code == code) return t;
+    throw std::invalid_argument(std::string(code));
+}
+
+std::vector<std::string_view> everyCode() {
+    std::vector<std::string_view> codes;
+    for (const Technique& t : kTechniques) codes.push_back(t.code);
+    return codes;
+}
 
 // Two dozen fixed seeds a technique: one solution each, the rating that ratePuzzle gives the
 // returned clues, and the technique in it.
 TEST_P(DirectedPerTechnique, UniqueRatedAndNeedingTheTechnique) {
-    const Technique& t = GetParam();
+    const Technique& t = techniqueOf(GetParam());
     Switches needs;
     needs.*t.flag = 1;
     int kept = 0, reductions = 0;
@@ -83,8 +101,8 @@ TEST_P(DirectedPerTechnique, UniqueRatedAndNeedingTheTechnique) {
     std::printf("%s: 24 kept after %d reductions\n", std::string(t.code).c_str(), reductions);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTechnique, DirectedPerTechnique, ::testing::ValuesIn(kTechniques),
-                         [](const auto& row) { return std::string(row.param.code); });
+INSTANTIATE_TEST_SUITE_P(EveryTechnique, DirectedPerTechnique, ::testing::ValuesIn(everyCode()),
+                         [](const auto& row) { return "needs_" + std::string(row.param); });
 
 TEST(Directed, TheSameSeedMakesTheSamePuzzle) {
     for (const char* needs : {"cc", "nl", "np,ac"}) {
@@ -127,6 +145,62 @@ TEST(Directed, SeveralOrNoTechniquesAskedFor) {
                 EXPECT_EQ(stats.reductions, 1);
             }
         }
+    }
+}
+
+// Asks the construction to stop once it has started a given number of attempts.
+struct StopAfter : GeneratorObserver {
+    explicit StopAfter(int n) : attempts(n) {}
+    void attemptStarted() override { ++started; }
+    bool stopRequested() override { return started >= attempts; }
+    int attempts, started = 0;
+};
+
+// A construction from a seed, stopped by observer or bounded to maxAttempts where it takes them.
+using Construction = std::function<GeneratorStats(std::uint64_t seed, GeneratorObserver*, int maxAttempts)>;
+
+// The first seed from 1 whose construction takes at least this many attempts.
+std::uint64_t seedTaking(const Construction& make, int attempts) {
+    for (std::uint64_t seed = 1;; ++seed)
+        if (make(seed, nullptr, kDirectedAttempts).attempts >= attempts) return seed;
+}
+
+// Both constructions stop short between two attempts when the observer asks, and the directed one
+// after its bound of attempts; unfinished, they say so. Given room enough, the same seed finishes
+// with the same puzzle.
+TEST(Directed, StopsShortWhenAskedOrOutOfAttempts) {
+    Board b;
+    Switches rating;
+    const Construction directed = [&](std::uint64_t seed, GeneratorObserver* observer, int maxAttempts) {
+        SeededRandom random(seed);
+        return generateDirected(random, b, rating, listed("mc"), observer, {}, maxAttempts);
+    };
+    const Construction plain = [&](std::uint64_t seed, GeneratorObserver* observer, int) {
+        SeededRandom random(seed);
+        return generatePuzzle(random, b, rating, observer);
+    };
+    for (const auto& [name, make, bounded] : {std::tuple{"directed", directed, true}, std::tuple{"plain", plain, false}}) {
+        const std::uint64_t seed = seedTaking(make, 4);
+        for (int stopAt : {0, 1, 3}) {
+            SCOPED_TRACE(std::string(name) + " stopped at " + std::to_string(stopAt));
+            StopAfter stop(stopAt);
+            const GeneratorStats asked = make(seed, &stop, kDirectedAttempts);
+            EXPECT_FALSE(asked.finished);
+            EXPECT_EQ(asked.attempts, stopAt);
+            if (bounded) {
+                const GeneratorStats outOf = make(seed, nullptr, stopAt);
+                EXPECT_FALSE(outOf.finished);
+                EXPECT_EQ(outOf.attempts, stopAt);
+            }
+        }
+        const GeneratorStats whole = make(seed, nullptr, kDirectedAttempts);
+        const Board made = b;
+        StopAfter late(whole.attempts);
+        const GeneratorStats enough = make(seed, &late, whole.attempts);
+        EXPECT_TRUE(whole.finished) << name;
+        EXPECT_TRUE(enough.finished) << name;
+        EXPECT_EQ(enough.attempts, whole.attempts) << name;
+        EXPECT_TRUE(sameClues(made, b)) << name;
     }
 }
 
