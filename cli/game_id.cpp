@@ -7,6 +7,7 @@
 
 #include "cli/commands.h"
 #include "cli/input.h"
+#include "cli/names.h"
 #include "cli/output.h"
 #include "model/game_id.h"
 #include "model/puzzle_file.h"
@@ -15,15 +16,8 @@ namespace ineq::cli {
 
 namespace {
 
-// The file name of a numbered puzzle: its index with at least four digits, so that a name depends
-// on the index alone.
-std::string numberedName(std::uint64_t index) {
-    const std::string digits = std::to_string(index);
-    return std::string(digits.size() < 4 ? 4 - digits.size() : 0, '0') + digits + ".txt";
-}
-
-// The highest index among the numbered puzzle files in dir (names of digits and ".txt"), 0 when
-// there is none.
+// The highest index among the numbered puzzle files in dir, 0 when there is none. Any name of
+// digits and ".txt" counts, also one padded otherwise than numberedName pads (an older run's).
 std::uint64_t highestNumber(const std::string& dir) {
     namespace fs = std::filesystem;
     std::uint64_t highest = 0;
