@@ -38,16 +38,19 @@ std::string techniqueTable() {
     return text;
 }
 
-// Reads a list of techniques into e; false after telling of the unknown item.
-bool readTechniques(const std::string& list, ineq::Switches& e) {
+// Reads the list an option gave into e; false after telling what is wrong with it: an empty list,
+// an unknown item, or none among others.
+bool readTechniques(const char* option, const std::string& list, ineq::Switches& e) {
     std::string unknown;
-    if (ineq::parseTechniqueList(list, e, unknown)) return true;
-    if (unknown == "none") {
-        std::fprintf(stderr, "ineq: technique list '%s': none stands alone, with no other item\n", list.c_str());
-        return false;
-    }
-    std::fprintf(stderr, "ineq: unknown technique '%s' (codes: %s, or all, solver, none)\n", unknown.c_str(),
-                 techniqueCodes().c_str());
+    if (!list.empty() && ineq::parseTechniqueList(list, e, unknown)) return true;
+    if (list.empty())
+        std::fprintf(stderr, "ineq: %s '': no technique listed (codes: %s, or all, solver, none)\n", option,
+                     techniqueCodes().c_str());
+    else if (unknown == "none")
+        std::fprintf(stderr, "ineq: %s %s: none stands alone, with no other item\n", option, list.c_str());
+    else
+        std::fprintf(stderr, "ineq: %s %s: unknown technique '%s' (codes: %s, or all, solver, none)\n", option,
+                     list.c_str(), unknown.c_str(), techniqueCodes().c_str());
     return false;
 }
 
@@ -119,7 +122,7 @@ struct CheckCommand {
             ->capture_default_str();
     }
     int run() {
-        if (!readTechniques(techniques, options.switches)) return 2;
+        if (!readTechniques("--techniques", techniques, options.switches)) return 2;
         return ineq::cli::check(files, options);
     }
 };
@@ -222,13 +225,7 @@ struct GenerateCommand {
                          static_cast<unsigned long long>(ineq::cli::kLastIndex));
             return 2;
         }
-        if (sub->count("--needs") != 0) {
-            if (needs.empty()) {
-                std::fprintf(stderr, "ineq: generate: --needs '': no technique listed (see ineq generate --help)\n");
-                return 2;
-            }
-            if (!readTechniques(needs, options.needs)) return 2;
-        }
+        if (sub->count("--needs") != 0 && !readTechniques("--needs", needs, options.needs)) return 2;
         // The option's check admits only the names of kLevels.
         for (const auto& l : ineq::cli::kLevels)
             if (level == l.name) {
@@ -296,7 +293,7 @@ struct SolveCommand {
     }
     int run() const {
         ineq::Switches switches;
-        if (!readTechniques(techniques, switches)) return 2;
+        if (!readTechniques("--techniques", techniques, switches)) return 2;
         if (explain) return ineq::cli::explain(file, switches, json);
         return ineq::cli::solve(file, switches, trace, json);
     }
@@ -324,7 +321,7 @@ struct HintCommand {
     }
     int run() const {
         ineq::Switches switches;
-        if (!readTechniques(techniques, switches)) return 2;
+        if (!readTechniques("--techniques", techniques, switches)) return 2;
         if (sub->count("--png") != 0 && png.empty()) {
             std::fprintf(stderr, "ineq: hint: --png needs a file name, or - for standard output\n");
             return 2;
