@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/techniques.h"
-#include "generator/generate.h"
+#include "generate/generate.h"
 
 namespace {
 

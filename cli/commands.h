@@ -10,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "engine/techniques.h"
+#include "generate/filter.h"
 #include "model/puzzle_file.h"
 
 namespace ineq::cli {
@@ -33,9 +34,6 @@ struct CheckOptions {
 };
 int check(const std::vector<std::string>& files, const CheckOptions& options);
 
-// The top of the range of --level that takes every puzzle, above every rating position.
-constexpr int kEveryLevel = 99;
-
 // What ineq generate gives: puzzle files (listed), or game IDs or JSON lines on standard output alone.
 enum class GenerateFormat { Files, Ids, Jsonl };
 
@@ -50,24 +48,12 @@ struct GenerateOptions {
     std::uint64_t seed = 1;
     int jobs = defaultJobs();
     std::string out = ".";
-    // Only puzzles that pass all of these are kept; the defaults pass every puzzle.
-    Switches needs;  // every technique of these in the rating
-    int levelFirst = 0, levelLast = kEveryLevel;  // the hardest technique's rating position in this range, 0 for none
-    int givensMin = 0, givensMax = 25, signsMin = 0, signsMax = 40;
+    PuzzleFilter filter;  // only puzzles that pass it are kept
     bool json = false;
     bool force = false;
 };
 int generate(const GenerateOptions& options);
 
-// The named levels of --level: the rating positions its hardest technique may take (none for the first).
-struct GenerateLevel {
-    const char* name;
-    const char* lowest;   // the code of the easiest hardest technique, "" for none
-    const char* highest;  // the code of the hardest, "" for none
-};
-inline constexpr GenerateLevel kLevels[] = {
-    {"trivial", "", ""}, {"easy", "cc", "hp"}, {"tricky", "xw", "ch"}, {"hard", "ii", "lc"}, {"extreme", "mc", "fc"},
-};
 int rate(const std::vector<std::string>& files, bool json);
 // The codes of a rating's techniques in the rating's order, as rate and generate list them.
 inline std::vector<std::string> techniqueCodes(const Switches& e) {

@@ -22,7 +22,7 @@
 #include "cli/parallel.h"
 #include "cli/run_lock.h"
 #include "engine/techniques.h"
-#include "generator/generate.h"
+#include "generate/generate.h"
 #include "model/game_id.h"
 #include "model/puzzle_file.h"
 
@@ -125,60 +125,12 @@ private:
     std::string out_;
 };
 
-// A well-mixed 64-bit value from the run's seed and the candidate's index.
-std::uint64_t candidateSeed(std::uint64_t seed, std::uint64_t index) {
-    std::uint64_t z = seed + 0x9E3779B97F4A7C15ull * (index + 1);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
-
-// How many tries a filtered run makes for one index before it gives up.
-constexpr int kTriesPerPuzzle = 1000;
-
 // The puzzle of one index: the first of its tries that passes the filter, its rating, and whether
 // one did.
-struct Candidate {
+struct Candidate : FilteredPuzzle {
     std::uint64_t index = 0;
-    Board board;
-    Switches rating;
-    GeneratorStats stats;
-    int tries = 0;
-    bool kept = false;  // passes the filter
     StagedPuzzle file;  // a kept puzzle's file until it is named
 };
-
-int clues(const Board& b, bool signs);
-
-// The rating position of the hardest technique a rating has, 0 for none.
-int hardest(const Switches& rating) {
-    int last = 0;
-    for (const Technique& t : kTechniques)
-        if (rating.*t.flag == 1) last = std::max(last, t.ratingOrder);
-    return last;
-}
-
-// Whether a made puzzle passes the run's filter: the techniques asked for, the level, the clue counts.
-bool accepted(const GenerateOptions& o, const Candidate& c) {
-    if (!hasEvery(c.rating, o.needs)) return false;
-    const int h = hardest(c.rating);
-    if (h < o.levelFirst || h > o.levelLast) return false;
-    const int givens = clues(c.board, false), signs = clues(c.board, true);
-    return givens >= o.givensMin && givens <= o.givensMax && signs >= o.signsMin && signs <= o.signsMax;
-}
-
-// What a try's construction aims at: the techniques of --needs, and where the level lies wholly
-// above them, one of the level's techniques too, in turn from try to try (the construction's
-// rating always has the last technique it aims at, and without it none would be of the level).
-Switches aimOf(const GenerateOptions& o, int tryNumber) {
-    Switches aim = o.needs;
-    if (anyOn(o.needs) && o.levelFirst <= hardest(o.needs)) return aim;
-    // The level's techniques are the rating positions from levelFirst (at least 1) to levelLast.
-    const int first = std::max(1, o.levelFirst);
-    if (o.levelLast == kEveryLevel || o.levelLast < first) return aim;
-    aim.*kRatingOrder[std::size_t(first - 1 + (tryNumber - 1) % (o.levelLast - first + 1))]->flag = 1;
-    return aim;
-}
 
 // Set once the run ends before its last puzzle (a stop signal, or a failed name, output or index),
 // so that every worker leaves what it is doing.
@@ -201,35 +153,10 @@ struct StopWithTheRun final : GeneratorObserver {
 void makeCandidate(const GenerateOptions& o, const std::string& tempPattern, const RunEnding& ending,
                    std::uint64_t index, Candidate& c) {
     c.index = index;
-    c.kept = false;
-    const std::uint64_t indexSeed = candidateSeed(o.seed, index - 1);
-    for (c.tries = 1; c.tries <= kTriesPerPuzzle && !c.kept && !ending(); ++c.tries) {
-        SeededRandom random(c.tries == 1 ? indexSeed : candidateSeed(indexSeed, std::uint64_t(c.tries - 1)));
-        // Asked for techniques, the construction aims at them; otherwise it is the generator's own.
-        const Switches aim = aimOf(o, c.tries);
-        // Few digits make puzzles that need more, but a run that bounds the givens draws as many as
-        // the generator does.
-        const bool boundedGivens = o.givensMin > 0 || o.givensMax < 25;
-        StopWithTheRun stop(ending);
-        if (!anyOn(aim))
-            c.stats = generatePuzzle(random, c.board, c.rating, &stop);
-        else
-            c.stats = generateDirected(random, c.board, c.rating, aim, &stop,
-                                       boundedGivens ? kGeneratorDigitSteps : DigitSteps{});
-        c.kept = c.stats.finished && accepted(o, c);
-    }
+    StopWithTheRun stop(ending);
+    makeFiltered(o.filter, mixedSeed(o.seed, index - 1), &stop, c);
     c.file.discard();
     if (c.kept && o.format == GenerateFormat::Files) c.file.stage(tempPattern, c.board);
-}
-
-int clues(const Board& b, bool signs) {
-    int n = 0;
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r) {
-            if (!signs) n += b.givens[c][r] != 0;
-            if (signs) n += (b.relation[c][r][kAcross] != 0) + (b.relation[c][r][kDown] != 0);
-        }
-    return n;
 }
 
 // The record of a puzzle as a JSON object: where to find it (its file or its game ID), the index and
@@ -241,8 +168,8 @@ nlohmann::ordered_json puzzleRecord(const char* key, const std::string& where, c
     line["index"] = c.index;
     line["seed"] = std::to_string(o.seed);
     line["techniques"] = techniqueCodes(c.rating);
-    line["givens"] = clues(c.board, false);
-    line["signs"] = clues(c.board, true);
+    line["givens"] = clueCount(c.board, false);
+    line["signs"] = clueCount(c.board, true);
     line["attempts"] = c.stats.attempts;
     return line;
 }
@@ -255,7 +182,7 @@ void listPuzzle(const std::string& name, const Candidate& c, const GenerateOptio
         std::string codes;
         for (const std::string& code : techniqueCodes(c.rating)) codes += (codes.empty() ? "" : " ") + code;
         outf("%s: %s (%s, %s)\n", name.c_str(), codes.empty() ? "no technique" : codes.c_str(),
-             counted(clues(c.board, false), "given").c_str(), counted(clues(c.board, true), "sign").c_str());
+             counted(clueCount(c.board, false), "given").c_str(), counted(clueCount(c.board, true), "sign").c_str());
     }
 }
 

@@ -145,13 +145,6 @@ bool readRange(const std::string& text, int most, int& min, int& max) {
     return min >= 0 && min <= max && max <= most;
 }
 
-// The rating position of a technique's code.
-int ratingPosition(const char* code) {
-    for (const ineq::Technique& t : ineq::kTechniques)
-        if (t.code == code) return t.ratingOrder;
-    return 0;
-}
-
 struct GenerateCommand {
     ineq::cli::GenerateOptions options;
     std::string needs, seedText, format = "files", level, givens, signs;
@@ -184,7 +177,7 @@ struct GenerateCommand {
         sub->add_option("--needs", needs, "Keep only puzzles whose rating has every technique of this list");
         std::string levels;
         std::vector<std::string> names;
-        for (const auto& l : ineq::cli::kLevels) {
+        for (const auto& l : ineq::kLevels) {
             levels += std::string(levels.empty() ? "" : ", ") + l.name +
                       (*l.lowest ? std::string(" (") + l.lowest + ".." + l.highest + ")" : std::string(" (none)"));
             names.emplace_back(l.name);
@@ -198,9 +191,9 @@ struct GenerateCommand {
     }
     // A puzzle of the level has its hardest technique within the level's range, and every technique
     // of --needs in its rating: false, after telling so, when one of them is above that range.
-    bool levelTakesNeeds(const ineq::cli::GenerateLevel& l) const {
+    bool levelTakesNeeds(const ineq::PuzzleLevel& l) const {
         for (const ineq::Technique& t : ineq::kTechniques)
-            if (options.needs.*t.flag == 1 && t.ratingOrder > options.levelLast) {
+            if (options.filter.needs.*t.flag == 1 && t.ratingOrder > options.filter.levelLast) {
                 std::fprintf(stderr, "ineq: generate: --needs %s --level %s: no puzzle of that level needs %s (%s)\n",
                              needs.c_str(), l.name, std::string(t.code).c_str(),
                              *l.highest ? ("its hardest technique is " + std::string(l.highest)).c_str()
@@ -225,17 +218,17 @@ struct GenerateCommand {
                          static_cast<unsigned long long>(ineq::cli::kLastIndex));
             return 2;
         }
-        if (sub->count("--needs") != 0 && !readTechniques("--needs", needs, options.needs)) return 2;
+        if (sub->count("--needs") != 0 && !readTechniques("--needs", needs, options.filter.needs)) return 2;
         // The option's check admits only the names of kLevels.
-        for (const auto& l : ineq::cli::kLevels)
+        for (const auto& l : ineq::kLevels)
             if (level == l.name) {
-                options.levelFirst = ratingPosition(l.lowest);
-                options.levelLast = ratingPosition(l.highest);
+                options.filter.levelFirst = ineq::ratingPosition(l.lowest);
+                options.filter.levelLast = ineq::ratingPosition(l.highest);
                 if (!levelTakesNeeds(l)) return 2;
             }
         for (auto [option, text, most, min, max] :
-             {std::tuple{"--givens", &givens, 25, &options.givensMin, &options.givensMax},
-              std::tuple{"--signs", &signs, 40, &options.signsMin, &options.signsMax}}) {
+             {std::tuple{"--givens", &givens, 25, &options.filter.givensMin, &options.filter.givensMax},
+              std::tuple{"--signs", &signs, 40, &options.filter.signsMin, &options.filter.signsMax}}) {
             if (sub->count(option) == 0) continue;
             if (!readRange(*text, most, *min, *max)) {
                 std::fprintf(stderr, "ineq: generate: %s %s: not MIN-MAX or N with 0 <= MIN <= MAX <= %d\n", option,

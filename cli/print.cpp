@@ -9,7 +9,7 @@
 #include "cli/commands.h"
 #include "cli/input.h"
 #include "cli/output.h"
-#include "generator/generate.h"
+#include "generate/generate.h"
 #include "model/game_id.h"
 #include "model/puzzle_file.h"
 #include "print/sheet.h"
@@ -17,17 +17,6 @@
 namespace ineq::cli {
 
 namespace {
-
-// The level of a rating as ineq generate --level names them. The levels take the rating order in
-// stretches, each from its lowest technique on; a rating's level is the one its hardest technique is in.
-const char* levelName(const Switches& rating) {
-    std::size_t stretch = 0, level = 0;
-    for (const Technique* t : kRatingOrder) {
-        if (stretch + 1 < std::size(kLevels) && t->code == kLevels[stretch + 1].lowest) ++stretch;
-        if (rating.*t->flag == 1) level = stretch;
-    }
-    return kLevels[level].name;
-}
 
 // The second caption line with --rating: the level in words, or the techniques as ineq rate names them.
 std::string ratingNote(const Board& puzzle, PrintRating mode) {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/techniques.h"
-#include "generator/generate.h"
+#include "generate/generate.h"
 #include "model/puzzle_file.h"
 #include "screen/file_messages.h"
 #include "screen/strokes.h"

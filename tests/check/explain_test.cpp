@@ -7,7 +7,7 @@
 
 #include "check/explain.h"
 #include "engine/techniques.h"
-#include "generator/generate.h"
+#include "generate/generate.h"
 #include "model/puzzle_file.h"
 #include "model/random.h"
 #include "tests/support/board_builder.h"

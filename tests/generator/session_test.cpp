@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "generator/generate.h"
+#include "generate/generate.h"
 #include "generator/generator_app.h"
 #include "model/puzzle_file.h"
 #include "screen/scripted_backend.h"

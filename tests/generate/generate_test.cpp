@@ -10,7 +10,7 @@
 
 #include "check/check_puzzle.h"
 #include "engine/techniques.h"
-#include "generator/generate.h"
+#include "generate/generate.h"
 #include "tests/support/board_builder.h"
 #include "tests/support/brute_force.h"
 #include "tests/support/random_puzzle.h"

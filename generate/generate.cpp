@@ -1,4 +1,4 @@
-#include "generator/generate.h"
+#include "generate/generate.h"
 
 #include <algorithm>
 #include <array>

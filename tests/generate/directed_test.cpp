@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/techniques.h"
-#include "generator/generate.h"
+#include "generate/generate.h"
 #include "tests/support/brute_force.h"
 
 namespace ineq::test {

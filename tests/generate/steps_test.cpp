@@ -9,8 +9,8 @@
 
 #include "check/check_puzzle.h"
 #include "engine/techniques.h"
-#include "generator/generate.h"
-#include "tests/generator/scripted_random.h"
+#include "generate/generate.h"
+#include "tests/generate/scripted_random.h"
 #include "tests/support/brute_force.h"
 
 namespace ineq::test {
