@@ -53,27 +53,48 @@ inline void clusters(Board& b, const Engine& e, const CandidateMasks& m, bool) {
 }  // namespace steps
 
 inline constexpr auto kTechniques = std::to_array<Technique>({
-    {"cc", &Switches::useCC, 'n', "cc:", "cc:", 5, 4, 8, 1, "chain count", steps::count, 5,
-     [](const Switches& e) { return steps::on(e.useCC); }, false, false, true, 4, 4},
-    {"np", &Switches::useNP, 'p', "np:", "np:", 6, 5, 9, 2, "naked pair", findNakedPairs, 2,
-     [](const Switches& e) { return steps::on(e.useNP); }, true, false, false, 1, 1},
-    {"hp", &Switches::useHP, 'w', "hp:", "hp:", 7, 6, 10, 3, "hidden pair", findHiddenPairs, 1,
-     [](const Switches& e) { return steps::on(e.useHP); }, true, false, false, 2, 2},
-    {"xw", &Switches::useXW, 'x', "xw:", "xw:", 8, 7, 11, 4, "x-wing", findXWings, 3,
-     [](const Switches& e) { return steps::on(e.useXW); }, true, false, false, 3, 3},
-    {"ch", &Switches::useCH, 'c', "ch:", "ch:", 9, 8, 12, 5, "bivalue chain", steps::chains, 4,
-     [](const Switches& e) { return steps::on(e.useCH); }, false, false, false, 0, 5},
+    {.code = "cc", .flag = &Switches::useCC, .key = 'n', .label = "cc:", .editorLabel = "cc:",
+     .solverRow = 5, .editorRow = 4, .generatorRow = 8, .ratingOrder = 1, .name = "chain count",
+     .step = steps::count, .runPlace = 5, .brings = [](const Switches& e) { return steps::on(e.useCC); },
+     .notOnContradiction = true, .climbRank = 4, .costRank = 4},
+    {.code = "np", .flag = &Switches::useNP, .key = 'p', .label = "np:", .editorLabel = "np:",
+     .solverRow = 6, .editorRow = 5, .generatorRow = 9, .ratingOrder = 2, .name = "naked pair",
+     .step = findNakedPairs, .runPlace = 2, .brings = [](const Switches& e) { return steps::on(e.useNP); },
+     .alongLines = true, .climbRank = 1, .costRank = 1},
+    {.code = "hp", .flag = &Switches::useHP, .key = 'w', .label = "hp:", .editorLabel = "hp:",
+     .solverRow = 7, .editorRow = 6, .generatorRow = 10, .ratingOrder = 3, .name = "hidden pair",
+     .step = findHiddenPairs, .runPlace = 1, .brings = [](const Switches& e) { return steps::on(e.useHP); },
+     .alongLines = true, .climbRank = 2, .costRank = 2},
+    {.code = "xw", .flag = &Switches::useXW, .key = 'x', .label = "xw:", .editorLabel = "xw:",
+     .solverRow = 8, .editorRow = 7, .generatorRow = 11, .ratingOrder = 4, .name = "x-wing",
+     .step = findXWings, .runPlace = 3, .brings = [](const Switches& e) { return steps::on(e.useXW); },
+     .alongLines = true, .climbRank = 3, .costRank = 3},
+    {.code = "ch", .flag = &Switches::useCH, .key = 'c', .label = "ch:", .editorLabel = "ch:",
+     .solverRow = 9, .editorRow = 8, .generatorRow = 12, .ratingOrder = 5, .name = "bivalue chain",
+     .step = steps::chains, .runPlace = 4, .brings = [](const Switches& e) { return steps::on(e.useCH); },
+     .costRank = 5},
     // The step of the implied inequalities is the forced partners, which build on forced neighbours.
-    {"ii", &Switches::useII, 'f', "ii:", "ii:", 10, 10, 14, 6, "implied inequalities", steps::partners, 7,
-     [](const Switches& e) { return steps::on(e.useII) && steps::on(e.useLC); }, false, false, true, 0, 7},
-    {"lc", &Switches::useLC, 'u', "lc:", "lc:", 11, 9, 13, 7, "forced neighbours", steps::neighbours, 6,
-     [](const Switches& e) { return steps::on(e.useLC); }, false, false, false, 0, 6},
+    {.code = "ii", .flag = &Switches::useII, .key = 'f', .label = "ii:", .editorLabel = "ii:",
+     .solverRow = 10, .editorRow = 10, .generatorRow = 14, .ratingOrder = 6, .name = "implied inequalities",
+     .step = steps::partners, .runPlace = 7,
+     .brings = [](const Switches& e) { return steps::on(e.useII) && steps::on(e.useLC); },
+     .notOnContradiction = true, .costRank = 7},
+    {.code = "lc", .flag = &Switches::useLC, .key = 'u', .label = "lc:", .editorLabel = "lc:",
+     .solverRow = 11, .editorRow = 9, .generatorRow = 13, .ratingOrder = 7, .name = "forced neighbours",
+     .step = steps::neighbours, .runPlace = 6, .brings = [](const Switches& e) { return steps::on(e.useLC); },
+     .costRank = 6},
     // The clusters with the colour test over them, brought in by either of the two.
-    {"mc", &Switches::useMC, 'l', "mc:", "mc:", 12, 11, 15, 8, "clusters", steps::clusters, 8,
-     [](const Switches& e) { return steps::on(e.useMC) || steps::on(e.useNL); }, false, true, false, 0, 8, colourTestCode},
-    {"nl", &Switches::useNL, 'o', "nl:", "lp:", 13, 12, 16, 9, "colour test"},
-    {"ac", &Switches::useAC, 'v', "ac:", "ac:", 14, 13, 17, 10, "colour test through signs"},
-    {"fc", &Switches::useFC, '#', "fc:", "fc:", 0, 14, 18, 11, "forcing extension"},
+    {.code = "mc", .flag = &Switches::useMC, .key = 'l', .label = "mc:", .editorLabel = "mc:",
+     .solverRow = 12, .editorRow = 11, .generatorRow = 15, .ratingOrder = 8, .name = "clusters",
+     .step = steps::clusters, .runPlace = 8,
+     .brings = [](const Switches& e) { return steps::on(e.useMC) || steps::on(e.useNL); },
+     .afterPruning = true, .costRank = 8, .reportCode = colourTestCode},
+    {.code = "nl", .flag = &Switches::useNL, .key = 'o', .label = "nl:", .editorLabel = "lp:",
+     .solverRow = 13, .editorRow = 12, .generatorRow = 16, .ratingOrder = 9, .name = "colour test"},
+    {.code = "ac", .flag = &Switches::useAC, .key = 'v', .label = "ac:", .editorLabel = "ac:",
+     .solverRow = 14, .editorRow = 13, .generatorRow = 17, .ratingOrder = 10, .name = "colour test through signs"},
+    {.code = "fc", .flag = &Switches::useFC, .key = '#', .label = "fc:", .editorLabel = "fc:",
+     .solverRow = 0, .editorRow = 14, .generatorRow = 18, .ratingOrder = 11, .name = "forcing extension"},
 });
 
 // How many rows have a place in the order that Rank gives (1 first, 0 for none).
@@ -103,6 +124,26 @@ constexpr auto rowsInOrder() {
             if (t.*Rank == place) rows[n++] = &t;
     return rows;
 }
+
+// No two rows share a code or a key, no row's key is one the programs keep for themselves (all,
+// end, the view, the cursor, yes, the digits; n answers no only at questions, outside the key loops),
+// and no two rows share a row of one program's panel.
+constexpr bool rowsAreDistinct() {
+    constexpr std::string_view kProgramKeys = "aehijkmy0123456789";
+    for (std::size_t i = 0; i < kTechniques.size(); ++i) {
+        const Technique& t = kTechniques[i];
+        if (t.code.size() != 2 || kProgramKeys.find(t.key) != std::string_view::npos) return false;
+        for (std::size_t j = i + 1; j < kTechniques.size(); ++j) {
+            const Technique& u = kTechniques[j];
+            if (t.code == u.code || t.key == u.key) return false;
+            if ((t.solverRow != 0 && t.solverRow == u.solverRow) || (t.editorRow != 0 && t.editorRow == u.editorRow) ||
+                (t.generatorRow != 0 && t.generatorRow == u.generatorRow))
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(rowsAreDistinct());
 
 // The techniques with a step of their own, in a run's fixed order.
 static_assert(eachPlaceHeldOnce<&Technique::runPlace>() && eachPlaceHeldOnce<&Technique::climbRank>());
