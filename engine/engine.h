@@ -17,11 +17,16 @@ struct EngineObserver {
     virtual ~EngineObserver() = default;
 };
 
+// The techniques by name, in the order of the technique table's rows (engine/techniques.h): each
+// name makes its switch (useCC) and its id (TechniqueId::CC). A new technique is one more name here.
+#define INEQ_TECHNIQUE_NAMES(X) X(CC) X(NP) X(HP) X(XW) X(CH) X(II) X(LC) X(MC) X(NL) X(AC) X(FC)
+
 // The technique switches: a technique runs only when its switch is exactly 1. A small value, passed
 // wherever only the choice of techniques is meant.
 struct Switches {
-    Int useCC = 0, useNP = 0, useHP = 0, useXW = 0, useCH = 0, useII = 0, useLC = 0, useMC = 0, useNL = 0,
-        useAC = 0, useFC = 0;
+#define INEQ_SWITCH(name) Int use##name = 0;
+    INEQ_TECHNIQUE_NAMES(INEQ_SWITCH)
+#undef INEQ_SWITCH
 };
 
 // What a run reports beside the board's tables: the singles it entered and the verdict on the board.

@@ -158,17 +158,29 @@ static_assert(eachPlaceHeldOnce<&Technique::ratingOrder>() && rankedRows<&Techni
 inline constexpr auto kRatingOrder = rowsInOrder<&Technique::ratingOrder>();
 
 // The techniques by name, in the order of the table's rows.
-enum class TechniqueId { CC, NP, HP, XW, CH, II, LC, MC, NL, AC, FC };
+enum class TechniqueId {
+#define INEQ_ID(name) name,
+    INEQ_TECHNIQUE_NAMES(INEQ_ID)
+#undef INEQ_ID
+};
 
 constexpr const Technique& technique(TechniqueId id) { return kTechniques[std::size_t(id)]; }
 
-// Each name stands at its own row.
-static_assert(technique(TechniqueId::CC).code == "cc" && technique(TechniqueId::NP).code == "np" &&
-              technique(TechniqueId::HP).code == "hp" && technique(TechniqueId::XW).code == "xw" &&
-              technique(TechniqueId::CH).code == "ch" && technique(TechniqueId::II).code == "ii" &&
-              technique(TechniqueId::LC).code == "lc" && technique(TechniqueId::MC).code == "mc" &&
-              technique(TechniqueId::NL).code == "nl" && technique(TechniqueId::AC).code == "ac" &&
-              technique(TechniqueId::FC).code == "fc");
+// True when the row of a name has that name's code and switch: CC the row "cc" with useCC.
+constexpr bool namesItsRow(std::string_view name, TechniqueId id, Int Switches::*flag) {
+    const Technique& t = technique(id);
+    if (t.flag != flag || t.code.size() != name.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (t.code[i] != name[i] - 'A' + 'a') return false;
+    return true;
+}
+// As many names as rows, and each name stands at its own row.
+#define INEQ_ROW_OF(name) +1
+static_assert(0 INEQ_TECHNIQUE_NAMES(INEQ_ROW_OF) == kTechniques.size());
+#undef INEQ_ROW_OF
+#define INEQ_NAMES_ROW(name) &&namesItsRow(#name, TechniqueId::name, &Switches::use##name)
+static_assert(true INEQ_TECHNIQUE_NAMES(INEQ_NAMES_ROW));
+#undef INEQ_NAMES_ROW
 
 // True when the run colours the pattern of this technique: a preview run asked for by the key that
 // the table gives it.
