@@ -121,11 +121,43 @@ void clearMarksAndColours(Board& b) {
             }
 }
 
+namespace {
+
+// The rows that shape the colour test: its own, and those without a step of their own, in the
+// table's order.
+constexpr bool shapesColourTest(const Technique& t) { return t.step == nullptr || t.reportCode == colourTestCode; }
+constexpr std::size_t kShapingRows = [] {
+    std::size_t n = 0;
+    for (const Technique& t : kTechniques) n += shapesColourTest(t);
+    return n;
+}();
+constexpr auto kShaping = [] {
+    std::array<const Technique*, kShapingRows> rows{};
+    std::size_t n = 0;
+    for (const Technique& t : kTechniques)
+        if (shapesColourTest(t)) rows[n++] = &t;
+    return rows;
+}();
+// Each combination of them switched on, by the bits of their order, and its code: "mc,ac".
+constexpr auto kColourTestCodes = [] {
+    std::array<std::array<char, 3 * kShapingRows>, std::size_t(1) << kShapingRows> codes{};
+    for (std::size_t on = 0; on < codes.size(); ++on) {
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < kShapingRows; ++i) {
+            if (!(on >> i & 1)) continue;
+            if (at != 0) codes[on][at++] = ',';
+            for (char ch : kShaping[i]->code) codes[on][at++] = ch;
+        }
+    }
+    return codes;
+}();
+
+}  // namespace
+
 const char* colourTestCode(const Switches& e) {
-    static const char* const kCodes[16] = {"",      "mc",       "nl",       "mc,nl",       "ac",      "mc,ac",
-                                           "nl,ac", "mc,nl,ac", "fc",       "mc,fc",       "nl,fc",   "mc,nl,fc",
-                                           "ac,fc", "mc,ac,fc", "nl,ac,fc", "mc,nl,ac,fc"};
-    return kCodes[(e.useMC == 1) | (e.useNL == 1) << 1 | (e.useAC == 1) << 2 | (e.useFC == 1) << 3];
+    std::size_t on = 0;
+    for (std::size_t i = 0; i < kShapingRows; ++i) on |= std::size_t(e.*kShaping[i]->flag == 1) << i;
+    return kColourTestCodes[on].data();
 }
 
 namespace {
