@@ -201,10 +201,14 @@ FuzzCase readCase(fuzz::Bytes& bytes) {
     f.aroundSolution = flags & 1;
     f.observed = flags & 2;
     f.steps = int((flags >> 2) & 7) + 1;
-    const unsigned switches = bytes.next() | bytes.next() << 8;
+    // One bit a row of the table, eight rows a byte.
+    unsigned switches = 0;
+    for (std::size_t i = 0; i < kTechniques.size(); ++i) {
+        if (i % 8 == 0) switches = bytes.next();
+        f.switches.*kTechniques[i].flag = Int(switches >> (i % 8) & 1);
+    }
     const unsigned keyByte = bytes.next();
     f.previews = bytes.next();
-    for (std::size_t i = 0; i < kTechniques.size(); ++i) f.switches.*kTechniques[i].flag = Int(switches >> i & 1);
     // Mostly the keys that colour a pattern, sometimes any byte.
     f.key = char(keyByte);
     if (keyByte < 0xC0) {
