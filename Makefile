@@ -33,14 +33,15 @@ test-asan:
 	ctest --preset asan -j $(JOBS)
 
 # The three programs as web pages in build/web (emscripten, offline). Emscripten's optimiser needs
-# Debian's acorn, which a node other than Debian's does not find by itself. The font table and the
-# web tests' reference frames come from the host build.
+# Debian's acorn, which a node other than Debian's does not find by itself. The font table, the
+# pages' technique keys and the web tests' reference frames come from the host build.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 web: deps
 	cmake --preset release
-	cmake --build --preset release -j $(JOBS) --target fontgen
+	cmake --build --preset release -j $(JOBS) --target fontgen touch_keys
 	$(WEB_ENV) emcmake cmake -S . -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release -DINEQ_WEB=ON \
-		-DINEQ_FONTGEN=$(CURDIR)/build/release/tools/fontgen -DINEQ_WEB_SITE=$(CURDIR)/build/web
+		-DINEQ_FONTGEN=$(CURDIR)/build/release/tools/fontgen -DINEQ_TOUCH_KEYS=$(CURDIR)/build/release/tools/touch_keys \
+		-DINEQ_WEB_SITE=$(CURDIR)/build/web
 	$(WEB_ENV) cmake --build build/web-cmake -j $(JOBS)
 
 serve: web
