@@ -28,12 +28,12 @@ std::string techniqueCodes() {
     return codes;
 }
 
-// The help's table of techniques: code, the solver's key, name.
+// The help's table of techniques, in the order the rating takes them: code, the solver's key, name.
 std::string techniqueTable() {
-    std::string text = "Techniques (code, the solver's key, name):\n";
-    for (const ineq::Technique& t : ineq::kTechniques) {
-        text += "  " + std::string(t.code) + "  " + (t.solverRow != 0 ? std::string(1, t.key) : "-") + "  " +
-                std::string(t.name) + (t.solverRow != 0 ? "" : " (not in the solver)") + "\n";
+    std::string text = "Techniques, in the rating's order (code, the solver's key, name):\n";
+    for (const ineq::Technique* t : ineq::kRatingOrder) {
+        text += "  " + std::string(t->code) + "  " + (t->solverRow != 0 ? std::string(1, t->key) : "-") + "  " +
+                std::string(t->name) + (t->solverRow != 0 ? "" : " (not in the solver)") + "\n";
     }
     return text;
 }

@@ -8,15 +8,21 @@ count=${2:-300}
 peer=/usr/games/sgt-unequal
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-printf '| peer level | puzzles | none | cc | np | hp | xw | ch | ii | lc | mc | nl | ac | fc | unsolved |\n'
-printf '|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n'
+# The codes in the rating's order, as ineq's help lists them.
+order=$("$ineq" rate --help | sed -n '/^Techniques, in the rating.s order/,/^$/p' | awk 'NR > 1 && NF { print $1 }' | paste -sd' ')
+[ -n "$order" ] || { echo "$0: no technique list in '$ineq rate --help'" >&2; exit 1; }
+printf '| peer level | puzzles | none |'
+for code in $order; do printf ' %s |' "$code"; done
+printf ' unsolved |\n|---|---|---|'
+for code in $order; do printf -- '---|'; done
+printf -- '---|\n'
 for level in t e k x r; do
   "$peer" --generate "$count" "5d$level" 2>/dev/null > "$work/$level.ids"
   mkdir "$work/$level"
   "$ineq" import --out "$work/$level" < "$work/$level.ids" > /dev/null
   "$ineq" rate --json "$work/$level"/*.txt | python3 -c '
 import json, sys
-order = ["cc", "np", "hp", "xw", "ch", "ii", "lc", "mc", "nl", "ac", "fc"]
+order = sys.argv[2].split()
 counts = {k: 0 for k in ["none"] + order + ["unsolved"]}
 n = 0
 for line in sys.stdin:
@@ -29,5 +35,5 @@ for line in sys.stdin:
     else:
         counts[max(r["techniques"], key=order.index)] += 1
 print("| " + sys.argv[1] + " | " + str(n) + " | " + " | ".join(str(counts[k]) for k in counts) + " |")
-' "$level"
+' "$level" "$order"
 done
