@@ -3,6 +3,7 @@
 // the picture and in full screen; a click on the black around the picture is no event; the arrows,
 // Delete, the keypad and Shift+digit arrive as their kinds. The input_echo program prints each event.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -54,15 +55,21 @@ protected:
         // Under the sanitizers, LeakSanitizer would report at exit what the system's libraries keep.
         const char* options = std::getenv("ASAN_OPTIONS");
         launch.env.push_back(std::string("ASAN_OPTIONS=") + (options ? options : "") + ":detect_leaks=0");
-        events_ = kOutputDir / "logs" / (name + "-events.log");
+        // The process id keeps copies of the test run side by side (under stress, say) apart.
+        events_ = kOutputDir / "logs" / (name + "-" + std::to_string(getpid()) + "-events.log");
         launch.log = events_;
-        launch.errorLog = kOutputDir / "logs" / (name + "-errors.log");
+        launch.errorLog = events_.string() + ".err";
         program_ = std::make_unique<ChildProcess>(launch);
         ASSERT_TRUE(x_->waitForWindow(program_->pid(), kTimeout)) << "no window of input_echo appeared";
     }
     void TearDown() override {
         program_.reset();
         x_.reset();
+        if (!HasFailure()) {
+            std::error_code ec;
+            fs::remove(events_, ec);
+            fs::remove(events_.string() + ".err", ec);
+        }
     }
 
     std::string window() {
