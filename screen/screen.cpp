@@ -58,17 +58,45 @@ void Screen::show() {
     fb_.changed = false;
 }
 
+std::optional<Key> Screen::pollInput() {
+    show();
+    return backend_.pollKey();
+}
+
+std::optional<Key> Screen::nextPlainKey() {
+    std::optional<Key> key = backend_.pollKey();
+    if (!key) return std::nullopt;
+    switch (key->kind) {
+        case Key::Kind::Char:
+            if (!key->alternate) return key;
+            if (key->typed == 0) return std::nullopt;
+            return Key::character(key->typed);
+        case Key::Kind::Enter:
+        case Key::Kind::Backspace:
+        case Key::Kind::Escape:
+            return key;
+        case Key::Kind::Delete:
+        case Key::Kind::Up:
+        case Key::Kind::Down:
+        case Key::Kind::Left:
+        case Key::Kind::Right:
+        case Key::Kind::Press:
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 std::string Screen::pollKey() {
     show();
-    std::optional<Key> key = backend_.pollKey();
+    const std::optional<Key> key = nextPlainKey();
     if (!key) return "";
     switch (key->kind) {
         case Key::Kind::Char: return std::string(1, key->ch);
         case Key::Kind::Enter: return "\r";
         case Key::Kind::Backspace: return "\b";
         case Key::Kind::Escape: return "\x1b";
+        default: return "";
     }
-    return "";
 }
 
 std::string Screen::readLine() {
@@ -83,7 +111,7 @@ std::string Screen::readLine() {
         std::optional<Key> key;
         do {
             show();
-            key = backend_.pollKey();
+            key = nextPlainKey();
         } while (!key);
         fb_.drawChar(row_, column_, ' ', textColour_);
         if (key->kind == Key::Kind::Enter) break;

@@ -1,6 +1,9 @@
-// The screen the programs draw on: graphics, the text grid with its cursor, keys, the beep.
+// The screen the programs draw on: graphics, the text grid with its cursor, keys and presses, the
+// beep, the clock.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,7 +39,11 @@ public:
     void circle(int x, int y, int radius, int colour);
 
     // Returns at once: "" when no key waits, else the key (one character, case kept; Enter is "\r").
+    // The arrows, Delete and pointer presses are no keys here: they give "", and a shifted digit
+    // gives the character the keyboard typed for it.
     std::string pollKey();
+    // Returns at once: the next event of every kind, or nothing when none waits.
+    std::optional<Key> pollInput();
     // Prints "? " and reads a line with echo; Backspace deletes, Enter ends.
     std::string readLine() override;
     // Reads keys without echo until this one is pressed.
@@ -45,6 +52,8 @@ public:
     void beep();
     // Tells the backend the puzzle file just read or saved.
     void puzzleOpened(const std::string& path) { backend_.puzzleOpened(path); }
+    // The backend's steady clock in milliseconds (a script's own clock in a scripted session).
+    std::int64_t milliseconds() { return backend_.milliseconds(); }
 
     // Interprets a stroke string from the current point.
     void render(std::string_view strokes);
@@ -52,6 +61,8 @@ public:
 
 private:
     void show();
+    // The next key as the programs without the newer kinds of input read it, or nothing.
+    std::optional<Key> nextPlainKey();
 
     Backend& backend_;
     Framebuffer fb_;

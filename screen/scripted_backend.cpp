@@ -1,5 +1,8 @@
 #include "screen/scripted_backend.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace ineq {
 
 void ScriptedBackend::push(std::string_view text, bool idleFirst) {
@@ -30,6 +33,23 @@ ScriptedBackend& ScriptedBackend::line(std::string_view text) {
     return *this;
 }
 
+ScriptedBackend& ScriptedBackend::key(const Key& event) {
+    script_.push_back({});
+    script_.push_back({Step::Kind::Key, event});
+    return *this;
+}
+
+ScriptedBackend& ScriptedBackend::press(int x, int y, bool secondary) {
+    if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight)
+        throw std::out_of_range("a press at (" + std::to_string(x) + ", " + std::to_string(y) + ") is off the frame");
+    return key(Key::press(x, y, secondary));
+}
+
+ScriptedBackend& ScriptedBackend::wait(std::int64_t milliseconds) {
+    script_.push_back({Step::Kind::Idle, {}, milliseconds});
+    return *this;
+}
+
 ScriptedBackend& ScriptedBackend::close() {
     script_.push_back({});
     script_.push_back({Step::Kind::Close, {}});
@@ -46,7 +66,10 @@ std::optional<Key> ScriptedBackend::pollKey() {
     const Step step = script_.front();
     script_.pop_front();
     if (step.kind == Step::Kind::Close) throw SessionEnded{0};
-    if (step.kind == Step::Kind::Idle) return std::nullopt;
+    if (step.kind == Step::Kind::Idle) {
+        clock_ += step.advance;
+        return std::nullopt;
+    }
     return step.key;
 }
 

@@ -1,6 +1,8 @@
-// A backend for tests: keys come from a script, frames and beeps are kept for inspection.
+// A backend for tests: keys and presses come from a script, frames and beeps are kept for
+// inspection, and the clock moves only when the script says.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string_view>
@@ -22,6 +24,13 @@ public:
     ScriptedBackend& typeAhead(std::string_view text);
     // A typed line ended by Enter (for the name dialogue).
     ScriptedBackend& line(std::string_view text);
+    // Any one event (an arrow, Delete, a shifted digit, ...) after an empty poll.
+    ScriptedBackend& key(const Key& event);
+    // A press at framebuffer coordinates after an empty poll; throws std::out_of_range for a point
+    // off the frame, which no backend delivers.
+    ScriptedBackend& press(int x, int y, bool secondary = false);
+    // One empty poll, after which the clock reads this many milliseconds later.
+    ScriptedBackend& wait(std::int64_t milliseconds);
     // The user closes the window after an empty poll: the poll after it throws SessionEnded{0}, as
     // the desktop backend does once for each close.
     ScriptedBackend& close();
@@ -29,6 +38,8 @@ public:
     void present(const Framebuffer& frame) override;
     std::optional<Key> pollKey() override;
     void beep(int hertz, int milliseconds) override;
+    // Starts at 0 and moves only by the script's waits.
+    std::int64_t milliseconds() override { return clock_; }
 
     int beeps() const { return beeps_; }
     int presents() const { return presents_; }
@@ -40,6 +51,7 @@ private:
         enum class Kind { Idle, Key, Close };
         Kind kind = Kind::Idle;
         Key key{};
+        std::int64_t advance = 0;  // Idle: how far the clock moves during it
     };
     void push(std::string_view text, bool idleFirst);
 
@@ -47,6 +59,7 @@ private:
     Framebuffer last_;
     int beeps_ = 0;
     int presents_ = 0;
+    std::int64_t clock_ = 0;
 };
 
 }  // namespace ineq

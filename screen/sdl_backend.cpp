@@ -24,6 +24,14 @@ constexpr std::size_t kMaxQueuedKeys = 64;  // like a keyboard buffer: keys beyo
 constexpr int kIdleWaitMs = 50;
 constexpr int kBeepAmplitude = 6000;        // of 32767: audible without being harsh
 
+// Where a window of this many pixels shows the frame: the largest whole factor that fits, centred;
+// whatever is left over stays black.
+SDL_Rect pictureIn(int width, int height) {
+    const int factor = std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
+    return {(width - kScreenWidth * factor) / 2, (height - kScreenHeight * factor) / 2, kScreenWidth * factor,
+            kScreenHeight * factor};
+}
+
 std::runtime_error sdlFailure(const char* what) {
     return std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
@@ -133,6 +141,8 @@ void startVideo() {
 SdlBackend::SdlBackend(const char* title, int scale) : argb_(std::size_t(kScreenWidth) * kScreenHeight, 0xFF000000u) {
     // A closed window is reported as such and not also as a quit, which SDL keeps for signals.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A click that gives the window the focus is a press too: left alone, SDL drops it.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     startVideo();
     // Only whole-number scale factors are used, so nearest-neighbour keeps every pixel sharp.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
@@ -188,10 +198,7 @@ void SdlBackend::present(const Framebuffer& frame) {
 void SdlBackend::redraw() {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return;
-    // The largest whole factor that fits, centred; whatever is left over stays black.
-    const int factor = std::max(1, std::min(w / kScreenWidth, h / kScreenHeight));
-    const SDL_Rect target{(w - kScreenWidth * factor) / 2, (h - kScreenHeight * factor) / 2, kScreenWidth * factor,
-                          kScreenHeight * factor};
+    const SDL_Rect target = pictureIn(w, h);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, &target);
@@ -223,8 +230,113 @@ void SdlBackend::toggleFullscreen() {
     redraw();
 }
 
-void SdlBackend::pushKey(Key key) {
-    if (keys_.size() < kMaxQueuedKeys) keys_.push_back(key);
+bool SdlBackend::pushKey(Key key) {
+    awaitingText_.reset();  // a later event: the shifted digit before it typed no text
+    if (keys_.size() >= kMaxQueuedKeys) return false;
+    keys_.push_back(key);
+    ++pushed_;
+    return true;
+}
+
+std::optional<Key> SdlBackend::pressAt(double windowX, double windowY, bool secondary) const {
+    int windowW = 0, windowH = 0, w = 0, h = 0;
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    if (windowW <= 0 || windowH <= 0 || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return std::nullopt;
+    // Window coordinates to the renderer's pixels, which differ where the display scales windows.
+    const double px = windowX * w / windowW, py = windowY * h / windowH;
+    const SDL_Rect picture = pictureIn(w, h);
+    if (px < picture.x || py < picture.y || px >= picture.x + picture.w || py >= picture.y + picture.h)
+        return std::nullopt;
+    const int factor = picture.w / kScreenWidth;
+    const int x = std::min(kScreenWidth - 1, int((px - picture.x) / factor));
+    const int y = std::min(kScreenHeight - 1, int((py - picture.y) / factor));
+    return Key::press(x, y, secondary);
+}
+
+void SdlBackend::text(const char* utf8) {
+    if (awaitingText_) {
+        // The text of a shifted digit: its typed character, if the key is still queued (it may have
+        // been taken already, or dropped from a full buffer).
+        const std::uint64_t number = *awaitingText_;
+        awaitingText_.reset();
+        if (number >= taken_ && number < pushed_) {
+            std::optional<Key>& key = keys_[std::size_t(number - taken_)];
+            const auto byte = static_cast<unsigned char>(utf8[0]);
+            if (key && byte >= 0x20 && byte < 0x7F) key->typed = char(byte);
+        }
+        return;
+    }
+    // UTF-8 text: ASCII printables become keys, bytes of other characters are skipped.
+    for (const char* p = utf8; *p; ++p) {
+        const auto byte = static_cast<unsigned char>(*p);
+        if (byte >= 0x20 && byte < 0x7F) pushKey(Key::character(char(byte)));
+    }
+}
+
+void SdlBackend::keyDown(const SDL_Event& event) {
+    awaitingText_.reset();  // any later key: the shifted digit before it typed no text
+    const SDL_Keysym& keysym = event.key.keysym;
+    const bool numLock = (keysym.mod & KMOD_NUM) != 0;
+    switch (keysym.scancode) {
+    // Without Num Lock the keypad's digits are its arrows and its point is Delete; with it they type.
+    case SDL_SCANCODE_KP_8:
+        if (!numLock) pushKey(Key::of(Key::Kind::Up));
+        return;
+    case SDL_SCANCODE_KP_2:
+        if (!numLock) pushKey(Key::of(Key::Kind::Down));
+        return;
+    case SDL_SCANCODE_KP_4:
+        if (!numLock) pushKey(Key::of(Key::Kind::Left));
+        return;
+    case SDL_SCANCODE_KP_6:
+        if (!numLock) pushKey(Key::of(Key::Kind::Right));
+        return;
+    case SDL_SCANCODE_KP_PERIOD:
+        if (!numLock) pushKey(Key::of(Key::Kind::Delete));
+        return;
+    default:
+        break;
+    }
+    // A top-row digit with Shift alone is that digit, by the key's place, whatever the layout types.
+    if (keysym.scancode >= SDL_SCANCODE_1 && keysym.scancode <= SDL_SCANCODE_0 && (keysym.mod & KMOD_SHIFT) != 0 &&
+        (keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI | KMOD_MODE)) == 0) {
+        const char digit = keysym.scancode == SDL_SCANCODE_0 ? '0' : char('1' + (keysym.scancode - SDL_SCANCODE_1));
+        // Its text is swallowed even when the buffer had no room for the key.
+        awaitingText_ = pushKey(Key::shiftedDigit(digit, 0)) ? pushed_ - 1 : pushed_;
+        return;
+    }
+    switch (keysym.sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        pushKey(Key::enter());
+        break;
+    case SDLK_BACKSPACE:
+        pushKey(Key::backspace());
+        break;
+    case SDLK_ESCAPE:
+        pushKey(Key::escape());
+        break;
+    case SDLK_DELETE:
+        pushKey(Key::of(Key::Kind::Delete));
+        break;
+    case SDLK_UP:
+        pushKey(Key::of(Key::Kind::Up));
+        break;
+    case SDLK_DOWN:
+        pushKey(Key::of(Key::Kind::Down));
+        break;
+    case SDLK_LEFT:
+        pushKey(Key::of(Key::Kind::Left));
+        break;
+    case SDLK_RIGHT:
+        pushKey(Key::of(Key::Kind::Right));
+        break;
+    case SDLK_F11:
+        if (!event.key.repeat) toggleFullscreen();
+        break;
+    default:  // keys with a character arrive as text input; the rest mean nothing to the programs
+        break;
+    }
 }
 
 void SdlBackend::handle(const SDL_Event& event) {
@@ -236,6 +348,8 @@ void SdlBackend::handle(const SDL_Event& event) {
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
             keys_.push_back(std::nullopt);  // never dropped, however full the buffer
+            ++pushed_;
+            awaitingText_.reset();
             break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -255,29 +369,26 @@ void SdlBackend::handle(const SDL_Event& event) {
         redraw();
         break;
     case SDL_TEXTINPUT:
-        // UTF-8 text: ASCII printables become keys, bytes of other characters are skipped.
-        for (const char* p = event.text.text; *p; ++p) {
-            const auto byte = static_cast<unsigned char>(*p);
-            if (byte >= 0x20 && byte < 0x7F) pushKey(Key::character(char(byte)));
-        }
+        text(event.text.text);
         break;
     case SDL_KEYDOWN:
-        switch (event.key.keysym.sym) {
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            pushKey(Key::enter());
-            break;
-        case SDLK_BACKSPACE:
-            pushKey(Key::backspace());
-            break;
-        case SDLK_ESCAPE:
-            pushKey(Key::escape());
-            break;
-        case SDLK_F11:
-            if (!event.key.repeat) toggleFullscreen();
-            break;
-        default:  // keys with a character arrive as text input; the rest mean nothing to the programs
-            break;
+        keyDown(event);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        // A touch also comes as a mouse press, which its finger event below already reports.
+        if (event.button.which != SDL_TOUCH_MOUSEID &&
+            (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT))
+            if (const std::optional<Key> press =
+                    pressAt(event.button.x, event.button.y, event.button.button == SDL_BUTTON_RIGHT))
+                pushKey(*press);
+        break;
+    case SDL_FINGERDOWN:
+        // Fingers made up from the mouse are the mouse's presses again.
+        if (event.tfinger.touchId != SDL_MOUSE_TOUCHID) {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window_, &w, &h);
+            if (const std::optional<Key> press = pressAt(double(event.tfinger.x) * w, double(event.tfinger.y) * h, false))
+                pushKey(*press);
         }
         break;
     case SDL_AUDIODEVICEREMOVED:
@@ -317,6 +428,7 @@ std::optional<Key> SdlBackend::pollKey() {
     if (keys_.empty()) return std::nullopt;
     const std::optional<Key> key = keys_.front();
     keys_.pop_front();
+    ++taken_;
     if (!key) throw SessionEnded{0};
     return key;
 }

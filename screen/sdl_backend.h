@@ -1,4 +1,5 @@
-// The desktop backend: an SDL2 window showing the frame scaled up, the keyboard, and a square-wave beep.
+// The desktop backend: an SDL2 window showing the frame scaled up, the keyboard, the mouse and touch,
+// and a square-wave beep.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,10 @@ public:
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     void present(const Framebuffer& frame) override;
+    // Keys come from the text typed, the four keys without a character, the arrows and Delete (on
+    // the keypad too, without Num Lock); a top-row digit typed with Shift as that digit, alternate.
+    // A left or right button press, or a touch, on the picture is a press at the frame pixel under
+    // it (right: secondary); one on the black around the picture is dropped.
     // Throws SessionEnded{0} once for each time the window is closed, after the keys typed before
     // the close, so a program may go on to ask a last question; after a quit request (SIGINT,
     // SIGTERM) it throws on every call.
@@ -38,7 +43,11 @@ private:
     bool makeTexture();
     void handle(const SDL_Event& event);
     void pumpPending();
-    void pushKey(Key key);
+    bool pushKey(Key key);  // false when the buffer is full and the key is dropped
+    void keyDown(const SDL_Event& event);
+    void text(const char* utf8);
+    // The frame pixel under a point of the window (in window coordinates), if the picture is there.
+    std::optional<Key> pressAt(double windowX, double windowY, bool secondary) const;
     void redraw();
     void toggleFullscreen();
     bool openAudio();
@@ -55,6 +64,10 @@ private:
     } windowed_;  // where the window stood before it covered the display
     std::deque<std::optional<Key>> keys_;  // nullopt: the window was closed at this point
     bool quit_ = false;                     // the program was told to quit: every poll reports it
+    // Shift+digit arrives as a key down and then as its text: the text is the key's typed character
+    // and no key of its own. Counting every push and take finds the key while it is queued.
+    std::uint64_t pushed_ = 0, taken_ = 0;
+    std::optional<std::uint64_t> awaitingText_;  // the number of the shifted digit its text is due for
 
     std::uint32_t audio_ = 0;  // SDL audio device id, 0 while none is open
     bool audioFailed_ = false;  // no device could be opened: do not try again on every beep

@@ -12,8 +12,8 @@
 #include "model/puzzle_file.h"
 #include "screen/palette.h"
 
-// The page's script (web/ineq.js) keeps the key queue and draws the frame on the canvas; these
-// functions hand it the frame and take the keys from it. Asyncify turns the waits into yields, so the
+// The page's script (web/ineq.js) keeps the queue of keys and presses and draws the frame on the
+// canvas; these functions hand it the frame and take the events from it. Asyncify turns the waits into yields, so the
 // page stays live while a program sits in its key loop.
 
 // Copies the 320x200 palette indices and the palette; the page scales them onto the canvas.
@@ -21,8 +21,7 @@ EM_JS(void, ineq_present, (const std::uint8_t* pixels, const std::uint32_t* pale
     window.ineq.show(HEAPU8.slice(pixels, pixels + 320 * 200), HEAPU32.slice(palette >> 2, (palette >> 2) + 16));
 });
 
-// The next key's code (a character, or 256 Enter, 257 Backspace, 258 Escape), or -1 when none came
-// within waitMs. A changed puzzle folder is stored first, so a save outlasts a reload once the
+// The next event's code (web::pageInput reads it), or -1 when none came within waitMs. A changed puzzle folder is stored first, so a save outlasts a reload once the
 // program asks for its next key.
 EM_ASYNC_JS(int, ineq_next_key, (int waitMs), {
     const page = window.ineq;
@@ -140,16 +139,7 @@ namespace ineq {
 
 void WebBackend::present(const Framebuffer& frame) { ineq_present(frame.pixels(), kPalette); }
 
-std::optional<Key> WebBackend::pollKey() {
-    const int code = ineq_next_key(250);
-    switch (code) {
-        case -1: return std::nullopt;
-        case 256: return Key::enter();
-        case 257: return Key::backspace();
-        case 258: return Key::escape();
-        default: return Key::character(char(code));
-    }
-}
+std::optional<Key> WebBackend::pollKey() { return web::pageInput(ineq_next_key(250)); }
 
 void WebBackend::puzzleOpened(const std::string& path) { ineq_file_used(path.c_str()); }
 

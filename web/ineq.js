@@ -1,5 +1,6 @@
-// The page side of the three programs: the keys go into a queue the program takes them from, the
-// frame it shows is scaled onto the canvas, and the puzzle folder can be filled from and saved to disk.
+// The page side of the programs: the keys and the presses on the canvas go into a queue the program
+// takes them from, the frame it shows is scaled onto the canvas, and the puzzle folder can be filled
+// from and saved to disk.
 "use strict";
 
 (function () {
@@ -10,7 +11,7 @@
     const folder = "/puzzles";
 
     const page = {
-        keys: [],          // key codes not yet taken: a character, 256 Enter, 257 Backspace, 258 Escape
+        keys: [],          // event codes not yet taken (code.* below; screen/web_backend.h reads them)
         keysTaken: 0,
         waiting: false,    // the program is waiting for a key
         wake: null,        // ends the program's wait early when a key comes
@@ -21,10 +22,25 @@
         storedListing: "", // the folder as it was last stored, kept by the program
         status: null,      // the program's exit status once it has ended
         dialogueName: null, // the program's name dialogue: the file name it makes of a typed line
+        longTouchMs: 500,  // a touch held this long is the secondary press
 
         push(code) {
             this.keys.push(code);
             if (this.wake) this.wake();
+        },
+        // The frame pixel [x, y] under a point of the window (client coordinates), through the
+        // canvas's scale on the page; null off the picture.
+        framePoint(clientX, clientY) {
+            const box = canvas.getBoundingClientRect();
+            const style = getComputedStyle(canvas);
+            const size = name => parseFloat(style[name]) || 0;
+            const left = box.left + size("borderLeftWidth") + size("paddingLeft");
+            const top = box.top + size("borderTopWidth") + size("paddingTop");
+            const width = box.right - size("borderRightWidth") - size("paddingRight") - left;
+            const height = box.bottom - size("borderBottomWidth") - size("paddingBottom") - top;
+            if (width <= 0 || height <= 0) return null;
+            const x = Math.floor((clientX - left) * 320 / width), y = Math.floor((clientY - top) * 200 / height);
+            return x >= 0 && x < 320 && y >= 0 && y < 200 ? [x, y] : null;
         },
         note(text) {
             noteLine.textContent = text;
@@ -91,21 +107,76 @@
     // The characters the page sends the program as keys: printable ASCII, a byte each.
     const typable = ch => ch.length === 1 && ch.charCodeAt(0) >= 32 && ch.charCodeAt(0) < 127;
 
+    // The event codes: a character's own code, the keys without one, a top-row digit typed with
+    // Shift (with what the keyboard typed for it), a press on the canvas at a frame pixel.
+    const code = {
+        named: { Enter: 256, Backspace: 257, Escape: 258, Delete: 259, ArrowUp: 260, ArrowDown: 261,
+                 ArrowLeft: 262, ArrowRight: 263 },
+        shiftedDigit: (digit, typed) => (1 << 16) + (typable(typed) ? typed.charCodeAt(0) << 8 : 0) + digit.charCodeAt(0),
+        press: ([x, y], secondary) => (1 << 30) + (secondary ? 1 << 29 : 0) + y * 4096 + x,
+    };
+    // A page whose program plays with the arrows, Delete and the pointer says so (data-input="game"
+    // on its body): those then do nothing else on the page (the keys scroll nothing, the canvas opens
+    // no menu and a double tap does not zoom it). Elsewhere they reach the program and do what the
+    // browser does as well.
+    const game = document.body.dataset.input === "game";
+
     function keyCode(event) {
         if (event.ctrlKey || event.metaKey || event.altKey) return null;
-        if (event.key === "Enter") return 256;
-        if (event.key === "Backspace") return 257;
-        if (event.key === "Escape") return 258;
+        if (event.key in code.named) return code.named[event.key];
+        // Shift+1 is 1 wherever the layout puts the digit's key: the key's place tells.
+        const digitKey = /^Digit([0-9])$/.exec(event.code);
+        if (event.shiftKey && digitKey) return code.shiftedDigit(digitKey[1], event.key);
         return typable(event.key) ? event.key.charCodeAt(0) : null;
     }
+    const movesThePage = key => key === "Delete" || key.startsWith("Arrow");
     document.addEventListener("keydown", event => {
         // Typing in the page's own fields is not for the program.
         if (event.target.closest && event.target.closest("input, select, textarea")) return;
-        const code = keyCode(event);
-        if (code === null) return;
-        event.preventDefault();
-        page.push(code);
+        const key = keyCode(event);
+        if (key === null) return;
+        if (game || !movesThePage(event.key)) event.preventDefault();
+        page.push(key);
     });
+
+    // Presses on the canvas: a mouse button at once (the right one secondary); a touch or a pen when
+    // it lifts, or as a secondary press once it has been held down for half a second. A touch the
+    // browser takes for scrolling or zooming is cancelled and no press.
+    let touch = null;  // the touch being held: { id, point, timer }
+    function endTouch() {
+        if (touch) clearTimeout(touch.timer);
+        touch = null;
+    }
+    canvas.addEventListener("pointerdown", event => {
+        const point = page.framePoint(event.clientX, event.clientY);
+        if (event.pointerType === "mouse") {
+            if (point && (event.button === 0 || event.button === 2)) page.push(code.press(point, event.button === 2));
+            return;
+        }
+        if (!event.isPrimary) return;  // a second finger is no press of its own
+        endTouch();
+        if (!point) return;
+        const held = { id: event.pointerId, point: point, timer: 0 };
+        held.timer = setTimeout(() => {
+            if (touch !== held) return;
+            touch = null;
+            page.push(code.press(point, true));
+        }, page.longTouchMs);
+        touch = held;
+    });
+    canvas.addEventListener("pointerup", event => {
+        if (!touch || touch.id !== event.pointerId) return;
+        const point = touch.point;
+        endTouch();
+        page.push(code.press(point, false));
+    });
+    canvas.addEventListener("pointercancel", event => {
+        if (touch && touch.id === event.pointerId) endTouch();
+    });
+    canvas.addEventListener("contextmenu", event => {
+        if (game) event.preventDefault();
+    });
+    if (game) canvas.style.touchAction = "manipulation";
 
     // The on-screen keys, shown on touch screens (or with ?touch): the page names them in data-keys.
     const touchRow = document.getElementById("touch-keys");

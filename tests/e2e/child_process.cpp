@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <cstring>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -131,6 +133,13 @@ std::optional<int> ChildProcess::waitExit(std::chrono::milliseconds timeout) {
         std::this_thread::sleep_for(5ms);
     }
     return status_;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 std::optional<int> runCommand(const Spawn& launch, std::chrono::milliseconds timeout) {

@@ -43,6 +43,9 @@ private:
     std::optional<int> status_;
 };
 
+// The whole content of a file, as a program left it; "" when it cannot be read.
+std::string readFile(const std::filesystem::path& path);
+
 // Runs a command to its end; its exit status, or nullopt when it had to be killed after timeout.
 std::optional<int> runCommand(const Spawn& launch, std::chrono::milliseconds timeout);
 

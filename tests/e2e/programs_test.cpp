@@ -49,13 +49,6 @@ constexpr bool kCheckIdleCpu = !kSanitized;
 
 const fs::path kOutputDir = INEQ_E2E_OUTPUT_DIR;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string tailOf(const fs::path& path) {
     std::string text = readFile(path);
     return text.size() > 2000 ? text.substr(text.size() - 2000) : text;

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "screen/palette.h"
+#include "tests/support/session.h"
 
 namespace ineq {
 namespace {
@@ -60,11 +61,13 @@ std::uint32_t shownAt(int x, int y) {
     return std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | b;
 }
 
-void pushKeyDown(SDL_Keycode sym) {
+void pushKeyDown(SDL_Keycode sym, SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN, Uint16 mod = KMOD_NONE) {
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
     event.key.state = SDL_PRESSED;
     event.key.keysym.sym = sym;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.mod = mod;
     SDL_PushEvent(&event);
 }
 
@@ -138,28 +141,141 @@ TEST_F(SdlBackendTest, FrameIsScaledByWholeFactorAndCentredOnResize) {
     EXPECT_EQ(shownAt(5, 2), kPalette[2]);
 }
 
-TEST_F(SdlBackendTest, KeysComeFromTextInputAndTheFourSpecialKeys) {
+// Every event the backend has waiting, one line each (test::describe).
+std::vector<std::string> waitingEvents(SdlBackend& backend) {
+    std::vector<std::string> got;
+    while (auto key = backend.pollKey()) got.push_back(test::describe(*key));
+    return got;
+}
+
+TEST_F(SdlBackendTest, KeysComeFromTextInputAndTheKeysWithoutACharacter) {
     SdlBackend backend("t");
     pushText("aZ 9");
-    pushKeyDown(SDLK_a);  // a key with a character counts only through its text
+    pushKeyDown(SDLK_a, SDL_SCANCODE_A);  // a key with a character counts only through its text
     pushText("\xC3\xA9!");  // é is not ASCII: only the ! is a key
-    pushKeyDown(SDLK_RETURN);
-    pushKeyDown(SDLK_KP_ENTER);
-    pushKeyDown(SDLK_F1);
-    pushKeyDown(SDLK_LEFT);
-    pushKeyDown(SDLK_BACKSPACE);
-    pushKeyDown(SDLK_ESCAPE);
+    pushKeyDown(SDLK_RETURN, SDL_SCANCODE_RETURN);
+    pushKeyDown(SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER);
+    pushKeyDown(SDLK_F1, SDL_SCANCODE_F1);
+    pushKeyDown(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
+    pushKeyDown(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+    pushKeyDown(SDLK_UP, SDL_SCANCODE_UP);
+    pushKeyDown(SDLK_DOWN, SDL_SCANCODE_DOWN, KMOD_LSHIFT);
+    pushKeyDown(SDLK_LEFT, SDL_SCANCODE_LEFT);
+    pushKeyDown(SDLK_RIGHT, SDL_SCANCODE_RIGHT);
+    pushKeyDown(SDLK_DELETE, SDL_SCANCODE_DELETE);
+    // The keypad without Num Lock: its arrows and Delete; with it, its digits come as text.
+    pushKeyDown(SDLK_KP_8, SDL_SCANCODE_KP_8);
+    pushKeyDown(SDLK_KP_2, SDL_SCANCODE_KP_2);
+    pushKeyDown(SDLK_KP_4, SDL_SCANCODE_KP_4);
+    pushKeyDown(SDLK_KP_6, SDL_SCANCODE_KP_6);
+    pushKeyDown(SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD);
+    pushKeyDown(SDLK_KP_8, SDL_SCANCODE_KP_8, KMOD_NUM);
+    pushText("8");
+    pushKeyDown(SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, KMOD_NUM);
+    pushText(".");
+    EXPECT_EQ(waitingEvents(backend),
+              (std::vector<std::string>{"char 'a'", "char 'Z'", "char ' '", "char '9'", "char '!'", "enter", "enter",
+                                        "backspace", "escape", "up", "down", "left", "right", "delete", "up", "down",
+                                        "left", "right", "delete", "char '8'", "char '.'"}));
+}
 
-    std::string got;
-    while (auto key = backend.pollKey()) {
-        switch (key->kind) {
-        case Key::Kind::Char: got += key->ch; break;
-        case Key::Kind::Enter: got += "<enter>"; break;
-        case Key::Kind::Backspace: got += "<bs>"; break;
-        case Key::Kind::Escape: got += "<esc>"; break;
-        }
+// A top-row digit with Shift is that digit, by the key's place, carrying what the layout typed for
+// it; its text is no second key, even when the key has been taken before the text arrives.
+TEST_F(SdlBackendTest, AShiftedDigitIsTheDigitWithWhatItTyped) {
+    SdlBackend backend("t");
+    pushKeyDown(SDLK_1, SDL_SCANCODE_1, KMOD_LSHIFT);
+    pushText("!");
+    pushKeyDown(SDLK_0, SDL_SCANCODE_0, KMOD_RSHIFT);
+    pushText(")");
+    pushKeyDown(SDLK_AMPERSAND, SDL_SCANCODE_1, KMOD_LSHIFT);  // a layout whose digits need Shift
+    pushText("1");
+    pushKeyDown(SDLK_3, SDL_SCANCODE_3, KMOD_LSHIFT);
+    pushText("\xC2\xA7");  // § is not ASCII: the digit typed nothing a program could read
+    pushKeyDown(SDLK_5, SDL_SCANCODE_5, KMOD_LSHIFT);  // no text at all, then another key
+    pushKeyDown(SDLK_b, SDL_SCANCODE_B, KMOD_LSHIFT);
+    pushText("B");
+    pushKeyDown(SDLK_2, SDL_SCANCODE_2, KMOD_LSHIFT | KMOD_LCTRL);  // with Ctrl it is no shifted digit
+    pushKeyDown(SDLK_7, SDL_SCANCODE_7, KMOD_NONE);                  // without Shift it types as ever
+    pushText("7");
+    EXPECT_EQ(waitingEvents(backend),
+              (std::vector<std::string>{"char '1' shift '!'", "char '0' shift ')'", "char '1' shift '1'",
+                                        "char '3' shift", "char '5' shift", "char 'B'", "char '7'"}));
+
+    pushKeyDown(SDLK_4, SDL_SCANCODE_4, KMOD_LSHIFT);
+    ASSERT_EQ(waitingEvents(backend), std::vector<std::string>{"char '4' shift"});
+    pushText("$");
+    EXPECT_EQ(waitingEvents(backend), std::vector<std::string>{});
+}
+
+void pushButton(int x, int y, Uint8 button, Uint32 which = 0) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.state = SDL_PRESSED;
+    event.button.button = button;
+    event.button.which = which;
+    event.button.clicks = 1;
+    event.button.x = x;
+    event.button.y = y;
+    SDL_PushEvent(&event);
+}
+
+void pushFinger(float x, float y, SDL_TouchID touch = 1) {
+    SDL_Event event{};
+    event.type = SDL_FINGERDOWN;
+    event.tfinger.touchId = touch;
+    event.tfinger.fingerId = 1;
+    event.tfinger.x = x;
+    event.tfinger.y = y;
+    SDL_PushEvent(&event);
+}
+
+// A press is the frame pixel under it, through the whole factor and the centring the window shows the
+// frame with (FrameIsScaledByWholeFactorAndCentredOnResize); on the black around it, nothing.
+TEST_F(SdlBackendTest, PressesAreTheFramePixelUnderThePointer) {
+    SdlBackend backend("t");
+    struct Case {
+        int width, height;  // the window
+        int x, y;           // the press, in the window
+        const char* event;  // what it gives, "" for nothing
+    };
+    const Case cases[] = {
+        {960, 600, 0, 0, "press 0,0"},
+        {960, 600, 2, 2, "press 0,0"},
+        {960, 600, 3, 5, "press 1,1"},
+        {960, 600, 959, 599, "press 319,199"},
+        {960, 600, 31, 61, "press 10,20"},
+        {1000, 700, 19, 300, ""},  // left of the picture
+        {1000, 700, 20, 50, "press 0,0"},
+        {1000, 700, 979, 649, "press 319,199"},
+        {1000, 700, 980, 300, ""},  // right of it
+        {1000, 700, 500, 49, ""},   // above
+        {1000, 700, 500, 650, ""},  // below
+        {700, 450, 30, 25, "press 0,0"},
+        {700, 450, 31, 26, "press 0,0"},
+        {700, 450, 32, 27, "press 1,1"},
+        {700, 450, 669, 424, "press 319,199"},
+        {1300, 610, 169, 300, ""},
+        {1300, 610, 170 + 3 * 160 + 2, 5 + 3 * 100, "press 160,100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " + std::to_string(c.x) + "," +
+                     std::to_string(c.y));
+        SDL_SetWindowSize(theWindow(), c.width, c.height);
+        ASSERT_EQ(waitingEvents(backend), std::vector<std::string>{});
+        pushButton(c.x, c.y, SDL_BUTTON_LEFT);
+        const std::vector<std::string> expected = *c.event ? std::vector<std::string>{c.event} : std::vector<std::string>{};
+        EXPECT_EQ(waitingEvents(backend), expected);
     }
-    EXPECT_EQ(got, "aZ 9!<enter><enter><bs><esc>");
+
+    // The right button is the secondary press; the middle one, and a touch made into a mouse press,
+    // give nothing; a finger is a press where it touches (the window is 1300x610 now).
+    pushButton(170, 5, SDL_BUTTON_RIGHT);
+    pushButton(170, 5, SDL_BUTTON_MIDDLE);
+    pushButton(170, 5, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID);
+    pushFinger(0.5f, 0.5f);
+    pushFinger(0.05f, 0.5f);  // on the black at the left
+    pushFinger(0.5f, 0.5f, SDL_MOUSE_TOUCHID);
+    EXPECT_EQ(waitingEvents(backend), (std::vector<std::string>{"press 0,0 secondary", "press 160,100"}));
 }
 
 TEST_F(SdlBackendTest, IdlePollingSleepsInsteadOfSpinning) {

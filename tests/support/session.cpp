@@ -75,4 +75,25 @@ int textColourAt(const Framebuffer& fb, int row, int column) {
     return -1;
 }
 
+std::string describe(const Key& key) {
+    switch (key.kind) {
+        case Key::Kind::Char: {
+            std::string text = "char '" + std::string(1, key.ch) + "'";
+            if (key.alternate) text += key.typed ? " shift '" + std::string(1, key.typed) + "'" : " shift";
+            return text;
+        }
+        case Key::Kind::Enter: return "enter";
+        case Key::Kind::Backspace: return "backspace";
+        case Key::Kind::Escape: return "escape";
+        case Key::Kind::Delete: return "delete";
+        case Key::Kind::Up: return "up";
+        case Key::Kind::Down: return "down";
+        case Key::Kind::Left: return "left";
+        case Key::Kind::Right: return "right";
+        case Key::Kind::Press:
+            return "press " + std::to_string(key.x) + "," + std::to_string(key.y) + (key.alternate ? " secondary" : "");
+    }
+    return "?";
+}
+
 }  // namespace ineq::test

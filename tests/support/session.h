@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "screen/backend.h"
 #include "screen/framebuffer.h"
 
 namespace ineq::test {
@@ -30,5 +31,9 @@ private:
 std::string textRow(const Framebuffer& fb, int row);
 // The colour of the glyph pixels in a text cell, or -1 when the cell is blank.
 int textColourAt(const Framebuffer& fb, int row, int column);
+
+// An event as one line of words: "char 'a'", "char '1' shift '!'" (a shifted digit and what it
+// typed), "up", "delete", "press 10,20", "press 0,0 secondary", ...
+std::string describe(const Key& key);
 
 }  // namespace ineq::test

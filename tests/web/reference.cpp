@@ -1,7 +1,9 @@
 // Runs the solver or the editor on the scripted backend in a folder and writes there, as frame-N.ppm,
 // the frame shown when the program reads its key N (from 0), and after the last key the frame it
-// waits on or ends on: the pictures the web pages must show for the same keys.
+// waits on or ends on: the pictures the web pages must show for the same keys. With "input", prints
+// the event each page code given stands for, as the web backend reads it, one line each.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -10,7 +12,9 @@
 #include "editor/editor_app.h"
 #include "screen/palette.h"
 #include "screen/scripted_backend.h"
+#include "screen/web_backend.h"
 #include "solver/solver_app.h"
+#include "tests/support/session.h"
 
 namespace {
 
@@ -56,9 +60,17 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "input") {
+        for (int i = 2; i < argc; ++i) {
+            const std::optional<ineq::Key> key = ineq::web::pageInput(std::atoi(argv[i]));
+            std::printf("%s\n", key ? ineq::test::describe(*key).c_str() : "none");
+        }
+        return 0;
+    }
     const std::string program = argc == 4 ? argv[1] : "";
     if (program != "solver" && program != "editor") {
-        std::fprintf(stderr, "usage: web_reference solver|editor DIR KEYS (a newline in KEYS is Enter)\n");
+        std::fprintf(stderr, "usage: web_reference solver|editor DIR KEYS (a newline in KEYS is Enter)\n"
+                             "       web_reference input CODE...\n");
         return 2;
     }
     std::error_code error;

@@ -433,6 +433,72 @@ class WebPages(unittest.TestCase):
                     b.type(key)
                 self.assertEqual(b.download(self.folder("downloads-%d" % n)), (expected, b.file(expected)))
 
+    def test_presses_on_the_canvas_and_the_new_keys_reach_the_program_and_change_nothing_in_the_solver(self):
+        # The canvas drawn at scale 3 and stretched by the page to 4 CSS pixels a frame pixel, inside a
+        # border and padding: a press goes through that scale and from that corner. Each point aimed at
+        # is the middle of its frame pixel.
+        self.browser.close()
+        self.browser = b = Browser(self.site, width=1400, height=1000)
+        folder = self.folder("input")
+        first, typed = reference_frames("solver", "!", folder)[:2]
+        b.open("solver.html")
+        b.js("""
+            const c = document.getElementById('screen');
+            c.style.width = '1280px';
+            c.style.height = '800px';
+            c.style.border = '6px solid #555';
+            c.style.padding = '2px 10px 4px 8px';
+            window.pushed = [];
+            const push = ineq.push.bind(ineq);
+            ineq.push = code => { pushed.push(code); push(code); };""")
+        self.assertEqual(b.js("return document.getElementById('screen').width"), 960)
+        canvas = b.driver.find_element(By.ID, "screen")
+
+        inside = (6 + 8, 6 + 2)  # the picture's corner in the canvas's box, which is 1310x818
+
+        def offset(x, y):
+            # From the centre of the canvas's box, in CSS pixels, as the pointer actions take it.
+            return inside[0] + 4 * x + 2 - 655, inside[1] + 4 * y + 2 - 409
+
+        ActionChains(b.driver).move_to_element_with_offset(canvas, *offset(10, 20)).click().perform()
+        ActionChains(b.driver).move_to_element_with_offset(canvas, *offset(319, 199)).context_click().perform()
+        ActionChains(b.driver).move_to_element_with_offset(canvas, *offset(0, 0)).click().perform()
+
+        # Touches: a short one is a press when it lifts, one held long enough the secondary press
+        # once it has been held so long; one the browser cancels is none. How long is long is set for
+        # each, so that no delay of a busy machine turns one into the other.
+        def touch(x, y, long):
+            left, top = b.js("const r = document.getElementById('screen').getBoundingClientRect();"
+                             "return [r.left, r.top];")
+            point = {"x": left + inside[0] + 4 * x + 2, "y": top + inside[1] + 4 * y + 2}
+            b.js("ineq.longTouchMs = arguments[0];", 200 if long else 600000)
+            pushed = b.js("return pushed.length")
+            b.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [point]})
+            if long:
+                b.wait_for("pushed.length > %d" % pushed, "the long touch's press")
+            b.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+        touch(100, 50, False)
+        touch(200, 150, True)
+        b.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": 700, "y": 400}]})
+        b.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchCancel", "touchPoints": []})
+        # Last, as on this page the arrows still scroll it as well.
+        for key in (Keys.ARROW_UP, Keys.ARROW_DOWN, Keys.ARROW_LEFT, Keys.ARROW_RIGHT, Keys.DELETE):
+            ActionChains(b.driver).send_keys(key).perform()
+        ActionChains(b.driver).key_down(Keys.SHIFT).send_keys("1").key_up(Keys.SHIFT).perform()
+
+        pushed = b.js("return pushed")
+        described = subprocess.run([ARGS.reference, "input"] + [str(code) for code in pushed], check=True,
+                                   capture_output=True, text=True).stdout.splitlines()
+        self.assertEqual(described, [
+            "press 10,20", "press 319,199 secondary", "press 0,0", "press 100,50", "press 200,150 secondary",
+            "up", "down", "left", "right", "delete", "char '1' shift '!'"])
+        # The solver took every one; of them its name dialogue reads only the "!" typed.
+        b.sent += len(pushed)
+        b.settled()
+        self.assertNotEqual(first, typed)
+        self.assertEqual(b.shows(typed), "", "the dialogue after the events")
+
     def test_a_page_waiting_for_a_key_uses_no_cpu(self):
         b = self.browser
         b.open("solver.html")
