@@ -44,6 +44,8 @@ public:
         return key;
     }
     void beep(int hertz, int milliseconds) override { script.beep(hertz, milliseconds); }
+    void puzzleOpened(const std::string& path) override { script.puzzleOpened(path); }
+    std::int64_t milliseconds() override { return script.milliseconds(); }
 
 private:
     Framebuffer shown_;
