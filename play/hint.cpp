@@ -18,17 +18,6 @@ bool tellsSomethingNew(const ExplainedStep& step, const Position& p) {
     return false;
 }
 
-// The givens and the entries placed on the puzzle's board, candidates set up.
-Board positionBoard(const Board& puzzle, const Position& p) {
-    Board b = puzzle;
-    clearMarksAndColours(b);
-    setUpFromGivens(b);
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r)
-            if (p.entered[c][r] != 0) placeDigit(b, c, r, p.entered[c][r]);
-    return b;
-}
-
 const char* noStepText(CheckStatus status) {
     switch (status) {
         case CheckStatus::Solved: return "solved: no step left";
@@ -54,6 +43,16 @@ void fillStep(Hint& h, const Board& b, ExplainedStep step, const Position& p) {
 }
 
 }  // namespace
+
+Board positionBoard(const Board& puzzle, const Position& p) {
+    Board b = puzzle;
+    clearMarksAndColours(b);
+    setUpFromGivens(b);
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r)
+            if (p.entered[c][r] != 0) placeDigit(b, c, r, p.entered[c][r]);
+    return b;
+}
 
 Hint hintFor(const Board& puzzle, const PuzzleSolution& solution, const Position& p, const Switches& switches) {
     Hint h;

@@ -37,6 +37,10 @@ struct Hint {
     Position from;
 };
 
+// The givens and the entries placed on the puzzle's board, its candidates set up: where the hint's
+// path starts.
+Board positionBoard(const Board& puzzle, const Position& p);
+
 // The hint for a position, with the techniques switched on in switches (every one by default).
 // solution is solvePuzzle(puzzle), which a caller making many hints keeps.
 Hint hintFor(const Board& puzzle, const PuzzleSolution& solution, const Position& p,
