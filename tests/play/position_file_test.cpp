@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -48,16 +49,29 @@ TEST(PositionFile, RoundTrip) {
     }
 }
 
-TEST(PositionFile, TheTextAsTheReadmeShowsIt) {
-    const Board puzzle = pairsPuzzle();
-    Position p = positionOf(puzzle, "c4=1 a1=2", "b2=125 d5=34");
-    p.elapsedMs = 754000;
-    p.hintsUsed = 2;
-    EXPECT_EQ(positionText(puzzle, p), "ineq position 1\npuzzle " + gameIdOf(puzzle) +
-                                           "\nentered a1=2 c4=1\nmarks b2=125 d5=34\ntime 754000\nhints 2\n");
+// The README's example under "## Positions" is a position file as the writer writes it.
+TEST(PositionFile, TheReadmesExampleIsWhatTheWriterWrites) {
+    std::ifstream readme(std::string(INEQ_SOURCE_DIR) + "/README.md");
+    std::string text, line;
+    bool section = false, inside = false;
+    while (std::getline(readme, line)) {
+        if (line.starts_with("## ")) section = line == "## Positions";
+        if (!section || !line.starts_with("```")) {
+            if (inside) text += line + "\n";
+            continue;
+        }
+        if (inside) break;
+        inside = true;
+    }
+    ASSERT_FALSE(text.empty()) << "no example under ## Positions";
+    const SavedPosition saved = parsePosition(text, "README.md");
+    EXPECT_EQ(positionText(saved.puzzle, saved.position), text);
+    EXPECT_EQ(gameIdOf(saved.puzzle), gameIdOf(pairsPuzzle()));
+    EXPECT_EQ(saved.position.elapsedMs, 754000);
+    EXPECT_EQ(saved.position.hintsUsed, 2);
     // Nothing entered and no marks: the lists are empty.
-    EXPECT_EQ(positionText(puzzle, Position{}),
-              "ineq position 1\npuzzle " + gameIdOf(puzzle) + "\nentered\nmarks\ntime 0\nhints 0\n");
+    EXPECT_EQ(positionText(saved.puzzle, Position{}),
+              "ineq position 1\npuzzle " + gameIdOf(saved.puzzle) + "\nentered\nmarks\ntime 0\nhints 0\n");
 }
 
 TEST(PositionFile, ReadsWhatAPersonMightWrite) {
