@@ -19,7 +19,8 @@ enum class HintKind {
 struct Hint {
     HintKind kind = HintKind::None;
     std::string text;  // the words to show: "b3 is not 4", the step's words, or why none is left
-    // WrongEntry: the cell and its digit; wrong marks every entry called wrong, wrongCount of them.
+    // WrongEntry: the cell and its digit. wrong is set for every entry called wrong (wrongEntries),
+    // in any kind of hint: wrongCount of them.
     int col = -1, row = -1, digit = 0;
     bool wrong[5][5]{};
     int wrongCount = 0;
