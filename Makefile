@@ -80,6 +80,7 @@ bench: build
 	build/release/bench/editor_bench
 	build/release/bench/generate_bench
 	build/release/bench/verify_bench
+	build/release/bench/play_bench
 
 install: build
 	cmake --install build/release --prefix $(PREFIX)

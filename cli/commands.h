@@ -64,10 +64,20 @@ inline std::vector<std::string> techniqueCodes(const Switches& e) {
 }
 // Steps a puzzle as the solver's space key does, telling each step in words with trace.
 int solve(const std::string& file, const Switches& switches, bool trace, bool json);
-// The explained path of a puzzle, a step a line (or a JSON object each), then its end.
-int explain(const std::string& file, const Switches& switches, bool json);
-// The first step of that path; with png, the solver's board with its pattern and removals drawn.
-int hint(const std::string& file, const Switches& switches, bool json, const std::string& png, int scale);
+// Where solve --explain and hint start: the puzzle's givens, with the player's entries of --entered
+// ("a1=3,c4=5") or the player's position file of --position, when one is given.
+struct StartOptions {
+    bool hasEntered = false;
+    std::string entered;
+    std::string positionFile;  // "" for none
+};
+// The explained path of a puzzle, a step a line (or a JSON object each), then its end. From a
+// position, its wrong entries are told first and the path starts without them.
+int explain(const std::string& file, const Switches& switches, bool json, const StartOptions& start);
+// The hint from the start: a wrong entry, else the first step of that path that tells the player
+// something new; with png, the solver's board with its pattern and removals drawn.
+int hint(const std::string& file, const Switches& switches, bool json, const std::string& png, int scale,
+         const StartOptions& start);
 // The candidates of each cell row by row, as JSON gives them ("" for none, as the check's cells), and
 // the board printed under a status line (a cell without candidates drawn "-").
 std::vector<std::string> cellTexts(const Board& b);

@@ -1,4 +1,5 @@
-// ineq solve --explain and ineq hint: the explained path, in words, in JSON and as a picture.
+// ineq solve --explain and ineq hint: the explained path, in words, in JSON and as a picture, from the
+// puzzle's givens or from a player's position.
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include "cli/commands.h"
 #include "cli/input.h"
 #include "cli/output.h"
+#include "play/hint.h"
+#include "play/position_file.h"
 
 namespace ineq::cli {
 
@@ -46,28 +49,103 @@ nlohmann::ordered_json endJson(const std::string& file, CheckStatus status, cons
     return j;
 }
 
-// The solver's screen for the board with the step's pattern in its preview colours and its
-// removals in the red the eliminations view gives marks (that view alone would hide the pattern).
-bool writeHintPng(const Board& start, const Switches& switches, const ExplainedStep* step, const std::string& png,
-                  int scale) {
-    Board board = start;
+// The puzzle and the player's position the command starts from. 0 when both are read, else the
+// status after telling why: 2 for an --entered item at fault (its syntax is read before the file, a
+// given's cell after), 1 for a file that cannot be read or a position of another puzzle.
+int readStart(const std::string& file, const StartOptions& start, bool json, Board& puzzle, Position& p) {
+    auto badEntry = [](const std::string& why) {
+        std::fprintf(stderr, "ineq: --entered %s\n", why.c_str());
+        return 2;
+    };
+    if (start.hasEntered) {
+        Position scratch;
+        if (std::string why = readEntryList(start.entered, ',', Board{}, scratch); !why.empty()) return badEntry(why);
+    }
+    if (std::string error = readInput(file, puzzle); !error.empty()) {
+        reportUnreadable(file, error, json);
+        return 1;
+    }
+    if (start.hasEntered) {
+        if (std::string why = readEntryList(start.entered, ',', puzzle, p); !why.empty()) return badEntry(why);
+    }
+    if (start.positionFile.empty()) return 0;
+    SavedPosition saved;
+    try {
+        saved = readPosition(start.positionFile);
+    } catch (const PuzzleFileError& e) {
+        reportUnreadable(start.positionFile, e.what(), json);
+        return 1;
+    }
+    const std::string theirs = gameIdOf(saved.puzzle), ours = gameIdOf(puzzle);
+    if (theirs != ours) {
+        reportUnreadable(start.positionFile,
+                         start.positionFile + ": a position of another puzzle (" + theirs + ") than " + file + " (" + ours + ")",
+                         json);
+        return 1;
+    }
+    p = saved.position;
+    return 0;
+}
+
+// The position's wrong entries (as the hint calls them): their cells, and the words for each in one
+// line, in cell order. False when there are none.
+bool tellWrong(const Board& puzzle, const PuzzleSolution& solution, const Position& p, bool json, const char* prefix) {
+    bool wrong[5][5];
+    if (wrongEntries(puzzle, solution, p, wrong) == 0) return false;
+    std::vector<std::string> cells;
+    std::string text;
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r)
+            if (wrong[c][r]) {
+                cells.push_back(cellName(c, r));
+                text.append(text.empty() ? "" : "; ").append(wrongEntryText(puzzle, solution, p, c, r));
+            }
+    if (json) {
+        nlohmann::ordered_json j;
+        j["wrong"] = cells;
+        j["text"] = text;
+        outJson(j);
+    } else {
+        outf("%s%s\n", prefix, text.c_str());
+    }
+    return true;
+}
+
+// The solver's screen for the hint's board: a step's pattern in its preview colours and its
+// removals in the red the eliminations view gives marks (that view alone would hide the pattern),
+// or the wrong entries' digits in that red.
+bool writeHintPng(const Hint& hint, const Switches& switches, const std::string& png, int scale) {
+    Board board = hint.board;
     clearMarksAndColours(board);
-    if (step) {
-        for (const FindingEntry& e : step->pattern) board.candColour[e.col][e.row][e.digit] = e.colour;
+    if (hint.kind == HintKind::Step) {
+        for (const FindingEntry& e : hint.step.pattern) board.candColour[e.col][e.row][e.digit] = e.colour;
         for (int c = 0; c < kSize; ++c)
             for (int r = 0; r < kSize; ++r)
                 for (int k = 1; k <= 5; ++k)
-                    if (step->removes[c][r] >> k & 1u) board.candColour[c][r][k] = "c4";
+                    if (hint.step.removes[c][r] >> k & 1u) board.candColour[c][r][k] = "c4";
     }
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r)
+            if (hint.kind == HintKind::WrongEntry && hint.wrong[c][r]) board.candColour[c][r][board.cand[c][r][0]] = "c4";
     return writeSolverScreen(board, switches, png, scale);
 }
 
 }  // namespace
 
-int explain(const std::string& file, const Switches& switches, bool json) {
-    Board board;
-    if (!readSetUp(file, board, json)) return 1;
-    const ExplainedPath path = explainPath(board, switches);
+int explain(const std::string& file, const Switches& switches, bool json, const StartOptions& start) {
+    Board puzzle;
+    Position p;
+    if (const int status = readStart(file, start, json, puzzle, p); status != 0) return status;
+    const PuzzleSolution solution = solvePuzzle(puzzle);
+    // The wrong entries first; the path then goes on without them.
+    if (tellWrong(puzzle, solution, p, json, "wrong: ")) {
+        bool wrong[5][5];
+        wrongEntries(puzzle, solution, p, wrong);
+        for (int c = 0; c < kSize; ++c)
+            for (int r = 0; r < kSize; ++r)
+                if (wrong[c][r]) p.entered[c][r] = 0;
+    }
+    const ExplainedPath path = explainPath(positionBoard(puzzle, p), switches);
     for (std::size_t i = 0; i < path.steps.size(); ++i) {
         if (json)
             outJson(stepJson(int(i + 1), path.steps[i]));
@@ -81,26 +159,29 @@ int explain(const std::string& file, const Switches& switches, bool json) {
     return 0;
 }
 
-int hint(const std::string& file, const Switches& switches, bool json, const std::string& png, int scale) {
-    Board board;
-    if (!readSetUp(file, board, json && png != "-")) return 1;
-    const std::optional<ExplainedStep> step = nextExplainedStep(board, switches);
-    if (!png.empty() && !writeHintPng(board, switches, step ? &*step : nullptr, png, scale)) return 1;
+int hint(const std::string& file, const Switches& switches, bool json, const std::string& png, int scale,
+         const StartOptions& start) {
+    Board puzzle;
+    Position p;
+    if (const int status = readStart(file, start, json && png != "-", puzzle, p); status != 0) return status;
+    const PuzzleSolution solution = solvePuzzle(puzzle);
+    const Hint h = hintFor(puzzle, solution, p, switches);
+    if (!png.empty() && !writeHintPng(h, switches, png, scale)) return 1;
     // A picture on standard output is all that is written there.
     if (png == "-") return 0;
-    if (step) {
+    if (h.kind == HintKind::WrongEntry) {
+        tellWrong(puzzle, solution, p, json, "");
+    } else if (h.kind == HintKind::Step) {
         if (json)
-            outJson(stepJson(1, *step));
+            outJson(stepJson(1, h.step));
         else
-            outf("%s\n", step->text.c_str());
-        return 0;
+            outf("%s\n", h.step.text.c_str());
+    } else if (json) {
+        // No step: the board is solved, or the logic is stuck, or it has a contradiction.
+        outJson(endJson(file, h.status, h.board));
+    } else {
+        outf("%s: %s, no step left\n", file.c_str(), statusName(h.status));
     }
-    // No step: the board is solved, or the logic is stuck, or it has a contradiction.
-    const CheckStatus status = boardStatus(board);
-    if (json)
-        outJson(endJson(file, status, board));
-    else
-        outf("%s: %s, no step left\n", file.c_str(), statusName(status));
     return 0;
 }
 

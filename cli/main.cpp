@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "cli/commands.h"
@@ -264,30 +265,62 @@ struct RateCommand {
     int run() const { return ineq::cli::rate(files, json); }
 };
 
+// The options of a start from a player's position, which hint and solve --explain share.
+struct StartFlags {
+    ineq::cli::StartOptions start;
+
+    // Adds --entered and --position, the one excluding the other; returns them.
+    std::pair<CLI::Option*, CLI::Option*> add(CLI::App* sub) {
+        auto* entered = sub->add_option("--entered", start.entered,
+                                        "Start from these entries of a player, comma-separated: a1=3,c4=5 (cells a1 to "
+                                        "e5, a1 top left; not on a given)")
+                            ->type_name("CELL=DIGIT,...");
+        auto* position = sub->add_option("--position", start.positionFile,
+                                         "Start from a player's position file (see the README: Positions) of this puzzle")
+                             ->type_name("POSITION");
+        entered->excludes(position);
+        return {entered, position};
+    }
+    // Takes what the parse gave; false after telling of an empty --position.
+    bool read(const CLI::App* sub) {
+        start.hasEntered = sub->count("--entered") != 0;
+        if (sub->count("--position") != 0 && start.positionFile.empty()) {
+            std::fprintf(stderr, "ineq: --position needs a position file's name\n");
+            return false;
+        }
+        return true;
+    }
+};
+
 struct SolveCommand {
     std::string file, techniques = "solver";
     bool trace = false, explain = false, json = false;
+    StartFlags from;
     CLI::App* sub = nullptr;
 
     void add(CLI::App& app) {
         sub = app.add_subcommand("solve", "Step a puzzle as the solver's space key does and print the board");
-        sub->footer(techniqueTable() + "\nExample: ineq solve --trace puzzles/pairs.txt");
+        sub->footer(techniqueTable() + "\nExample: ineq solve --trace puzzles/pairs.txt\n"
+                                       "Example: ineq solve --explain --entered a1=2,c4=1 puzzles/pairs.txt");
         sub->add_option("FILE", file, "Puzzle file")->required();
         sub->add_option("--techniques", techniques,
                         "Comma-separated codes (below), or solver (the default): " + ineq::cli::solverTechniques() +
                             ", as the solver has no forcing extension; all: " + ineq::cli::allTechniques() + "; none")
             ->capture_default_str();
         auto* traceFlag = sub->add_flag("--trace", trace, "Tell each step in words");
-        sub->add_flag("--explain", explain,
-                      "Explain the path a person would take instead: one pattern a step, the cheapest first, "
-                      "each in words")
-            ->excludes(traceFlag);
+        auto* explainFlag = sub->add_flag("--explain", explain,
+                                          "Explain the path a person would take instead: one pattern a step, the "
+                                          "cheapest first, each in words")
+                                ->excludes(traceFlag);
+        auto [entered, position] = from.add(sub);
+        entered->needs(explainFlag);
+        position->needs(explainFlag);
         sub->add_flag("--json", json, "One JSON object per step and line, then the board");
     }
-    int run() const {
+    int run() {
         ineq::Switches switches;
-        if (!readTechniques("--techniques", techniques, switches)) return 2;
-        if (explain) return ineq::cli::explain(file, switches, json);
+        if (!readTechniques("--techniques", techniques, switches) || !from.read(sub)) return 2;
+        if (explain) return ineq::cli::explain(file, switches, json, from.start);
         return ineq::cli::solve(file, switches, trace, json);
     }
 };
@@ -296,31 +329,34 @@ struct HintCommand {
     std::string file, techniques = "solver", png;
     int scale = 3;
     bool json = false;
+    StartFlags from;
     CLI::App* sub = nullptr;
 
     void add(CLI::App& app) {
         sub = app.add_subcommand("hint", "The next step a person would take, named and explained");
-        sub->footer(techniqueTable() + "\nExample: ineq hint --png hint.png puzzles/pairs.txt");
+        sub->footer(techniqueTable() + "\nExample: ineq hint --png hint.png puzzles/pairs.txt\n"
+                                       "Example: ineq hint --entered a1=2,c4=1 puzzles/pairs.txt");
         sub->add_option("FILE", file, "Puzzle file")->required();
         sub->add_option("--techniques", techniques,
                         "Comma-separated codes (below), or solver (the default): " + ineq::cli::solverTechniques() +
                             "; all: " + ineq::cli::allTechniques() + "; none")
             ->capture_default_str();
+        from.add(sub);
         sub->add_flag("--json", json, "The step as one JSON object");
         sub->add_option("--png", png,
                         "Also draw the solver's board with the step's pattern and removals, to this PNG file "
                         "(- for standard output, then nothing else is written there)");
         sub->add_option("--scale", scale, "Pixels per screen pixel of the PNG")->check(CLI::Range(1, 16))->capture_default_str();
     }
-    int run() const {
+    int run() {
         ineq::Switches switches;
-        if (!readTechniques("--techniques", techniques, switches)) return 2;
+        if (!readTechniques("--techniques", techniques, switches) || !from.read(sub)) return 2;
         if (sub->count("--png") != 0 && png.empty()) {
             std::fprintf(stderr, "ineq: hint: --png needs a file name, or - for standard output\n");
             return 2;
         }
         if (png == "-" && binaryToTerminal("hint", "a PNG", "--png")) return 2;
-        return ineq::cli::hint(file, switches, json, png, scale);
+        return ineq::cli::hint(file, switches, json, png, scale, from.start);
     }
 };
 

@@ -1,5 +1,5 @@
 // `ineq solve --explain` and `ineq hint` through the built binary: the path's words and JSON, the
-// hint as its first step, and the hint's picture.
+// hint as its first step, the hint's picture, and both from a player's position.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "screen/palette.h"
+#include "tests/support/brute_force.h"
+#include "tests/support/board_builder.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/png_read.h"
 #include "tests/support/session.h"
@@ -168,6 +170,133 @@ TEST(HintCommand, PictureShowsThePatternAndTheRemovals) {
     EXPECT_EQ(coloursAt(3, 1, 1), std::vector<unsigned>{kPalette[3]});
     EXPECT_EQ(coloursAt(0, 0, 2), std::vector<unsigned>{kPalette[1]});
     EXPECT_EQ(coloursAt(2, 1, 3), std::vector<unsigned>{kPalette[1]});
+}
+
+// The solution's digits of the first n cells (columns outer) that hold no given, as --entered takes them.
+std::string solutionEntries(const std::string& file, int n) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const Board puzzle = puzzleBoard(text);
+    Solution s;
+    EXPECT_EQ(countSolutions(puzzle, 2, &s), 1) << file;
+    std::string list;
+    for (int c = 0; c < 5 && n > 0; ++c)
+        for (int r = 0; r < 5 && n > 0; ++r)
+            if (puzzle.givens[c][r] == 0) {
+                list += std::string(list.empty() ? "" : ",") + char('a' + c) + char('1' + r) + "=" + char('0' + s.digit[c][r]);
+                --n;
+            }
+    return list;
+}
+
+// With entries the hint starts from there: it is the first step of the path from the same entries,
+// and that path is not the one from the givens alone.
+TEST(HintCommand, StartsFromTheEnteredDigits) {
+    ScratchDir dir;
+    int differs = 0;
+    for (const std::string& file : samplePuzzles()) {
+        SCOPED_TRACE(file);
+        const std::string entered = "--entered " + solutionEntries(file, 6) + " ";
+        const auto path = lines(runIneq("solve --explain --json --techniques all " + entered + file).out);
+        const CliResult hint = runIneq("hint --json --techniques all " + entered + file);
+        ASSERT_EQ(hint.status, 0) << hint.err;
+        ASSERT_FALSE(path.empty());
+        EXPECT_EQ(lines(hint.out), std::vector<std::string>{path.front()});
+        differs += path != lines(runIneq("solve --explain --json --techniques all " + file).out);
+    }
+    EXPECT_GT(differs, 0);
+}
+
+// A wrong entry is told before any step, with the cells in JSON; the path then goes on without it.
+TEST(HintCommand, AWrongEntryIsToldFirst) {
+    ScratchDir dir;
+    const std::string pairs = kSamples + "pairs.txt";  // its solution has a1 = 2 and e5 = 4
+    CliResult r = runIneq("hint --entered e5=1,a1=3,b1=1 " + pairs);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "a1 is not 3; e5 is not 1\n");
+    r = runIneq("hint --json --entered e5=1,a1=3,b1=1 " + pairs);
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["wrong"], nlohmann::json::array({"a1", "e5"}));
+    EXPECT_EQ(j["text"], "a1 is not 3; e5 is not 1");
+    const auto path = lines(runIneq("solve --explain --entered e5=1,a1=3,b1=1 " + pairs).out);
+    const auto rightOnly = lines(runIneq("solve --explain --entered b1=1 " + pairs).out);
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(path[0], "wrong: a1 is not 3; e5 is not 1");
+    EXPECT_EQ(std::vector<std::string>(path.begin() + 1, path.end()), rightOnly);
+    const auto json = lines(runIneq("solve --explain --json --entered e5=1 " + pairs).out);
+    ASSERT_GE(json.size(), 2u);
+    EXPECT_EQ(nlohmann::json::parse(json[0])["wrong"], nlohmann::json::array({"e5"}));
+    EXPECT_EQ(nlohmann::json::parse(json[1])["step"], 1);
+}
+
+// A position file of the player: the hint tells what its marks do not show yet.
+TEST(HintCommand, StartsFromAPositionFile) {
+    ScratchDir dir;
+    const std::string pairs = kSamples + "pairs.txt";
+    const std::string id = lines(runIneq("export " + pairs).out).at(0);
+    // c2 and d2 show what the first two steps leave, c4 holds the path's first single.
+    dir.write("game.position", "ineq position 1\npuzzle " + id + "\nentered c4=1\nmarks c2=2345 d2=123\ntime 5000\nhints 0\n");
+    CliResult r = runIneq("hint --position game.position " + pairs);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "c3 > d3 and c3 is at most 4, so d3 is at most 3: removes 4,5 from d3\n");
+    // The same without the marks: the first step of the path from the entry (whose 1 in column c
+    // has taken c2's 1 already).
+    dir.write("bare.position", "ineq position 1\npuzzle " + id + "\nentered c4=1\n");
+    r = runIneq("hint --position bare.position " + pairs);
+    EXPECT_EQ(r.out, "c2 > d2 and c2 is at most 4, so d2 is at most 3: removes 4,5 from d2\n");
+    EXPECT_EQ(lines(runIneq("solve --explain --position game.position " + pairs).out),
+              lines(runIneq("solve --explain --entered c4=1 " + pairs).out));
+    // Every cell entered as the solution has it: solved.
+    dir.write("done.position", "ineq position 1\npuzzle " + id + "\nentered " +
+                                   [&] {
+                                       std::string list = solutionEntries(pairs, 25);
+                                       std::replace(list.begin(), list.end(), ',', ' ');
+                                       return list;
+                                   }() +
+                                   "\n");
+    r = runIneq("hint --position done.position " + pairs);
+    EXPECT_EQ(r.out, pairs + ": solved, no step left\n");
+}
+
+TEST(HintCommand, BadPositionsAndEntriesAreRefused) {
+    ScratchDir dir;
+    const std::string pairs = kSamples + "pairs.txt";  // a5 holds a given
+    const std::string easy = kSamples + "easy1.txt";
+    const std::string id = lines(runIneq("export " + pairs).out).at(0);
+    const std::string easyId = lines(runIneq("export " + easy).out).at(0);
+    dir.write("easy.position", "ineq position 1\npuzzle " + easyId + "\n");
+    dir.write("bad.position", "ineq position 1\npuzzle " + id + "\nentered a1=9\n");
+    struct Case {
+        std::string args;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"hint --entered a1=6 " + pairs, 2, "ineq: --entered a1=6: the digits must be 1 to 5"},
+        {"hint --entered a1=2,a5=3 " + pairs, 2, "ineq: --entered a5=3: a5 holds a given"},
+        {"hint --entered a1=2,a1=3 " + pairs, 2, "ineq: --entered a1=3: a1 is entered twice"},
+        {"hint --entered a6=2 " + pairs, 2, "ineq: --entered a6=2: no cell 'a6' (cells are a1 to e5)"},
+        {"hint --entered a1=2,,b1=1 " + pairs, 2, "ineq: --entered an empty item"},
+        {"hint --entered a1:2 " + pairs, 2, "ineq: --entered a1:2: not CELL=DIGIT"},
+        // The items are read before the file.
+        {"hint --entered a1=0 missing.txt", 2, "ineq: --entered a1=0: the digits must be 1 to 5"},
+        {"solve --explain --entered a5=3 " + pairs, 2, "ineq: --entered a5=3: a5 holds a given"},
+        {"hint --position easy.position " + pairs, 1,
+         "ineq: easy.position: a position of another puzzle (" + easyId + ") than " + pairs + " (" + id + ")"},
+        {"solve --explain --position bad.position " + pairs, 1, "ineq: bad.position line 3: a1=9: the digits must be 1 to 5"},
+        {"hint --position missing.position " + pairs, 1, "ineq: missing.position: No such file or directory"},
+        {"hint --position " + pairs + " " + pairs, 1,
+         "ineq: " + pairs + " line 1: not a position file (it starts with 'ineq position 1')"},
+        {"hint --entered a1=2 --position bad.position " + pairs, 2, "ineq: --entered excludes --position (see ineq hint --help)"},
+        {"solve --entered a1=2 " + pairs, 2, "ineq: --entered requires --explain (see ineq solve --help)"},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.args);
+        const CliResult r = runIneq(t.args);
+        EXPECT_EQ(r.status, t.status);
+        EXPECT_EQ(r.err, t.err + "\n");
+        EXPECT_EQ(r.out, "");
+    }
 }
 
 }  // namespace
