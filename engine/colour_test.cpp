@@ -2,8 +2,10 @@
 // (through cells that see it, through the signs, and by the forcing groups), and every candidate
 // that sees an assumed-true entry and one of the opposite colour is false either way (the trap).
 #include <array>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "engine/engine.h"
 #include "engine/techniques.h"
@@ -12,6 +14,9 @@
 namespace ineq {
 
 namespace {
+
+// Every entry of a set, as sayEntries is asked to name them.
+constexpr int kAll = 125;
 
 // Spreads the assumed colour through the signs from the entry (c, r, k), which carries it: a
 // neighbour with one candidate left on the side its sign requires must hold that candidate.
@@ -120,10 +125,45 @@ void showTrap(const Trial& t) {
         if (colour[i]) t.b.candColour[(i % 25) / 5][i % 5][i / 25 + 1] = colour[i];
 }
 
+void sayEntry(Finding& f, int index);
+void sayEntries(const Trial& t, Finding& f, const EntrySet& set, int most, bool shortForm);
+
+// Where the assumed colour contradicts itself: two of its entries that cannot both hold (one cell
+// with two digits, or one digit twice in a line), said as what would then stand.
+void sayContradiction(Finding& why, const EntrySet& assumed) {
+    for (int i = assumed.nextFrom(0); i < 125; i = assumed.nextFrom(i + 1)) {
+        const EntrySet clash = kPeers[std::size_t(i)] & assumed;
+        if (!clash.any()) continue;
+        const EntryPlace a = kEntryPlaces[std::size_t(i)], b = kEntryPlaces[std::size_t(clash.nextFrom(0))];
+        if (a.col == b.col && a.row == b.row) {
+            why.sayCell(a.col, a.row).say(" would hold both ").sayDigit(std::min(a.digit, b.digit)).say(" and ");
+            why.sayDigit(std::max(a.digit, b.digit));
+        } else {
+            why.sayDigit(a.digit).say(" would stand twice in ").sayLine(a.row == b.row, a.row == b.row ? a.row : a.col);
+            why.say(" (").sayCell(a.col, a.row).say(" and ").sayCell(b.col, b.row).say(")");
+        }
+        return;
+    }
+}
+
 // The trap as a finding: the trial's words, why the trapped candidates are false, their entries.
+// Where some of them are the assumed colour's own, the assumption contradicts itself, and the words
+// name the contradiction.
 [[gnu::noinline, gnu::cold]] void tellTrap(const Trial& t, const EntrySet& trapped) {
     Finding f;
-    sayTrial(t, f, "; so whatever sees an assumed-true entry and one of the other colour is false either way");
+    const EntrySet own = trapped & t.assumed;
+    if (own.any()) {
+        Finding why;
+        why.say("; then ");
+        sayContradiction(why, t.assumed);
+        why.say(", which cannot be: so the assumed colour is false and the other one holds, and whatever sees an "
+                "entry of the other colour is false, the assumed ");
+        sayEntries(t, why, own, kAll, false);
+        why.say(" among them");
+        sayTrial(t, f, why.words);
+    } else {
+        sayTrial(t, f, "; so whatever sees an assumed-true entry and one of the other colour is false either way");
+    }
     const char* colour[125];
     trapColours(t, colour);
     for (int i = 0; i < 125; ++i)
@@ -184,7 +224,7 @@ void saySpreadStep(const Trial& t, Finding& f, const SpreadStep& step) {
             f.say(" sees ");
             sayEntry(f, step.via);
             f.say(", so its other colour holds: ");
-            sayEntries(t, f, step.added, 3, false);
+            sayEntries(t, f, step.added, kAll, false);
             return;
         case SpreadStep::kSign: {
             const EntryPlace to = kEntryPlaces[step.to];
@@ -193,7 +233,7 @@ void saySpreadStep(const Trial& t, Finding& f, const SpreadStep& step) {
             sayEntry(f, step.to);
             if (step.added.any()) {
                 f.say(" with its colour: ");
-                sayEntries(t, f, step.added, 3, false);
+                sayEntries(t, f, step.added, kAll, false);
             }
             return;
         }
@@ -218,31 +258,29 @@ void sayTrial(const Trial& t, Finding& f, const char* ending) {
     f.say("cluster");
     if (const int k = clusterDigit(t)) f.say(" of ").sayDigit(k);
     f.say(": ");
-    sayEntries(t, f, mine, 4, true);
+    sayEntries(t, f, mine, kAll, true);
     if (other.any()) {
         f.say(" against ");
-        sayEntries(t, f, other, 4, true);
+        sayEntries(t, f, other, kAll, true);
     }
     f.say("; assuming ");
-    sayEntries(t, f, mine, 4, true);
+    sayEntries(t, f, mine, kAll, true);
     f.say(" true");
-    // The steps in the order they were taken, as many as leave room for the ending.
-    const std::size_t endLength = std::strlen(ending), moreLength = sizeof "; and 99 more steps";
-    int shown = 0;
-    for (; shown < t.stepCount && shown < Trial::kMaxSteps; ++shown) {
-        Finding step;
-        saySpreadStep(t, step, t.steps[shown]);
-        const std::size_t after = f.wordCount + 2 + step.wordCount + endLength;
-        if (after + (shown + 1 < t.stepCount ? moreLength : 0) >= Finding::kMaxWords) break;
-        f.say("; ").say(step.words);
+    // Every step in the order it was taken: the proof is there to read, however long.
+    const int kept = t.stepCount < Trial::kMaxSteps ? t.stepCount : Trial::kMaxSteps;
+    for (int i = 0; i < kept; ++i) {
+        f.say("; ");
+        saySpreadStep(t, f, t.steps[i]);
     }
-    if (const int more = t.stepCount - shown; more > 0)
+    if (const int more = t.stepCount - kept; more > 0)
         f.say("; and ").sayNumber(more).say(more == 1 ? " more step" : " more steps");
     f.say(ending);
 }
 
 void testColours(Board& b, const Engine& e, const Clusters& clusters, const CandidateMasks& m) {
     Trial t{b, e, clusters};
+    std::optional<std::array<SpreadStep, Trial::kMaxSteps>> steps;
+    if (t.explaining) t.steps = steps.emplace().data();
     EntrySet& candidates = t.candidates;
     EntrySet& coloured = t.coloured;
     EntrySet& signedEntries = t.signed_;

@@ -64,7 +64,9 @@ struct SpreadStep {
 };
 
 struct Trial {
-    static constexpr int kMaxSteps = 4;  // spreading steps kept for the words; the rest are counted
+    // Every step kept for the words gives the assumed colour to an entry that lacked it, so 125 of
+    // them hold a whole trial; a step past them would only be counted.
+    static constexpr int kMaxSteps = 125;
     Board& b;
     const Engine& e;           // the switches and the kind of run
     const Clusters& clusters;  // the clusters under test
@@ -88,7 +90,9 @@ struct Trial {
     unsigned char asks[25][4]{};
     Int entryColour[125]{};            // each entry's cluster colour, 0 outside the clusters
     const bool explaining;             // a listener is told of the findings: the steps are kept
-    SpreadStep steps[kMaxSteps];       // the trial's first spreading steps, only while explaining
+    // The trial's spreading steps, only while explaining: kMaxSteps of them, held by the caller so
+    // that a run without a listener reserves nothing for them.
+    SpreadStep* steps = nullptr;
     int stepCount = 0;                 // every spreading step of the trial, only while explaining
 
     Trial(Board& board, const Engine& engine, const Clusters& under)
@@ -123,7 +127,7 @@ struct Trial {
         return fresh;
     }
     void note(const SpreadStep& step) {
-        if (stepCount < kMaxSteps) steps[stepCount] = step;
+        if (steps && stepCount < kMaxSteps) steps[stepCount] = step;
         ++stepCount;
     }
     // Gives one entry the assumed colour, as the forcing steps do.
@@ -137,8 +141,8 @@ struct Trial {
 // The forcing group tests of one trial.
 void forcingGroups(Trial& t);
 
-// The words of a finding of a trial: the cluster's two colours, the assumption, the first steps
-// that spread it (as many as leave room), then the ending. Sets the findings' technique code too.
+// The words of a finding of a trial: the cluster's two colours, the assumption, every step that
+// spread it, then the ending. Sets the findings' technique code too.
 void sayTrial(const Trial& t, Finding& f, const char* ending);
 
 }  // namespace ineq

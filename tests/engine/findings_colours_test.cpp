@@ -99,12 +99,12 @@ const std::vector<Case>& cases() {
         {"a plain trap, in both trials", {"", "0,0:1=+1 1,1:1=-1", 1}, kMC,
          {{"mc", std::string("cluster of 1: b2 against a1; assuming b2 true") + kTrap, "0,0:1=c3 1,1:1=c2", "0,1:1 1,0:1"},
           {"mc", std::string("cluster of 1: a1 against b2; assuming a1 true") + kTrap, "0,0:1=c2 1,1:1=c3", "0,1:1 1,0:1"}}},
-        {"long colours are summarised", {"", "0,0:1=+1 1,1:1=+1 2,2:1=+1 3,3:1=+1 4,4:1=+1 1,0:2=-1", 1}, kMC,
-         {{"mc", std::string("cluster: b1=2 against a1=1, b2=1, c3=1, d4=1 and 1 more; assuming b1=2 true") + kTrap,
+        {"long colours are named whole", {"", "0,0:1=+1 1,1:1=+1 2,2:1=+1 3,3:1=+1 4,4:1=+1 1,0:2=-1", 1}, kMC,
+         {{"mc", std::string("cluster: b1=2 against a1=1, b2=1, c3=1, d4=1, e5=1; assuming b1=2 true") + kTrap,
            "0,0:1=c3 1,0:2=c2 1,1:1=c3 2,2:1=c3 3,3:1=c3 4,4:1=c3", "0,0:2 1,0:1 1,1:2"},
           {"mc",
-           std::string("cluster: a1=1, b2=1, c3=1, d4=1 and 1 more against b1=2; assuming a1=1, b2=1, c3=1, d4=1 and 1 "
-                       "more true") + kTrap,
+           std::string("cluster: a1=1, b2=1, c3=1, d4=1, e5=1 against b1=2; assuming a1=1, b2=1, c3=1, d4=1, e5=1 "
+                       "true") + kTrap,
            "0,0:1=c2 1,0:2=c3 1,1:1=c2 2,2:1=c2 3,3:1=c2 4,4:1=c2", "0,0:2 1,0:1 1,1:2"}}},
         {"spread through sight to another cluster", {"", "2,2:3=+2 4,4:5=-1 2,0:3=+1 1,1:5=-2", 2}, kNL,
          {{"nl", std::string("cluster: c1=3 against e5=5; assuming c1=3 true; c3=3 sees c1=3, so its other colour holds: b2=5") + kTrap,
@@ -142,6 +142,15 @@ const std::vector<Case>& cases() {
            "cluster: b1=1, c2=1, a3=2 against e5=5; assuming b1=1, c2=1, a3=2 true; then every place of 1 in column a (a1, a2, "
            "a3) sees an assumed-true entry, so the assumed colour is false",
            "0,0:1=c3 0,1:1=c3 0,2:1=c3 0,2:2=c2 1,0:1=c2 2,1:1=c2", "0,2:2 1,0:1 2,1:1"}}},
+        // Assuming a1 and b1 puts 1 twice in row 1: the words name that, and that a1=1 goes with it.
+        {"a colour that contradicts itself", {"", "0,0:1=+1 1,0:1=+1 0,1:1=-1", 1}, kMC,
+         {{"mc", std::string("cluster of 1: a2 against a1, b1; assuming a2 true") + kTrap, "0,0:1=c3 0,1:1=c2 1,0:1=c3",
+           "0,0:1 0,2:1 0,3:1 0,4:1 1,1:1"},
+          {"mc",
+           "cluster of 1: a1, b1 against a2; assuming a1, b1 true; then 1 would stand twice in row 1 (a1 and b1), which "
+           "cannot be: so the assumed colour is false and the other one holds, and whatever sees an entry of the other "
+           "colour is false, the assumed a1=1 among them",
+           "0,0:1=c2 0,1:1=c3 1,0:1=c2", "0,0:1 0,2:1 0,3:1 0,4:1 1,1:1"}}},
         {"nothing to find", {"", "0,0:1=+1 4,4:5=-1", 1}, kAll, {}},
     };
     return all;
@@ -151,15 +160,16 @@ TEST(FindingsColours, EachTrapAndEachFalseClassIsOneFinding) {
     for (const Case& t : cases()) EXPECT_EQ(findingsOf(t.puzzle, t.switches), t.told) << t.name;
 }
 
-TEST(FindingsColours, ALongSpreadIsCutToTheFirstSteps) {
+TEST(FindingsColours, ALongSpreadIsToldWhole) {
     const Puzzle chain{"", "0,0:1=+1 0,1:1=+2 1,2:1=-2 1,3:1=+3 2,4:1=-3 3,4:1=+4 4,3:1=-4 4,3:3=+5 3,0:3=-5 3,1:3=+6 1,1:2=-6 2,0:5=-1", 6};
     const std::vector<Told> told = findingsOf(chain, kNL);
     ASSERT_GE(told.size(), 2u);
-    // The +1 trial spreads through five clusters in turn.
+    // The +1 trial spreads through five clusters in turn, every step of it told.
     const Told want{"nl",
                     std::string("cluster: a1=1 against c1=5; assuming a1=1 true; a2=1 sees a1=1, so its other colour holds: "
                                 "b3=1; b4=1 sees b3=1, so its other colour holds: c5=1; d5=1 sees c5=1, so its other colour "
-                                "holds: e4=1; e4=3 sees e4=1, so its other colour holds: d1=3; and 1 more step") + kTrap,
+                                "holds: e4=1; e4=3 sees e4=1, so its other colour holds: d1=3; d2=3 sees d1=3, so its other "
+                                "colour holds: b2=2") + kTrap,
                     "0,0:1=c2 0,1:1=c3 1,1:2=c2 1,2:1=c2 1,3:1=c3 2,0:5=c3 2,4:1=c2 3,0:3=c2 3,1:3=c3 3,4:1=c3 4,3:1=c2 "
                     "4,3:3=c3",
                     "0,0:5 2,0:1 2,0:3 2,4:5 3,0:5"};
@@ -186,7 +196,9 @@ TEST(FindingsColours, FindingsOfRealPuzzlesAreWholeAndTrue) {
             for (const Told& t : got.told) {
                 if (t.technique != colourTestCode(e)) continue;
                 ++checked;
-                const bool ends = t.words.ends_with(kTrap) || t.words.ends_with(", so the assumed colour is false");
+                const bool contradicts = t.words.find(", which cannot be: so the assumed colour is false") != std::string::npos;
+                const bool ends = t.words.ends_with(kTrap) || t.words.ends_with(", so the assumed colour is false") ||
+                                  (contradicts && t.words.ends_with(" among them"));
                 EXPECT_TRUE(ends) << name << t;
                 for (int c = 0; c < kSize; ++c)
                     for (int r = 0; r < kSize; ++r) {
