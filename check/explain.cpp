@@ -80,7 +80,9 @@ std::optional<ExplainedStep> nextExplainedStep(const Board& b, const Switches& s
             if (alongRows && !t->alongLines) break;
             t->step(copy, e, m, alongRows);
         }
-        if (first.step()) first.step()->technique = t->reportCode ? t->reportCode(switches) : std::string(t->code);
+        // Under the code of the technique, unless the finding named a finer one (as "cc,ii").
+        if (first.step() && first.step()->technique.empty())
+            first.step()->technique = t->reportCode ? t->reportCode(switches) : std::string(t->code);
     }
     return std::move(first.step());
 }

@@ -120,6 +120,8 @@ void sayPositions(Finding& f, const Line& line, unsigned positions) {
     const bool smaller = s == Side::Smaller;
     const unsigned counted = data.counted(x, s, extend), run = data.counted(x, s, false), implied = counted & ~run;
     Finding f;
+    // A count that takes in cells past the run rests on the implied inequalities too.
+    if (implied) f.technique = "cc,ii";
     f.say("chain count: ");
     sayPositions(f, line, counted);
     f.say(" are each ").say(smaller ? "smaller" : "larger").say(" than ").sayCell(xc, xr).say(implied ? " (" : " ");

@@ -162,10 +162,12 @@ const char* colourTestCode(const Switches& e) {
 
 namespace {
 
-// Passes each finding on with its technique's code.
+// Passes each finding on with its technique's code, unless it names a finer one of its own (a
+// chain count that rests on the implied inequalities: "cc,ii").
 struct FindingStamp final : FindingListener {
     FindingStamp(FindingListener& listener, const char* code) : to(listener), technique(code) {}
     void found(const Finding& f) override {
+        if (*f.technique != '\0') return to.found(f);
         Finding stamped = f;
         stamped.technique = technique;
         to.found(stamped);

@@ -115,9 +115,12 @@ struct SearchMasks {
 // Tells the listener of one application, apart from the search so that it keeps its registers.
 [[gnu::noinline, gnu::cold]] void tellPartners(FindingListener& listener, const Candidates& g, const PartnerApplication& a) {
     Finding f;
-    f.technique = "ii";
+    // The forced partners are the implied inequalities' own step, which the forced neighbours
+    // bring in: both are named.
+    f.technique = "ii,lc";
     describePartnerRule(f, "forced partners", a.line0.isRow ? "in its column" : "in its row", a,
                         [&](Finding& w, const Line& side, int p) { sayOrder(w, g, a.line0, side, p, a.rule.wanted); });
+    f.say(" (the implied inequalities, which the forced neighbours bring in)");
     listener.found(f);
 }
 

@@ -7,10 +7,13 @@
 
 #include "check/explain.h"
 #include "engine/techniques.h"
+#include "generate/filter.h"
 #include "generate/generate.h"
+#include "model/game_id.h"
 #include "model/puzzle_file.h"
 #include "model/random.h"
 #include "tests/support/board_builder.h"
+#include "tests/support/fixture_lines.h"
 #include "tests/support/soundness.h"
 
 namespace ineq {
@@ -223,6 +226,46 @@ TEST(ExplainedPath, HasTheCheckStatusOnContradictoryBoards) {
         }
     }
     EXPECT_GT(contradictory, boards);
+}
+
+// The path explained with a puzzle's own rating names every technique of the rating among its
+// steps' codes ("cc,ii" names both): over generated puzzles of every level and the peer's IDs.
+TEST(ExplainedPath, NamesEveryTechniqueTheRatingNames) {
+#if defined(__SANITIZE_ADDRESS__)
+    const int perLevel = 4;
+#else
+    const int perLevel = 25;
+#endif
+    std::vector<Board> puzzles;
+    for (const PuzzleLevel& level : kLevels)
+        for (int n = 0; n < perLevel; ++n) {
+            FilteredPuzzle made;
+            makeFiltered(levelFilter(level), mixedSeed(2727, std::uint64_t(n)), nullptr, made);
+            if (made.kept) puzzles.push_back(made.board);
+        }
+    for (const std::string& id : test::fixtureLines("peer_ids.txt")) {
+        Board b;
+        parseGameId(id, b);
+        puzzles.push_back(b);
+    }
+    int rated = 0;
+    for (const Board& puzzle : puzzles) {
+        Board b = puzzle;
+        Switches rating;
+        if (!ratePuzzle(b, rating) || !anyOn(rating)) continue;
+        ++rated;
+        Board start = puzzle;
+        setUpFromGivens(start);
+        const ExplainedPath path = explainPath(start, rating);
+        std::string named = ",";
+        for (const ExplainedStep& step : path.steps) named += step.technique + ",";
+        for (const Technique& t : kTechniques)
+            if (rating.*t.flag == 1) {
+                EXPECT_NE(named.find("," + std::string(t.code) + ","), std::string::npos)
+                    << t.code << " is not named in the path of\n" << puzzleText(puzzle) << "which names " << named;
+            }
+    }
+    EXPECT_GT(rated, perLevel * 4);
 }
 
 // One generated puzzle whose path, rated nl and ac, reaches a board where the colour test no longer

@@ -152,8 +152,12 @@ TEST(PartnerFindings, EachApplicationIsToldWithItsWordsPatternAndMarks) {
         for (std::size_t i = 0; i < t.findings.size(); ++i) {
             const Finding& f = log.findings[i];
             const Expected& want = t.findings[i];
-            EXPECT_STREQ(f.technique, t.step == findForcedNeighbours ? "lc" : "ii") << t.name;
-            EXPECT_STREQ(f.words, want.words) << t.name << " #" << i;
+            // The partners are the implied inequalities' step, which the forced neighbours bring in.
+            const bool partners = t.step != findForcedNeighbours;
+            EXPECT_STREQ(f.technique, partners ? "ii,lc" : "lc") << t.name;
+            EXPECT_EQ(std::string(f.words),
+                      std::string(want.words) + (partners ? " (the implied inequalities, which the forced neighbours bring in)" : ""))
+                << t.name << " #" << i;
             EXPECT_EQ(patternOf(f), want.pattern) << t.name << " #" << i;
             for (int j = 0; j < f.patternCount; ++j) EXPECT_STREQ(f.pattern[j].colour, "c3") << t.name << " #" << i;
             EXPECT_EQ(removesOf(f), want.removes) << t.name << " #" << i;
