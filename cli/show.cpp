@@ -7,7 +7,7 @@
 #include "engine/techniques.h"
 #include "model/puzzle_file.h"
 #include "screen/png.h"
-#include "solver/solver_app.h"
+#include "views/solver_view.h"
 
 namespace ineq::cli {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "check/check_puzzle.h"
-#include "editor/editor_view.h"
+#include "views/editor_view.h"
 #include "engine/techniques.h"
 #include "model/puzzle_file.h"
 #include "screen/board_view.h"

@@ -4,25 +4,12 @@
 
 #include "engine/techniques.h"
 #include "model/puzzle_file.h"
-#include "screen/board_view.h"
 #include "screen/file_messages.h"
-#include "screen/switch_panel.h"
+#include "views/solver_view.h"
 
 namespace ineq {
 
-void drawSolverPanel(Screen& s, const Switches& e) {
-    for (const Technique& t : kTechniques)
-        if (t.solverRow != 0) printSwitchLine(s, {33, 36, true}, t.solverRow, t.key, t.label, e.*t.flag == 1);
-}
-
 namespace {
-
-void showBoard(Screen& s, const Board& b, const Engine& e, bool showElims) {
-    s.locate(3, 1);
-    s.print("press space for next solutions");
-    s.endLine();
-    drawBoard(s, b, {e.lastHiddenCount, e.lastPlacedCount, showElims});
-}
 
 bool isSolverKey(char key) {
     if (key == 'a' || key == 'e' || key == ' ') return true;
@@ -34,7 +21,7 @@ bool isSolverKey(char key) {
 int solverLoop(Screen& s, Board& b, Engine& e) {
     bool showElims = false;
     for (;;) {
-        showBoard(s, b, e, showElims);
+        showSolverBoard(s, b, e, showElims);
         // Poll until h or an accepted key; every other poll, an empty one included, sets lastKey.
         for (;;) {
             std::string key = s.pollKey();
@@ -73,18 +60,6 @@ int solverLoop(Screen& s, Board& b, Engine& e) {
 }
 
 }  // namespace
-
-void drawSolverStart(Screen& s, const Board& b, const Engine& e) {
-    s.clear();
-    drawSolverPanel(s, e);
-    s.locate(22, 33);
-    s.print("press e");
-    s.endLine();
-    s.locate(23, 33);
-    s.print("to end");
-    s.endLine();
-    showBoard(s, b, e, false);
-}
 
 int runSolver(Screen& s, const Board* puzzle) {
     Board board;

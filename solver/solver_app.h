@@ -10,9 +10,4 @@ namespace ineq {
 // the name dialogue is left out and the program starts as after loading that puzzle from a file.
 int runSolver(Screen& s, const Board* puzzle = nullptr);
 
-// The switch panel: key letters at column 33, labels at column 36, white when on, dark grey when off.
-void drawSolverPanel(Screen& s, const Switches& e);
-// The screen the solver shows before the first key, for a board already set up from its givens.
-void drawSolverStart(Screen& s, const Board& b, const Engine& e);
-
 }  // namespace ineq

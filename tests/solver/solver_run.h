@@ -13,6 +13,7 @@
 #include "screen/scripted_backend.h"
 #include "screen/screen.h"
 #include "solver/solver_app.h"
+#include "views/solver_view.h"
 #include "tests/support/board_builder.h"
 
 namespace ineq::test {

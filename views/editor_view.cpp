@@ -1,4 +1,4 @@
-#include "editor/editor_view.h"
+#include "views/editor_view.h"
 
 #include <string>
 
