@@ -11,6 +11,7 @@
 #include "cli/commands.h"
 #include "cli/input.h"
 #include "cli/output.h"
+#include "model/colour_commands.h"
 #include "play/hint.h"
 #include "play/position_file.h"
 
@@ -122,11 +123,11 @@ bool writeHintPng(const Hint& hint, const Switches& switches, const std::string&
         for (int c = 0; c < kSize; ++c)
             for (int r = 0; r < kSize; ++r)
                 for (int k = 1; k <= 5; ++k)
-                    if (hint.step.removes[c][r] >> k & 1u) board.candColour[c][r][k] = "c4";
+                    if (hint.step.removes[c][r] >> k & 1u) board.candColour[c][r][k] = colour::kRed;
     }
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r)
-            if (hint.kind == HintKind::WrongEntry && hint.wrong[c][r]) board.candColour[c][r][board.cand[c][r][0]] = "c4";
+            if (hint.kind == HintKind::WrongEntry && hint.wrong[c][r]) board.candColour[c][r][board.cand[c][r][0]] = colour::kRed;
     return writeSolverScreen(board, switches, png, scale);
 }
 

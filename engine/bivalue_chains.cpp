@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/finding.h"
 #include "engine/techniques.h"
+#include "model/colour_commands.h"
 
 namespace ineq {
 
@@ -107,8 +108,8 @@ void showChain(Board& b, const ChainGrowth& g, int d) {
             if (g.value[c][r] == 0) continue;
             for (int k = 1; k <= 5; ++k)
                 if (b.cand[c][r][k] == 1 && (!b.candColour[c][r][k] || !*b.candColour[c][r][k]))
-                    b.candColour[c][r][k] = "c3";
-            if (b.cand[c][r][d] == 1) b.candColour[c][r][d] = "c2";
+                    b.candColour[c][r][k] = colour::kCyan;
+            if (b.cand[c][r][d] == 1) b.candColour[c][r][d] = colour::kGreen;
         }
 }
 
@@ -172,8 +173,8 @@ void sayCells(Finding& f, const int (*cells)[2], int count) {
             const int c = path[i] / 5, r = path[i] % 5;
             f.sayCell(c, r).say(" = ").sayDigit(lowestBit(g.digits[c][r] & ~(1u << g.value[c][r])));
             f.say(i > 0 ? ", " : "");
-            if (g.digits[c][r] >> d & 1u) f.addPattern(c, r, d, "c2");
-            f.addPatternCell(c, r, g.digits[c][r], "c3");
+            if (g.digits[c][r] >> d & 1u) f.addPattern(c, r, d, colour::kGreen);
+            f.addPatternCell(c, r, g.digits[c][r], colour::kCyan);
         }
         f.say(", so ").sayDigit(d).say(" is in ").sayCell(sc, sr).say(" or ").sayCell(wc, wr).say(", and ");
         sayCells(f, seeing, seeingCount);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/engine.h"
+#include "model/colour_commands.h"
 
 namespace ineq {
 
@@ -80,7 +81,7 @@ void describeBounds(const Board& b, const CandidateMasks& m, FindingListener& li
             Finding f;
             start(f, sc, sr, " is at least ", lo, lo == 1);
             f.sayCell(lc, lr).say(" is at least ").sayDigit(lo + 1);
-            f.addPattern(sc, sr, lo, "c3");
+            f.addPattern(sc, sr, lo, colour::kCyan);
             f.removes[lc][lr] = gone;
             listener.found(f);
         }
@@ -90,7 +91,7 @@ void describeBounds(const Board& b, const CandidateMasks& m, FindingListener& li
             Finding f;
             start(f, lc, lr, " is at most ", hi, hi == 5);
             f.sayCell(sc, sr).say(" is at most ").sayDigit(hi - 1);
-            f.addPattern(lc, lr, hi, "c3");
+            f.addPattern(lc, lr, hi, colour::kCyan);
             f.removes[sc][sr] = gone;
             listener.found(f);
         }

@@ -6,6 +6,7 @@
 #include "engine/finding.h"
 #include "engine/line.h"
 #include "engine/techniques.h"
+#include "model/colour_commands.h"
 
 namespace ineq {
 
@@ -92,7 +93,7 @@ void countFor(Board& b, const Engine& e, const LineData& data, int x, Side s, bo
             int yc = line.col(y), yr = line.row(y);
             int from = s == Side::Smaller ? 1 : j, to = s == Side::Smaller ? j : 5;
             for (int k = from; k <= to; ++k)
-                if (b.cand[yc][yr][k] == 1) b.candColour[yc][yr][k] = "c3";
+                if (b.cand[yc][yr][k] == 1) b.candColour[yc][yr][k] = colour::kCyan;
         }
     }
 }
@@ -153,7 +154,7 @@ void sayPositions(Finding& f, const Line& line, unsigned positions) {
     for (unsigned w = counted; w; w &= w - 1) {
         const int yc = line.col(lowestBit(w)), yr = line.row(lowestBit(w));
         const unsigned shown = m.cell[yc][yr] & range;
-        f.addPatternCell(yc, yr, shown ? shown : m.cell[yc][yr], "c3");
+        f.addPatternCell(yc, yr, shown ? shown : m.cell[yc][yr], colour::kCyan);
     }
     f.removes[xc][xr] = gone;
     listener.found(f);

@@ -1,8 +1,8 @@
 // The colour test: each colour of each cluster is assumed true in turn, the assumption is spread
 // (through cells that see it, through the signs, and by the forcing groups), and every candidate
 // that sees an assumed-true entry and one of the opposite colour is false either way (the trap).
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/techniques.h"
 #include "engine/trial.h"
+#include "model/colour_commands.h"
 
 namespace ineq {
 
@@ -110,11 +111,11 @@ void trapColours(const Trial& t, const char* (&colour)[125]) {
             for (int k = 1; k <= 5; ++k) {
                 const int i = entryIndex(c, r, k);
                 if (!t.assumed.has(i)) continue;
-                colour[i] = "c2";
+                colour[i] = colour::kGreen;
                 int y = t.clusters.clusterColour[c][r][k];
                 if (y == 0) continue;
-                paint(t.colourClass(y), "c2");
-                paint(t.colourClass(-y), "c3");
+                paint(t.colourClass(y), colour::kGreen);
+                paint(t.colourClass(-y), colour::kCyan);
             }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/line.h"
 #include "engine/partner_rule.h"
 #include "engine/techniques.h"
+#include "model/colour_commands.h"
 
 namespace ineq {
 
@@ -22,7 +23,7 @@ struct Neighbourhood {
     Line near() const { return {line.isRow, line.index - 1}; }
 };
 
-void colourAt(Board& b, const Line& line, int p, int digit) { b.candColour[line.col(p)][line.row(p)][digit] = "c3"; }
+void colourAt(Board& b, const Line& line, int p, int digit) { b.candColour[line.col(p)][line.row(p)][digit] = colour::kCyan; }
 
 // Position masks (bit p for position p along the lines) of one orientation, taken once per step:
 // the scan only sets marks and colours, so they stay true throughout.

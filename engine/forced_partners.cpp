@@ -18,6 +18,7 @@
 #include "engine/line.h"
 #include "engine/partner_rule.h"
 #include "engine/techniques.h"
+#include "model/colour_commands.h"
 
 namespace ineq {
 
@@ -151,11 +152,11 @@ struct SearchMasks {
         if (!present) return;
         for (int p = 0; p < kSize; ++p) {
             if (!(s >> p & 1u)) continue;
-            b.candColour[line0.col(p)][line0.row(p)][v.scanned] = "c3";
+            b.candColour[line0.col(p)][line0.row(p)][v.scanned] = colour::kCyan;
             for (int l : {x, y}) {
                 if (l < 0 || !(a(l) >> p & 1u)) continue;
                 const Line sideOf{isRow, l};
-                b.candColour[sideOf.col(p)][sideOf.row(p)][v.partner] = "c3";
+                b.candColour[sideOf.col(p)][sideOf.row(p)][v.partner] = colour::kCyan;
             }
         }
     };

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/trial.h"
+#include "model/colour_commands.h"
 
 namespace ineq {
 
@@ -100,11 +101,11 @@ constexpr std::array<GroupBits, 125> kGroupsOf = [] {
     sayTrial(t, f, why.words);
     t.assumed.forEach([&](int i) {
         const EntryPlace at = kEntryPlaces[std::size_t(i)];
-        f.addPattern(at.col, at.row, at.digit, "c2");
+        f.addPattern(at.col, at.row, at.digit, colour::kGreen);
     });
     options.forEach([&](int i) {
         const EntryPlace at = kEntryPlaces[std::size_t(i)];
-        f.addPattern(at.col, at.row, at.digit, "c3");
+        f.addPattern(at.col, at.row, at.digit, colour::kCyan);
     });
     gone.forEach([&](int i) {
         const EntryPlace at = kEntryPlaces[std::size_t(i)];

@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/techniques.h"
+#include "model/colour_commands.h"
 
 namespace ineq {
 
@@ -27,7 +28,7 @@ struct Lines {
     // Bit p where line l has candidate k.
     unsigned digit(int l, int k) const { return alongRows ? m.inRow[4 - l][k] : m.inColumn[l][k]; }
     void mark(int l, int p, int k) { b.elimMark[col(l, p)][row(l, p)][k] = 1; }
-    void colour(int l, int p, int k) { b.candColour[col(l, p)][row(l, p)][k] = "c3"; }
+    void colour(int l, int p, int k) { b.candColour[col(l, p)][row(l, p)][k] = colour::kCyan; }
     // Line l by name: a column, or along the rows the row it is.
     void sayLine(Finding& f, int l) const { f.sayLine(alongRows, alongRows ? 4 - l : l); }
     void sayCell(Finding& f, int l, int p) const { f.sayCell(col(l, p), row(l, p)); }
@@ -70,7 +71,7 @@ void findHiddenPairs(Board& b, const Engine& e, const CandidateMasks& m, bool al
                     f.say("hidden pair ").sayDigits(1u << p | 1u << q);
                     sayPairCells(f, lines, c, at[0], at[1]);
                     for (int i = 0; i < 2; ++i) {
-                        f.addPatternCell(lines.col(c, at[i]), lines.row(c, at[i]), 1u << p | 1u << q, "c3");
+                        f.addPatternCell(lines.col(c, at[i]), lines.row(c, at[i]), 1u << p | 1u << q, colour::kCyan);
                         for (int k = 1; k <= 5; ++k)
                             if (others >> k & 1u) f.remove(lines.col(c, at[i]), lines.row(c, at[i]), k);
                     }
@@ -110,7 +111,7 @@ void findNakedPairs(Board& b, const Engine& e, const CandidateMasks& m, bool alo
                     Finding f;
                     f.say("naked pair ").sayDigits(cells[r1]);
                     sayPairCells(f, lines, c, r1, r2);
-                    for (int at : {r1, r2}) f.addPatternCell(lines.col(c, at), lines.row(c, at), cells[r1], "c3");
+                    for (int at : {r1, r2}) f.addPatternCell(lines.col(c, at), lines.row(c, at), cells[r1], colour::kCyan);
                     for (int r = 0; r < kSize; ++r)
                         if (rest >> r & 1u)
                             for (int k : {digits[0], digits[1]}) f.remove(lines.col(c, r), lines.row(c, r), k);
@@ -161,7 +162,7 @@ void findXWings(Board& b, const Engine& e, const CandidateMasks& m, bool alongRo
                         for (int rr : {r0, r1}) {
                             f.say(first ? "" : ", ");
                             lines.sayCell(f, cc, rr);
-                            f.addPattern(lines.col(cc, rr), lines.row(cc, rr), k, "c3");
+                            f.addPattern(lines.col(cc, rr), lines.row(cc, rr), k, colour::kCyan);
                             first = false;
                         }
                     f.say(")");

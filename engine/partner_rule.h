@@ -6,6 +6,7 @@
 #include "engine/finding.h"
 #include "engine/line.h"
 #include "model/board.h"
+#include "model/colour_commands.h"
 
 namespace ineq {
 
@@ -102,9 +103,9 @@ void describePartnerRule(Finding& f, const char* name, const char* beside, const
             sayCells(f, a.other, a.s, " or ");
         }
     }
-    for (unsigned w = a.s; w; w &= w - 1) f.addPattern(a.line0.col(lowestBit(w)), a.line0.row(lowestBit(w)), v.scanned, "c3");
-    for (unsigned w = a.aOne; w; w &= w - 1) f.addPattern(a.one.col(lowestBit(w)), a.one.row(lowestBit(w)), v.partner, "c3");
-    for (unsigned w = a.aOther; w; w &= w - 1) f.addPattern(a.other.col(lowestBit(w)), a.other.row(lowestBit(w)), v.partner, "c3");
+    for (unsigned w = a.s; w; w &= w - 1) f.addPattern(a.line0.col(lowestBit(w)), a.line0.row(lowestBit(w)), v.scanned, colour::kCyan);
+    for (unsigned w = a.aOne; w; w &= w - 1) f.addPattern(a.one.col(lowestBit(w)), a.one.row(lowestBit(w)), v.partner, colour::kCyan);
+    for (unsigned w = a.aOther; w; w &= w - 1) f.addPattern(a.other.col(lowestBit(w)), a.other.row(lowestBit(w)), v.partner, colour::kCyan);
     const unsigned targets = a.aOne ? a.aOne : ~a.s & 0x1Fu;
     for (unsigned w = targets; w; w &= w - 1) f.remove(a.other.col(lowestBit(w)), a.other.row(lowestBit(w)), v.partner);
 }

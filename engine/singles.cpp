@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/engine.h"
+#include "model/colour_commands.h"
 
 namespace ineq {
 
@@ -110,7 +111,7 @@ void describeSingles(const Board& b, const CandidateMasks& m, FindingListener& l
         f.enterCol = c;
         f.enterRow = r;
         f.enterDigit = k;
-        f.addPattern(c, r, k, "c2");
+        f.addPattern(c, r, k, colour::kGreen);
         f.sayCell(c, r).say(" = ").sayDigit(k);
         if (i > hidden) {
             f.say(": the only digit left in ").sayCell(c, r);

@@ -1,5 +1,6 @@
 #include "screen/board_view.h"
 
+#include "model/colour_commands.h"
 #include "screen/strokes.h"
 
 namespace ineq {
@@ -24,10 +25,10 @@ void drawBoardBoxes(Screen& s) {
 namespace {
 
 const char* candidateColour(const Board& b, int c, int r, int k, bool showElims) {
-    if (b.cand[c][r][k] == 0) return "c0";
-    if (showElims) return b.elimMark[c][r][k] == 1 ? "c4" : "c1";
+    if (b.cand[c][r][k] == 0) return colour::kBlack;
+    if (showElims) return b.elimMark[c][r][k] == 1 ? colour::kRed : colour::kBlue;
     const char* colour = b.candColour[c][r][k];
-    return colour && *colour ? colour : "c1";
+    return colour && *colour ? colour : colour::kBlue;
 }
 
 // A sign in the three grids: the large one with a circle of radius 2 for the pen start, the small ones a dot.
@@ -35,11 +36,11 @@ template <typename Draw>
 void drawSignEverywhere(Screen& s, Int code, Point large, Point upper, Point lower, Draw draw) {
     bool none = code == 0;
     s.circle(large.x, large.y, 2, 0);
-    draw(s, code, none ? "c0" : "c1");
+    draw(s, code, none ? colour::kBlack : colour::kBlue);
     s.circle(upper.x, upper.y, 0, 0);
-    draw(s, code, none ? "c0" : "c7");
+    draw(s, code, none ? colour::kBlack : colour::kLightGrey);
     s.circle(lower.x, lower.y, 0, 0);
-    draw(s, code, none ? "c0" : "c7");
+    draw(s, code, none ? colour::kBlack : colour::kLightGrey);
 }
 
 }  // namespace
@@ -60,12 +61,12 @@ void drawBoard(Screen& s, const Board& b, const BoardViewState& view) {
     drawBoardBoxes(s);
     drawCells(
         s, b, [&](int k, int c, int r) { drawSmallDigit(s, k, candidateColour(b, c, r, k, view.showElims)); },
-        [&](int digit) { drawBigDigit(s, digit, "c7"); });
+        [&](int digit) { drawBigDigit(s, digit, colour::kLightGrey); });
     for (int n = 1; n <= view.lastPlacedCount && n <= 25; ++n) {
         const Int* entry = b.placedList[n];
         Point d = enteredPoint(entry[0], entry[1]);
         s.circle(d.x, d.y, 0, 0);
-        drawBigDigit(s, entry[2], n <= view.lastHiddenCount ? "c4" : "c2");
+        drawBigDigit(s, entry[2], n <= view.lastHiddenCount ? colour::kRed : colour::kGreen);
     }
     drawSigns(s, b);
 }

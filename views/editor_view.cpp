@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/techniques.h"
+#include "model/colour_commands.h"
 #include "screen/board_view.h"
 #include "screen/strokes.h"
 #include "screen/switch_panel.h"
@@ -26,9 +27,9 @@ void editorSwitchPanel(Screen& s, const Switches& e, const EditorView& v) {
     s.print("2 for ");
     auto sign = v.cursorX % 2 == 1 ? drawAcrossSign : drawDownSign;
     s.circle(305, 124, 0, 0);
-    sign(s, 1, "c7");
+    sign(s, 1, colour::kLightGrey);
     s.circle(305, 132, 0, 0);
-    sign(s, 2, "c7");
+    sign(s, 2, colour::kLightGrey);
 }
 
 namespace {
@@ -44,7 +45,7 @@ bool isMove(char key) { return key == 'i' || key == 'j' || key == 'k' || key == 
 
 void drawContents(Screen& s, const Board& b) {
     drawCells(
-        s, b, [&](int k, int c, int r) { drawSmallDigit(s, k, b.cand[c][r][k] == 1 ? "c1" : "c0"); },
+        s, b, [&](int k, int c, int r) { drawSmallDigit(s, k, b.cand[c][r][k] == 1 ? colour::kBlue : colour::kBlack); },
         [&](int digit) { drawBigDigitOnBlank(s, digit); });
     drawSigns(s, b);
 }
