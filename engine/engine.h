@@ -57,9 +57,10 @@ void evaluateBoard(const CandidateMasks& m, RunReport& e);
 // Sets elimMark for every digit k whose bit k is set in marks[c][r], leaving the other marks.
 void markCells(Board& b, const unsigned (&marks)[5][5]);
 
-// One engine run: the steps in their fixed order (marks cleared, singles, line techniques in two passes,
-// along the columns and along the rows, chains, evaluation, chain count, forced neighbours, forced partners,
-// bound pruning, clusters and colour test, commit).
+// One engine run: the steps in their fixed order (marks cleared, singles in apply runs, evaluation,
+// the line techniques in two passes, along the columns and then along the rows, the other steps in
+// the table's run order, the bound pruning, the steps that see the pruned board (the clusters with
+// the colour test), and the commit of marks in apply runs).
 void solveStep(Board& b, Engine& e);
 // No marks and no pattern colours, as every run starts.
 void clearMarksAndColours(Board& b);
@@ -81,7 +82,7 @@ void describeBounds(const Board& b, const CandidateMasks& m, FindingListener& li
 // Apply runs: every marked candidate is excluded.
 void commitMarks(Board& b, const Engine& e);
 
-// Techniques, each in its own file; those not built yet do nothing.
+// Techniques, each in its own file.
 // The line techniques look along the columns, or with alongRows along the rows, each row taken as
 // the column that turning the board a quarter would make of it; m holds the board's candidates.
 void findHiddenPairs(Board& b, const Engine& e, const CandidateMasks& m, bool alongRows);
