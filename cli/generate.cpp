@@ -1,26 +1,20 @@
+// ineq generate: the pipeline that makes the puzzles of a run's indexes on worker threads and hands
+// them on in index order, as files, game IDs or JSON lines.
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
-#include <chrono>
-#include <csignal>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <string>
-#include <string_view>
-#include <utility>
-#include <vector>
 
 #include "cli/commands.h"
-#include "check/check_puzzle.h"
-#include "cli/input.h"
-#include "cli/names.h"
 #include "cli/output.h"
 #include "cli/parallel.h"
+#include "cli/progress_bar.h"
+#include "cli/run_files.h"
 #include "cli/run_lock.h"
+#include "cli/stop_signals.h"
 #include "engine/techniques.h"
 #include "generate/generate.h"
 #include "model/game_id.h"
@@ -29,101 +23,6 @@
 namespace ineq::cli {
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// The signal that stops the run, or 0: Ctrl-C, a termination, or the reader of the listing gone.
-std::atomic<int> stopSignal{0};
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGPIPE};
-
-extern "C" void onStopSignal(int sig) { stopSignal = sig; }
-
-// While a run goes on, the stop signals only note themselves in stopSignal, so that the run ends
-// between two attempts of its constructions and cleans up after itself; restore puts the earlier
-// handlers back.
-class StopSignals {
-public:
-    StopSignals() {
-        stopSignal = 0;
-        for (std::size_t s = 0; s < std::size(kStopSignals); ++s) previous_[s] = std::signal(kStopSignals[s], onStopSignal);
-    }
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
-    ~StopSignals() { restore(); }
-
-    // After the reader of stdout has gone, what is left in its buffer fails again at exit; that
-    // must not end the process by the signal, so SIGPIPE is then ignored instead.
-    void restore() {
-        if (restored_) return;
-        for (std::size_t s = 0; s < std::size(kStopSignals); ++s)
-            std::signal(kStopSignals[s], stopSignal == SIGPIPE && kStopSignals[s] == SIGPIPE ? SIG_IGN : previous_[s]);
-        restored_ = true;
-    }
-
-private:
-    using Handler = void (*)(int);
-    Handler previous_[std::size(kStopSignals)];
-    bool restored_ = false;
-};
-
-// One kept puzzle written and synced under a temporary name while it waits for its numbered name.
-// Dropped without a commit (after a stop or a failure), it removes its file again.
-class StagedPuzzle {
-public:
-    StagedPuzzle() = default;
-    StagedPuzzle(const StagedPuzzle&) = delete;
-    StagedPuzzle& operator=(const StagedPuzzle&) = delete;
-    ~StagedPuzzle() { discard(); }
-
-    // Writes board to a new file from the mkstemp pattern. A failure is kept, to be told with the
-    // name the puzzle would have had.
-    void stage(const std::string& pattern, const Board& board) {
-        try {
-            FileOps ops;
-            path_ = stagePuzzle(pattern, board, ops, pattern);
-        } catch (const SaveFailed& e) {
-            failure_ = e.reason;
-        }
-    }
-    // Gives the file its name: over whatever is there with force, else only where nothing is. Throws
-    // NameTaken or SaveFailed; either way the temporary file is gone afterwards.
-    void commit(const std::string& name, bool force) {
-        if (!failure_.empty()) throw SaveFailed(name, failure_);
-        FileOps ops;
-        const std::string staged = std::exchange(path_, std::string());
-        if (force)
-            commitPuzzle(staged, name, ops);
-        else
-            claimPuzzle(staged, name, ops);
-    }
-    // Removes the temporary file, if any, and forgets a failure.
-    void discard() {
-        if (!path_.empty()) {
-            FileOps ops;
-            ops.remove(path_.c_str());
-        }
-        path_.clear();
-        failure_.clear();
-    }
-
-private:
-    std::string path_;     // the written temporary file, or ""
-    std::string failure_;  // why it could not be written, or ""
-};
-
-// The names of a run's files inside its --out directory: numberedName of each index.
-class RunNames {
-public:
-    explicit RunNames(const std::string& out) : out_(out) {}
-
-    std::string numbered(std::uint64_t i) const { return inside(numberedName(i)); }
-    std::string inside(const std::string& name) const { return out_ == "." ? name : (fs::path(out_) / name).string(); }
-    // The mkstemp pattern of the temporary files of the run of this name (see run_lock.h).
-    std::string tempPattern(const std::string& run) const { return inside(std::string(kRunPrefix) + run + "-XXXXXX"); }
-
-private:
-    std::string out_;
-};
 
 // The puzzle of one index: the first of its tries that passes the filter, its rating, and whether
 // one did.
@@ -136,7 +35,7 @@ struct Candidate : FilteredPuzzle {
 // so that every worker leaves what it is doing.
 struct RunEnding {
     std::atomic<bool> ended{false};
-    bool operator()() const { return ended || stopSignal != 0; }
+    bool operator()() const { return ended || stopSignal() != 0; }
 };
 
 // Ends a try between two of its attempts once the run ends, so that a run stops within an attempt's
@@ -184,79 +83,6 @@ void listPuzzle(const std::string& name, const Candidate& c, const GenerateOptio
         outf("%s: %s (%s, %s)\n", name.c_str(), codes.empty() ? "no technique" : codes.c_str(),
              counted(clueCount(c.board, false), "given").c_str(), counted(clueCount(c.board, true), "sign").c_str());
     }
-}
-
-// The progress line on a terminal's standard error, which the listing may share: it is erased
-// before any other line is printed and drawn again at most ten times a second.
-class ProgressBar {
-public:
-    ProgressBar(bool on, int total) : on_(on), total_(total), start_(Clock::now()) {}
-
-    void erase() {
-        if (!shown_) return;
-        std::fputs("\r\033[K", stderr);
-        shown_ = false;
-    }
-    // Draws the bar for done puzzles unless it was drawn less than a tenth of a second ago.
-    void update(int done) {
-        if (on_ && (!drawn_ || Clock::now() - last_ >= std::chrono::milliseconds(100))) draw(done);
-    }
-    // The last state stays on the screen.
-    void finish(int done) {
-        if (!on_) return;
-        draw(done);
-        std::fputc('\n', stderr);
-        shown_ = false;
-    }
-
-private:
-    using Clock = std::chrono::steady_clock;
-
-    void draw(int done) {
-        last_ = Clock::now();
-        const double seconds = std::chrono::duration<double>(last_ - start_).count();
-        const double rate = seconds > 0 ? done / seconds : 0;
-        const double left = rate > 0 ? (total_ - done) / rate : 0;
-        const int width = 30, filled = total_ > 0 ? width * done / total_ : width;
-        std::fprintf(stderr, "\r[%.*s%*s] %d/%d  %.0f/s  %.0fs left ", filled, "##############################",
-                     width - filled, "", done, total_, rate, left);
-        std::fflush(stderr);
-        drawn_ = shown_ = true;
-    }
-
-    bool on_;
-    int total_;
-    Clock::time_point start_, last_;
-    bool drawn_ = false, shown_ = false;
-};
-
-// Makes dir and its parents where missing; false, with the reason told, when it is no directory.
-bool makeDirectory(const std::string& dir) {
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    std::error_code unused;
-    if (fs::is_directory(dir, unused)) return true;
-    std::fprintf(stderr, "ineq: %s: %s\n", dir.c_str(), ec ? ec.message().c_str() : "not a directory");
-    return false;
-}
-
-// True when the out directory is ready for the run: made, locked for the run, swept of killed runs'
-// files, and, without force, none of the names the run may write taken (else the first taken one
-// is told).
-bool prepareDirectory(const GenerateOptions& o, const RunNames& names, RunLock& lock) {
-    if (!makeDirectory(o.out)) return false;
-    if (!lock.acquire(o.out)) {
-        std::fprintf(stderr, "ineq: %s: %s\n", o.out.c_str(), std::strerror(errno));
-        return false;
-    }
-    removeStaleRunFiles(o.out, lock.name());
-    if (!o.force)
-        for (std::uint64_t i = o.first; i < o.first + std::uint64_t(o.count); ++i)
-            if (std::string kind = entryKind(names.numbered(i)); !kind.empty()) {
-                reportTaken(NameTaken(names.numbered(i), kind));
-                return false;
-            }
-    return true;
 }
 
 // Names the candidate's staged file; false after telling why it could not be.
@@ -316,7 +142,7 @@ int makePuzzles(const GenerateOptions& o, const RunNames& names, const std::stri
         Candidate* c = pipeline.next([&] { bar.update(made); });
         if (c == nullptr) return 0;
         bar.erase();
-        if (!c->kept && stopSignal != 0) return 0;
+        if (!c->kept && stopSignal() != 0) return 0;
         if (!c->kept) {
             std::fprintf(stderr, "ineq: no puzzle for index %llu passes the filter after %d tries; %s made\n",
                          static_cast<unsigned long long>(c->index), kTriesPerPuzzle, counted(made, "puzzle").c_str());
@@ -349,56 +175,10 @@ int generate(const GenerateOptions& o) {
     flushOutput();
     bar.finish(kept);
     signals.restore();
-    if (const int sig = stopSignal) {
+    if (const int sig = stopSignal()) {
         const char* what = sig == SIGINT ? "interrupted" : sig == SIGTERM ? "terminated" : "output closed";
         std::fprintf(stderr, "ineq: %s after %s\n", what, counted(kept, "puzzle").c_str());
         return 128 + sig;
-    }
-    return status;
-}
-
-namespace {
-
-// The verdict of the check with every technique.
-CheckStatus checkedAll(Board board) {
-    Engine all(everyTechnique());
-    checkPuzzle(board, all);
-    return checkStatus(all);
-}
-
-}  // namespace
-
-int rate(const std::vector<std::string>& files, bool json) {
-    int status = 0;
-    for (const std::string& file : files) {
-        Board board;
-        if (std::string error = readInput(file, board); !error.empty()) {
-            status = 1;
-            reportUnreadable(file, error, json);
-            continue;
-        }
-        Switches rating;
-        const bool solved = ratePuzzle(board, rating);
-        const auto codes = techniqueCodes(rating);
-        // Unsolved: a contradiction (no solution) or open, as the check with every technique tells.
-        const CheckStatus verdict = solved ? CheckStatus::Solved : checkedAll(board);
-        const bool contradiction = verdict == CheckStatus::Contradiction;
-        if (json) {
-            nlohmann::ordered_json line;
-            line["file"] = file;
-            line["solved"] = solved;
-            line["status"] = statusName(verdict);
-            line["techniques"] = solved ? codes : std::vector<std::string>{};
-            outJson(line);
-        } else if (contradiction) {
-            outf("%s: contradiction: the logic finds no solution\n", file.c_str());
-        } else if (!solved) {
-            outf("%s: not solved by %s techniques\n", file.c_str(), allTechniques().c_str());
-        } else {
-            std::string list;
-            for (const std::string& code : codes) list += (list.empty() ? "" : " ") + code;
-            outf("%s: %s\n", file.c_str(), list.empty() ? "no technique" : list.c_str());
-        }
     }
     return status;
 }
