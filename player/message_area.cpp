@@ -29,9 +29,15 @@ std::vector<std::string> wrapWords(std::string_view text, int width) {
                 line.append(" ").append(word);
                 continue;
             }
+            // A word longer than a line begins where it stands, fills whole lines and leaves its
+            // rest for the next.
+            if (word.size() > w && !line.empty() && line.size() + 1 < w) {
+                const std::size_t room = w - line.size() - 1;
+                line.append(" ").append(word.substr(0, room));
+                word.remove_prefix(room);
+            }
             if (!line.empty()) lines.push_back(std::move(line));
             line.clear();
-            // A word longer than a line fills whole lines and leaves its rest for the next.
             while (word.size() > w) {
                 lines.emplace_back(word.substr(0, w));
                 word.remove_prefix(w);

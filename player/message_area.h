@@ -9,8 +9,8 @@
 namespace ineq {
 
 // The text in lines of at most width characters. Words are parted at blanks and kept whole where
-// they fit on a line, one blank between them; a word longer than a line is broken over as many
-// lines as it needs; '\n' starts a new line. Every character but the blanks stays, in order.
+// they fit on a line, one blank between them; a word longer than a line starts where it stands and
+// is broken over as many lines as it needs; '\n' starts a new line. Every character but the blanks stays, in order.
 std::vector<std::string> wrapWords(std::string_view text, int width);
 
 // A text paged over an area of rows lines: one page when it fits, else pages of rows - 1 lines,

@@ -14,8 +14,9 @@ namespace ineq {
 // ends where the last move ends.
 void renderScaled(Screen& s, std::string_view strokes, int scale, int pen, int colour);
 
-// The large value digit 1..9: the big digit's strokes three times as long, with a 2-pixel pen,
-// whose top right corner is the current point (14 pixels wide, 17 high, to the left and below it).
+// The large value digit 1..9: the big digit's strokes three times as long, with a 2-pixel pen, from
+// the current point at its top right: 14 pixels wide (the current point's column and the one after
+// it the rightmost) and 17 high.
 void drawLargeDigit(Screen& s, int digit, int colour);
 
 }  // namespace ineq
