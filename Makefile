@@ -81,6 +81,7 @@ bench: build
 	build/release/bench/generate_bench
 	build/release/bench/verify_bench
 	build/release/bench/play_bench
+	build/release/bench/player_bench
 
 install: build
 	cmake --install build/release --prefix $(PREFIX)
