@@ -40,6 +40,12 @@ protected:
     const ScratchDir& scratch() const { return scratch_; }
     // Every position kept so far gone, for a session that must start afresh.
     void forgetPositions() const { std::filesystem::remove_all(scratch_.path() / "state"); }
+    // A session on the puzzle from a fresh start, of these events each after an empty poll.
+    template <typename Run>
+    void playFresh(Run& run, const std::vector<Key>& keys, const Board& puzzle) const {
+        forgetPositions();
+        run.events(keys).run(&puzzle);
+    }
     // A sample puzzle from the source tree.
     static Board sample(const std::string& name) {
         Board b;
@@ -70,6 +76,11 @@ struct PlayerRun {
     bool endedByClose = false;
 
     ScriptedBackend& script() { return backend.script; }
+    // Each event after an empty poll.
+    PlayerRun& events(const std::vector<Key>& keys) {
+        for (const Key& k : keys) backend.script.key(k);
+        return *this;
+    }
     PlayerRun& run(const Board* puzzle = nullptr) {
         try {
             status = runPlayer(screen, puzzle, options);

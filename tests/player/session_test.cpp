@@ -135,10 +135,8 @@ TEST_F(PlayerSession, TheCursorMovesByKeysAndPressesAndWraps) {
     const Board pairs = sample("pairs");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        forgetPositions();
         PlayerRun run;
-        for (const Key& k : c.keys) run.script().key(k);
-        run.run(&pairs);
+        playFresh(run, c.keys, pairs);
         for (int col = 0; col < kSize; ++col)
             for (int row = 0; row < kSize; ++row) {
                 const bool here = col == c.col && row == c.row;
@@ -173,10 +171,8 @@ TEST_F(PlayerSession, DigitsAreEnteredLargeAndClearedByEachClearingKey) {
     const Board pairs = sample("pairs");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        forgetPositions();
         PlayerRun run;
-        for (const Key& k : c.keys) run.script().key(k);
-        run.run(&pairs);
+        playFresh(run, c.keys, pairs);
         EXPECT_EQ(cellDigit(run.frame(), 0, 0), c.a1);
         EXPECT_EQ(cellDigit(run.frame(), 4, 0), c.e1);
     }
@@ -216,10 +212,8 @@ TEST_F(PlayerSession, PencilMarksAreToggledByEveryWayAtTheirPlaces) {
     const Board pairs = sample("pairs");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        forgetPositions();
         PlayerRun run;
-        for (const Key& k : c.keys) run.script().key(k);
-        run.run(&pairs);
+        playFresh(run, c.keys, pairs);
         const std::string expected = c.b2;
         if (expected == "marks") {
             EXPECT_NE(cellDigit(run.frame(), 1, 1), "empty");
@@ -337,10 +331,8 @@ TEST_F(PlayerSession, TheCheckMarksWhatIsWrongUntilTheNextMove) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        forgetPositions();
         PlayerRun run;
-        for (const Key& k : c.keys) run.script().key(k);
-        run.run(&c.puzzle);
+        playFresh(run, c.keys, c.puzzle);
         EXPECT_EQ(run.messageText(), c.message);
         EXPECT_EQ(run.heard.messages.back(), c.message);
     }
