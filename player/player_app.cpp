@@ -32,13 +32,6 @@ std::string cellList(const bool (&cells)[5][5]) {
     return out;
 }
 
-bool samePlacement(const Position& a, const Position& b) {
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r)
-            if (a.entered[c][r] != b.entered[c][r] || a.marks[c][r] != b.marks[c][r]) return false;
-    return true;
-}
-
 }  // namespace
 
 PlayerGame::PlayerGame(const Board& puzzle, const Position& start, std::string level, PlayerOutlet* outlet)
@@ -50,7 +43,6 @@ std::string PlayerGame::solvedText() const {
 }
 
 void PlayerGame::say(const std::string& text) {
-    message_ = text;
     pages_ = MessagePages(text, kTextColumns, kMessageRows);
     if (outlet_ != nullptr && !text.empty()) outlet_->said(text);
 }
@@ -104,8 +96,9 @@ PlayerGame::Next PlayerGame::press(const Key& key) {
 }
 
 void PlayerGame::hintKey() {
-    // The second press applies the hint on show; none is on show once the position has changed.
-    if (hint_ && hint_->kind != HintKind::None && samePlacement(hint_->from, play_.position())) {
+    // The second press applies the hint on show: every move puts it away, so it is from the
+    // position as it stands.
+    if (hint_ && hint_->kind != HintKind::None) {
         const Hint h = *hint_;
         moved(play_.applyHint(h), "applied: " + h.text);
         return;

@@ -47,12 +47,7 @@ public:
     void say(const std::string& text);
 
     const Play& play() const { return play_; }
-    const std::string& message() const { return message_; }
     bool solved() const { return solved_; }
-    int cursorCol() const { return col_; }
-    int cursorRow() const { return row_; }
-    EntryMode mode() const { return mode_; }
-    const std::optional<Hint>& hint() const { return hint_; }
     // True after a change that the position file does not have yet.
     bool unsaved() const { return unsaved_; }
     void markSaved() { unsaved_ = false; }
@@ -78,7 +73,6 @@ private:
     EntryMode mode_ = EntryMode::Digits;
     std::optional<Hint> hint_;
     std::optional<PositionCheck> check_;
-    std::string message_;
     MessagePages pages_;
     bool solved_ = false;
     bool unsaved_ = false;

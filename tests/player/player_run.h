@@ -119,7 +119,17 @@ inline Framebuffer largeDigitFrame(int c, int r, int digit, int colour) {
 }
 inline Framebuffer markFrame(int c, int r, int k, int colour) {
     const Point p = markPoint(c, r, k);
-    return glyphFrame(p.x, p.y, [&](Screen& s) { drawSmallDigit(s, k, ("c" + std::to_string(colour)).c_str()); });
+    std::string command = "c";
+    command += std::to_string(colour);
+    return glyphFrame(p.x, p.y, [&](Screen& s) { drawSmallDigit(s, k, command.c_str()); });
+}
+
+// Adds "k:colour" to a list of marks as cellMarks writes it; colour "?" for none it knows.
+inline void addMark(std::string& marks, int k, const std::string& colour) {
+    if (!marks.empty()) marks += ' ';
+    marks += std::to_string(k);
+    marks += ':';
+    marks += colour;
 }
 
 // The inside of a cell, within its cursor box: where the digit or the marks stand.
@@ -156,7 +166,7 @@ inline std::string cellMarks(const Framebuffer& fb, int c, int r) {
         std::string found = "?";
         for (int colour = 1; colour < 16; ++colour)
             if (markSquare(markFrame(c, r, k, colour), c, r, k) == seen) found = std::to_string(colour);
-        out += (out.empty() ? "" : " ") + std::to_string(k) + ":" + found;
+        addMark(out, k, found);
     }
     return out;
 }

@@ -366,7 +366,7 @@ std::string hintMarks(const Hint& h, const Position& p, int c, int r) {
         for (const FindingEntry& e : h.step.pattern)
             if (e.col == c && e.row == r && e.digit == k) colour = std::atoi(e.colour + 1);
         if ((h.seen[c][r] >> k & 1u) != 0) colour = kRemoval;
-        if (colour != 0) out += (out.empty() ? "" : " ") + std::to_string(k) + ":" + std::to_string(colour);
+        if (colour != 0) addMark(out, k, std::to_string(colour));
     }
     return out;
 }
@@ -458,7 +458,7 @@ TEST_F(PlayerSession, AWrongEntryIsTheHintAndEscapePutsAHintAway) {
             if (model.digit(c, r) == 0) {
                 std::string marks;
                 for (int k = 1; k <= 5; ++k)
-                    if ((model.position().marks[c][r] >> k & 1u) != 0) marks += (marks.empty() ? "" : " ") + std::to_string(k) + ":7";
+                    if ((model.position().marks[c][r] >> k & 1u) != 0) addMark(marks, k, "7");
                 EXPECT_EQ(cellMarks(away.frame(), c, r), marks) << cellName(c, r);
             }
 }

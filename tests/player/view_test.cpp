@@ -33,9 +33,10 @@ TEST(LargeDigits, AreTheBigDigitsStrokesScaledByThreeWithATwoPixelPen) {
             expected += '\n';
         }
         // One pixel of margin round it, where nothing is drawn.
-        std::string margined = std::string(16, '.') + "\n";
-        for (std::size_t i = 0; i < expected.size(); i += 15) margined += "." + expected.substr(i, 14) + ".\n";
-        margined += std::string(16, '.') + "\n";
+        const std::string blank(16, '.');
+        std::string margined = blank + '\n';
+        for (std::size_t i = 0; i < expected.size(); i += 15) margined.append(".").append(expected, i, 14).append(".\n");
+        margined.append(blank).append("\n");
         EXPECT_EQ(test::pixels(f, 100 - 12 - 1, 50 - 1, 100 + 2, 50 + 17), margined);
     }
     // The pen ends where the last move ends: the 2 goes back up to its start.
@@ -85,7 +86,9 @@ TEST(PressTarget, FindsTheCellItsPencilPlaceTheButtonsAndTheMessageArea) {
             EXPECT_EQ(t.place, c.place);
             EXPECT_EQ(t.nearestPlace, c.nearest);
         }
-        if (c.kind == Kind::Key) EXPECT_EQ(t.key, Key::character(c.key));
+        if (c.kind == Kind::Key) {
+            EXPECT_EQ(t.key, Key::character(c.key));
+        }
     }
 }
 
