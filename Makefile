@@ -32,7 +32,7 @@ test-asan:
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
-# The three programs as web pages in build/web (emscripten, offline). Emscripten's optimiser needs
+# The window programs as web pages in build/web (emscripten, offline). Emscripten's optimiser needs
 # Debian's acorn, which a node other than Debian's does not find by itself. The font table, the
 # pages' technique keys and the web tests' reference frames come from the host build.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
@@ -81,6 +81,7 @@ bench: build
 	build/release/bench/generate_bench
 	build/release/bench/verify_bench
 	build/release/bench/play_bench
+	build/release/bench/player_bench
 
 install: build
 	cmake --install build/release --prefix $(PREFIX)

@@ -97,6 +97,8 @@ void drawSmallDigit(Screen& s, int digit, const char* colour) {
     s.render(glyph(kSmallDigits, digit));
 }
 
+const char* bigDigitStrokes(int digit) { return glyph(kBigDigits, digit); }
+
 void drawBigDigit(Screen& s, int digit, const char* colour) {
     s.render(colour);
     s.render(glyph(kBigDigits, digit));

@@ -21,23 +21,32 @@ EM_JS(void, ineq_present, (const std::uint8_t* pixels, const std::uint32_t* pale
     window.ineq.show(HEAPU8.slice(pixels, pixels + 320 * 200), HEAPU32.slice(palette >> 2, (palette >> 2) + 16));
 });
 
-// The next event's code (web::pageInput reads it), or -1 when none came within waitMs. A changed puzzle folder is stored first, so a save outlasts a reload once the
+// The next event's code (web::pageInput reads it), or -1 when none came within waitMs. A changed
+// puzzle folder (or kept state folder) is stored first, so a save outlasts a reload once the
 // program asks for its next key.
 EM_ASYNC_JS(int, ineq_next_key, (int waitMs), {
     const page = window.ineq;
-    const dir = FS.cwd();
     let listing = "";
-    for (const name of FS.readdir(dir)) {
-        if (name === "." || name === "..") continue;
-        const st = FS.stat(dir + "/" + name);
-        listing += name + "/" + st.mtime.getTime() + "/" + st.size + "\n";
-    }
+    const list = dir => {
+        for (const name of FS.readdir(dir)) {
+            if (name === "." || name === "..") continue;
+            const path = dir + "/" + name;
+            const st = FS.stat(path);
+            if (FS.isDir(st.mode)) {
+                list(path);
+                continue;
+            }
+            listing += path + "/" + st.mtime.getTime() + "/" + st.size + "\n";
+        }
+    };
+    for (const dir of [FS.cwd()].concat(page.keptFolders)) list(dir);
     if (listing !== page.storedListing) {
         await new Promise(done => FS.syncfs(false, error => {
             if (error) page.note("The browser did not store the puzzle files: " + error);
             done();
         }));
         page.storedListing = listing;
+        page.stores++;
         page.filesChanged();
     }
     if (page.keys.length === 0) {
@@ -94,6 +103,23 @@ EM_ASYNC_JS(void, ineq_open_folder, (), {
     page.storedListing = "";
     page.filesReady(FS);
 });
+
+// Mounts the browser's storage at /state and reads back what it holds; the polls store it from then on.
+EM_ASYNC_JS(void, ineq_open_state_folder, (), {
+    const page = window.ineq;
+    const dir = "/state";
+    FS.mkdir(dir);
+    FS.mount(IDBFS, {}, dir);
+    await new Promise(done => FS.syncfs(true, error => {
+        if (error) page.note("The browser keeps nothing of this page's state: " + error);
+        done();
+    }));
+    page.keptFolders.push(dir);
+});
+
+EM_JS(void, ineq_announce, (const char* text), { window.ineq.announce(UTF8ToString(text)); });
+
+EM_JS(void, ineq_link_puzzle, (const char* id), { window.ineq.linkPuzzle(UTF8ToString(id)); });
 
 EM_ASYNC_JS(void, ineq_store_folder, (), {
     await new Promise(done => FS.syncfs(false, error => {
@@ -187,6 +213,15 @@ std::string dialogueName(const std::string& typed) {
         return "";
     }
 }
+
+void keepStateFolder() {
+    ineq_open_state_folder();
+    setenv("XDG_STATE_HOME", "/state", 1);
+}
+
+void announce(const std::string& text) { ineq_announce(text.c_str()); }
+
+void linkPuzzle(const std::string& gameId) { ineq_link_puzzle(gameId.c_str()); }
 
 int runOnPage(const char* name, const std::function<int(Screen&)>& program) {
     // Emscripten starts with a mask of 0777, under which a saved puzzle would get no permission at

@@ -71,6 +71,19 @@ std::optional<Board> linkedPuzzle();
 // as a bad filename.
 std::string dialogueName(const std::string& typed);
 
+// Keeps the state folder of the programs (XDG_STATE_HOME, where the player keeps its positions) in
+// the browser's storage as the puzzle folder is kept: mounts it, reads back what it holds and points
+// XDG_STATE_HOME at it; from then on it is stored whenever a file in it has changed by the time the
+// program next asks for a key. To be called before runOnPage.
+void keepStateFolder();
+
+// Writes the text into the page's live region, which a screen reader reads out.
+void announce(const std::string& text);
+
+// Makes the page's address the link to the puzzle of this game ID (without loading the page again),
+// so that a reload comes back to it, and shows the link for sharing.
+void linkPuzzle(const std::string& gameId);
+
 // Runs a program on the page: mounts the stored puzzle folder, adds the sample puzzles it lacks,
 // makes it the current folder, runs the program, stores the folder and tells the page the status.
 // The page hears of each puzzle file the program reads or writes, its open puzzle.

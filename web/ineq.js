@@ -9,6 +9,8 @@
     const noteLine = document.getElementById("note");
     const savedList = document.getElementById("saved");
     const folder = "/puzzles";
+    const liveRegion = document.getElementById("live");
+    const shareLink = document.getElementById("share");
 
     const page = {
         keys: [],          // event codes not yet taken (code.* below; screen/web_backend.h reads them)
@@ -19,7 +21,9 @@
         frame: null,       // the last frame: 320 x 200 palette indices
         palette: null,     // 16 colours as 0xRRGGBB
         fs: null,          // the program's file system, once the puzzle folder is open
-        storedListing: "", // the folder as it was last stored, kept by the program
+        storedListing: "", // the folders as they were last stored, kept by the program
+        stores: 0,         // how many times the program has stored them
+        keptFolders: [],   // the folders kept in the browser besides the puzzle folder (the state folder)
         status: null,      // the program's exit status once it has ended
         dialogueName: null, // the program's name dialogue: the file name it makes of a typed line
         longTouchMs: 500,  // a touch held this long is the secondary press
@@ -64,6 +68,22 @@
             listFiles();
             savedList.value = path.slice(path.lastIndexOf("/") + 1);
         },
+        // The program's message, into the live region for a screen reader; the same text again is
+        // read out again.
+        announce(text) {
+            if (!liveRegion) return;
+            liveRegion.textContent = "";
+            liveRegion.textContent = text;
+        },
+        // The puzzle in play: the page's address becomes its link, without loading the page again.
+        linkPuzzle(id) {
+            history.replaceState(null, "", "#" + id);
+            if (shareLink) {
+                shareLink.href = window.location.href;
+                shareLink.textContent = "link to this puzzle";
+                shareLink.hidden = false;
+            }
+        },
         ended(name, status) {
             this.status = status;
             this.note("The " + name + " has ended. Reload the page to start it again.");
@@ -72,11 +92,17 @@
     window.ineq = page;
 
     // A whole scale, so every screen pixel is a square of canvas pixels: 3, or the largest that fits
-    // the window where 3 does not; ?scale=N asks for another.
+    // the window where 3 does not; ?scale=N asks for another. A page with data-scale="fit" (the
+    // player's) takes the largest that fits the window, less than one factor below the window's own
+    // size, and never less than 2, so that its digits stay readable in a small window.
     function fittingScale() {
-        const asked = parseInt(params.get("scale") || "3", 10) || 3;
         const top = canvas.getBoundingClientRect().top + window.scrollY;
         const room = Math.min(Math.floor(window.innerWidth / 320), Math.floor((window.innerHeight - top) / 200));
+        if (document.body.dataset.scale === "fit") {
+            const asked = parseInt(params.get("scale"), 10);
+            return asked > 0 ? asked : Math.max(2, room);
+        }
+        const asked = parseInt(params.get("scale") || "3", 10) || 3;
         return Math.max(1, Math.min(asked, room));
     }
 
@@ -196,6 +222,11 @@
         touchRow.appendChild(button);
     }
     touchRow.hidden = !(window.matchMedia("(pointer: coarse)").matches || params.has("touch"));
+
+    // A page's own buttons for a program key (the player's hint button): data-key names the key.
+    for (const button of document.querySelectorAll("button[data-key]")) {
+        button.addEventListener("click", () => page.push(button.dataset.key.charCodeAt(0)));
+    }
 
     function listFiles() {
         if (!page.fs) return;

@@ -22,7 +22,7 @@ fi
 rm -f "$prefix.log"
 
 installed=$(cd "$prefix/bin" && ls -A | sort | tr '\n' ' ')
-expected="ineq ineq-editor ineq-generator ineq-solver "
+expected="ineq ineq-editor ineq-generator ineq-player ineq-solver "
 [ "$installed" = "$expected" ] || fail "bin/ holds '$installed', expected '$expected'"
 
 # The directories where a system keeps its commands, whatever PATH this test runs with.
@@ -34,7 +34,7 @@ for name in $installed; do
 done
 
 # Run without a display: --help needs none, and says the name the program was installed under.
-for program in solver editor generator; do
+for program in solver editor generator player; do
     name=ineq-$program
     [ -x "$prefix/bin/$name" ] || continue
     out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/$name" --help 2>&1)

@@ -1,6 +1,6 @@
-// The three programs as built, in a private X server: keys typed with xdotool, the windows read back
-// pixel for pixel and compared with what the same keys draw on the scripted backend, the files they
-// save, their idle CPU, the close button and resizing.
+// The window programs as built, in a private X server: keys typed and clicks made with xdotool, the
+// windows read back pixel for pixel and compared with what the same input draws on the scripted
+// backend, the files they save, their idle CPU, the close button and resizing.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,6 +16,8 @@
 
 #include "editor/editor_app.h"
 #include "model/game_id.h"
+#include "player/player_app.h"
+#include "player/player_view.h"
 #include "screen/scripted_backend.h"
 #include "screen/screen.h"
 #include "solver/solver_app.h"
@@ -120,6 +122,7 @@ protected:
         // driver is left for the program to choose, as it is for a user.
         launch.env = {"DISPLAY=" + x_->name(), realAudio ? "SDL_AUDIODRIVER" : "SDL_AUDIODRIVER=dummy",
                       "SDL_VIDEODRIVER", "XMODIFIERS", "WAYLAND_DISPLAY"};
+        launch.env.insert(launch.env.end(), extraEnv_.begin(), extraEnv_.end());
         if (kSanitized) {
             // Memory errors still end the program, but at exit LeakSanitizer reports what the system's
             // libraries (D-Bus, the GL driver) keep for good; the scripted tests check our own leaks.
@@ -211,6 +214,17 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // A click of this button (1 left, 3 right) on the frame pixel (x, y) of the window as it opened,
+    // at scale 3 from its corner: the pointer moved onto the middle of that pixel's square first.
+    ::testing::AssertionResult click(int x, int y, int button = 1) {
+        const std::optional<XWindow> w = window();
+        if (!w) return failure() << "the window has gone";
+        const std::string error = x_->xdotool({"mousemove", "--window", std::to_string(*w), std::to_string(3 * x + 1),
+                                               std::to_string(3 * y + 1), "click", std::to_string(button)});
+        if (!error.empty()) return failure() << error;
+        return ::testing::AssertionSuccess();
+    }
+
     ::testing::AssertionResult focused() {
         const auto deadline = std::chrono::steady_clock::now() + kScreenTimeout;
         do {
@@ -261,6 +275,7 @@ protected:
     std::unique_ptr<VirtualDisplay> x_;
     std::unique_ptr<ChildProcess> program_;  // declared after the display, so it ends first
     fs::path programLog_;
+    std::vector<std::string> extraEnv_;  // more of the program's environment, "NAME=value"
 };
 
 TEST_F(ProgramWindow, SolverDrawsTheScriptedFramesAndKeepsTheirShapeWhenResized) {
@@ -495,6 +510,93 @@ TEST_F(ProgramWindow, GeneratorSavesAPuzzleWithExactlyOneSolution) {
     EXPECT_EQ(test::countSolutions(test::puzzleBoard(text), 2), 1) << "fresh.txt holds:\n" << text;
 }
 
+// The player's frame without the panel's time, which a real clock moves and the scripted one does
+// not, and optionally without the message area.
+Framebuffer withoutTime(const Framebuffer& frame, bool message = false) {
+    Framebuffer f = frame;
+    const int row = player_layout::kTimeRow;
+    f.fillBox((player_layout::kPanelColumn - 1) * 8, (row - 1) * 8, kScreenWidth - 1, row * 8 - 1, 0);
+    if (message) f.fillBox(0, (player_layout::kMessageRow - 1) * 8, kScreenWidth - 1, kScreenHeight - 1, 0);
+    return f;
+}
+
+// The player started on a game ID: clicks select cells and a right click turns a pencil mark, typed
+// digits are entered, the hint key shows the pattern, each as the scripted player draws it (the
+// clock aside); then every cell clicked and typed to "solved", and the position kept on the end.
+TEST_F(ProgramWindow, PlayerTakesClicksAndKeysShowsTheHintAndIsSolved) {
+    const Board pairs = test::puzzleBoard(readFile(fs::path(INEQ_SOURCE_DIR) / "puzzles" / "pairs.txt"));
+    constexpr const char* kSolution[5] = {"21453", "43215", "54321", "35142", "12534"};
+    struct Event {
+        bool click = false;
+        int x = 0, y = 0, button = 1;
+        char key = 0;
+    };
+    auto middleOf = [](int c, int r) {
+        const Point p = cellCorner(c, r);
+        return Event{true, p.x + 12, p.y + 3};
+    };
+    std::vector<Event> events = {middleOf(0, 0), Event{.key = '2'}};
+    const Point mark = markPoint(1, 1, 4);
+    events.push_back({true, mark.x, mark.y, 3});
+    events.push_back({.key = 'h'});
+    const std::size_t hintShown = events.size();
+    for (int r = 0; r < kSize; ++r)
+        for (int c = 0; c < kSize; ++c)
+            if (pairs.givens[c][r] == 0 && !(c == 0 && r == 0)) {
+                events.push_back(middleOf(c, r));
+                events.push_back({.key = kSolution[r][c]});
+            }
+
+    test::RecordingBackend recorded;
+    {
+        test::ScratchDir scratch;
+        const char* state = std::getenv("XDG_STATE_HOME");
+        const std::optional<std::string> oldState = state ? std::optional<std::string>(state) : std::nullopt;
+        setenv("XDG_STATE_HOME", (scratch.path() / "state").c_str(), 1);
+        for (const Event& e : events) {
+            if (e.click) recorded.script.press(e.x, e.y, e.button == 3);
+            else recorded.script.keys(std::string(1, e.key));
+        }
+        Screen screen(recorded);
+        EXPECT_THROW(runPlayer(screen, &pairs), ScriptExhausted);
+        if (oldState) {
+            setenv("XDG_STATE_HOME", oldState->c_str(), 1);
+        } else {
+            unsetenv("XDG_STATE_HOME");
+        }
+    }
+    ASSERT_EQ(recorded.seen.size(), events.size());
+    const Framebuffer& solved = recorded.script.lastFrame();
+    ASSERT_EQ(test::textRow(solved, player_layout::kMessageRow), "solved in 0:00 with 1 hint");
+    ASSERT_NE(test::frameDifference(recorded.seen[hintShown].frame, recorded.seen[hintShown - 1].frame), "")
+        << "the hint changed nothing on the screen";
+
+    TempDir dir("player");
+    extraEnv_ = {"XDG_STATE_HOME=" + (dir.path() / "state").string()};
+    ASSERT_TRUE(start(INEQ_PLAYER, dir.path(), false, {gameIdOf(pairs)}));
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const std::string step = "event" + std::to_string(i);
+        const Framebuffer expected = withoutTime(recorded.seen[i].frame);
+        ASSERT_TRUE(showsFrameWhere([&](const Framebuffer& f) { return test::frameDifference(withoutTime(f), expected).empty(); },
+                                    step));
+        const Event& e = events[i];
+        ASSERT_TRUE(e.click ? click(e.x, e.y, e.button) : type(std::string(1, e.key)));
+    }
+    Framebuffer end;
+    const Framebuffer expected = withoutTime(solved, true);
+    ASSERT_TRUE(showsFrameWhere([&](const Framebuffer& f) { return test::frameDifference(withoutTime(f, true), expected).empty(); },
+                                "solved", &end));
+    static const std::regex said("solved in [0-9]+:[0-9][0-9] with 1 hint");
+    ASSERT_TRUE(showsFrameWhere([&](const Framebuffer& f) { return std::regex_match(test::textRow(f, player_layout::kMessageRow), said); },
+                                "the solved message"));
+    ASSERT_TRUE(type("e"));
+    ASSERT_TRUE(endsWithStatus(0));
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(dir.path() / "state" / "ineq" / "positions")) kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NE(readFile(kept[0]).find("hints 1\n"), std::string::npos) << readFile(kept[0]);
+}
+
 struct ProgramCase {
     const char* name;
     const char* binary;
@@ -536,7 +638,8 @@ TEST_P(IdleProgram, UsesAlmostNoCpuAndTheCloseButtonEndsItWithStatusZero) {
 INSTANTIATE_TEST_SUITE_P(EachProgram, IdleProgram,
                          ::testing::Values(ProgramCase{"solver", INEQ_SOLVER, "enter filename (max 8 characters):"},
                                            ProgramCase{"editor", INEQ_EDITOR, "load a puzzle from a file?"},
-                                           ProgramCase{"generator", INEQ_GENERATOR, "do you want to save this?"}),
+                                           ProgramCase{"generator", INEQ_GENERATOR, "do you want to save this?"},
+                                           ProgramCase{"player", INEQ_PLAYER, "play a puzzle"}),
                          [](const ::testing::TestParamInfo<ProgramCase>& p) { return std::string(p.param.name); });
 
 // Started with a puzzle file or a game ID (blanks around it, as pasted), the solver and the editor
@@ -620,7 +723,7 @@ TEST(CommandLine, EachProgramAnswersAndEndsWithoutAWindow) {
     };
     std::vector<Case> cases;
     for (const Program& p : {Program{"solver", INEQ_SOLVER, true}, Program{"editor", INEQ_EDITOR, true},
-                             Program{"generator", INEQ_GENERATOR, false}}) {
+                             Program{"generator", INEQ_GENERATOR, false}, Program{"player", INEQ_PLAYER, true}}) {
         const std::string& name = p.name;
         const std::string usage = "usage: " + name + (p.takesPuzzle ? " [FILE | GAME-ID]" : "");
         const std::string usageError = usage + " (" + name + " --help tells more)\n";

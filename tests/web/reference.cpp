@@ -1,7 +1,9 @@
-// Runs the solver or the editor on the scripted backend in a folder and writes there, as frame-N.ppm,
-// the frame shown when the program reads its key N (from 0), and after the last key the frame it
-// waits on or ends on: the pictures the web pages must show for the same keys. With "input", prints
-// the event each page code given stands for, as the web backend reads it, one line each.
+// Runs the solver, the editor or the player on the scripted backend in a folder and writes there, as
+// frame-N.ppm, the frame shown when the program reads its key N (from 0), and after the last key the
+// frame it waits on or ends on: the pictures the web pages must show for the same keys. The player
+// plays the puzzle of a game ID, keeps its positions in the folder's state/ and prints each message
+// it shows as "said: TEXT". With "input", prints the event each page code given stands for, as the
+// web backend reads it, one line each.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +12,8 @@
 #include <string>
 
 #include "editor/editor_app.h"
+#include "model/game_id.h"
+#include "player/player_app.h"
 #include "screen/palette.h"
 #include "screen/scripted_backend.h"
 #include "screen/web_backend.h"
@@ -67,9 +71,10 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    const std::string program = argc == 4 ? argv[1] : "";
-    if (program != "solver" && program != "editor") {
+    const std::string program = argc >= 4 ? argv[1] : "";
+    if (!((program == "solver" || program == "editor") && argc == 4) && !(program == "player" && argc == 5)) {
         std::fprintf(stderr, "usage: web_reference solver|editor DIR KEYS (a newline in KEYS is Enter)\n"
+                             "       web_reference player DIR KEYS GAME-ID\n"
                              "       web_reference input CODE...\n");
         return 2;
     }
@@ -81,9 +86,23 @@ int main(int argc, char** argv) {
     }
     FrameWriter backend(argv[3]);
     ineq::Screen screen(backend);
+    // The player's messages as the page's live region gets them.
+    struct Printed final : ineq::PlayerOutlet {
+        void said(const std::string& text) override { std::printf("said: %s\n", text.c_str()); }
+        void playing(const std::string&) override {}
+    } printed;
+    ineq::Board puzzle;
+    if (program == "player") {
+        ineq::parseGameId(argv[4], puzzle);
+        setenv("XDG_STATE_HOME", (std::filesystem::current_path() / "state").c_str(), 1);
+    }
     int status = -1;
     try {
-        status = program == "solver" ? ineq::runSolver(screen) : ineq::runEditor(screen);
+        if (program == "player") {
+            status = ineq::runPlayer(screen, &puzzle, {1, &printed});
+        } else {
+            status = program == "solver" ? ineq::runSolver(screen) : ineq::runEditor(screen);
+        }
         // What a window would show at the end: the last frame presented, not drawing left unshown.
         writeFrame(backend.shown(), "frame-" + std::to_string(backend.keys()) + ".ppm");
     } catch (const ineq::ScriptExhausted&) {

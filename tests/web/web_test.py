@@ -78,6 +78,44 @@ def reference_frames(program, keys, folder):
     return frames
 
 
+def player_reference(keys, game_id, folder):
+    """The player's frames on the scripted backend for the keys, and the messages it said."""
+    for name in os.listdir(folder):
+        if name.startswith("frame-"):
+            os.remove(os.path.join(folder, name))
+    shutil.rmtree(os.path.join(folder, "state"), ignore_errors=True)
+    out = subprocess.run([ARGS.reference, "player", folder, keys, game_id], check=True, capture_output=True,
+                         text=True).stdout
+    frames = []
+    while os.path.exists(os.path.join(folder, "frame-%d.ppm" % len(frames))):
+        with open(os.path.join(folder, "frame-%d.ppm" % len(frames)), "rb") as f:
+            frames.append(f.read()[len(b"P6\n320 200\n255\n"):])
+    said = [line[len("said: "):] for line in out.splitlines() if line.startswith("said: ")]
+    return frames, said
+
+
+def without_clock(rgb):
+    """A frame with the player's time line (text row 2 from column 22 on) blacked out: the page's clock
+    runs, the scripted one does not."""
+    data = bytearray(rgb)
+    for y in range(8, 16):
+        data[3 * (320 * y + 168):3 * (320 * y + 320)] = bytes(3 * 152)
+    return bytes(data)
+
+
+def canvas_frame(width, height, rgba):
+    """The 320x200 frame a canvas drawn at a whole scale shows, as RGB, or None."""
+    scale = width // 320
+    if scale < 1 or width != 320 * scale or height != 200 * scale:
+        return None
+    out = bytearray()
+    for y in range(200):
+        row = (y * scale) * width * 4
+        for x in range(320):
+            out += rgba[row + 4 * x * scale:row + 4 * x * scale + 3]
+    return bytes(out)
+
+
 def frame_difference(width, height, rgba, rgb):
     """'' when the canvas is the 320x200 frame rgb scaled by a whole factor, else the first difference."""
     scale = width // 320
@@ -499,6 +537,130 @@ class WebPages(unittest.TestCase):
         self.assertNotEqual(first, typed)
         self.assertEqual(b.shows(typed), "", "the dialogue after the events")
 
+    def test_play_page_takes_clicks_and_keys_gives_hints_keeps_the_position_and_is_solved(self):
+        puzzle = os.path.join(SOURCE, "puzzles", "pairs.txt")
+        game_id = game_id_of(puzzle)
+        solution = ("21453", "43215", "54321", "35142", "12534")
+        folder = self.folder("play")
+        b = self.browser
+        b.open("play.html#" + game_id)
+        self.assertEqual(b.js("return document.body.dataset.input"), "game")
+        self.assertEqual(b.js("return document.getElementById('screen').width"), 960)
+
+        # Keys work without a click first: the hint shows its pattern as the scripted player draws it,
+        # and its words go to the live region.
+        frames, said = player_reference("h", game_id, folder)
+        self.assertEqual(self.frame_shown(), without_clock(frames[0]), "the first board")
+        b.type("h")
+        self.assertEqual(self.frame_shown(), without_clock(frames[1]), "the hint shown")
+        self.assertEqual(self.live(), said[-1])
+        self.assertNotIn("game", said[-1])
+        # The page's Hint button applies it.
+        b.driver.find_element(By.ID, "hint").click()
+        b.sent += 1
+        b.settled()
+        self.assertEqual(self.live(), "applied: " + said[-1])
+
+        # A touch selects a cell and a typed digit enters it; a click does the same.
+        self.touch_cell(1, 0)
+        b.type(solution[0][1])
+        self.click_cell(0, 0)
+        b.type(solution[0][0])
+        frames, _ = player_reference("hhk1j2", game_id, folder)
+        self.assertEqual(self.frame_shown(), without_clock(frames[-1]), "after the click, the touch and the digits")
+        # Kept across a reload, once the program has stored it.
+        self.wait_for_position("a1=2 b1=1")
+        kept = self.frame_shown()
+        b.reload()
+        self.assertEqual(self.frame_shown()[:3 * 320 * 160], kept[:3 * 320 * 160], "the board after the reload")
+        self.assertTrue(self.live().startswith("resumed: 2 digits entered"), self.live())
+
+        # The rest clicked and typed, to "solved" in the live region.
+        shown = self.frame_shown()
+        for r in range(5):
+            for c in range(5):
+                if self.cell_is_empty(shown, c, r):
+                    self.click_cell(c, r)
+                    b.type(solution[r][c])
+        self.assertRegex(self.live(), r"^solved in [0-9]+:[0-9][0-9] with 1 hint$")
+        self.wait_for_position("e5=4")
+        b.reload()
+        self.assertTrue(self.live().startswith("resumed: solved in "), self.live())
+        if ARGS.play_screenshot:
+            # The README's picture: another puzzle, its marks filled from the rules, three hints
+            # applied and the fourth on show.
+            b.driver.get(self.site.url + "index.html")
+            b.open("play.html#" + game_id_of(os.path.join(SOURCE, "puzzles", "colours.txt")))
+            for key in "f" + "hh" * 3 + "h":
+                b.type(key)
+            b.driver.set_window_size(1000, 900)
+            b.wait_for("document.getElementById('screen').width === 960", "the canvas at scale 3")
+            b.driver.save_screenshot(ARGS.play_screenshot)
+
+    def test_play_page_scales_by_whole_factors_and_never_below_two(self):
+        b = self.browser
+        b.open("play.html")
+        for size, width in (((1400, 1100), 1280), ((1200, 1000), 960), ((500, 700), 640)):
+            with self.subTest(size=size):
+                b.driver.set_window_size(*size)
+                b.wait_for("document.getElementById('screen').width === %d" % width, "the canvas %d wide" % width)
+        # The other pages keep their scale of 3 at most.
+        b.driver.set_window_size(1400, 1100)
+        b.open("solver.html")
+        self.assertEqual(b.js("return document.getElementById('screen').width"), 960)
+
+    def frame_shown(self):
+        frame = canvas_frame(*self.browser.canvas())
+        self.assertIsNotNone(frame, "the canvas is no whole scale of the frame")
+        return without_clock(frame)
+
+    def live(self):
+        return self.browser.js("return document.getElementById('live').textContent")
+
+    def cell_point(self, c, r):
+        """The page point of the middle of a cell's top edge, where no pencil place is."""
+        left, top, width = self.browser.js(
+            "const r = document.getElementById('screen').getBoundingClientRect(); return [r.left, r.top, r.width];")
+        scale = width / 320
+        return left + (8 + 32 * c + 12.5) * scale, top + (4 + 32 * r + 3.5) * scale
+
+    def click_cell(self, c, r):
+        x, y = self.cell_point(c, r)
+        canvas = self.browser.driver.find_element(By.ID, "screen")
+        box = self.browser.js("const r = document.getElementById('screen').getBoundingClientRect();"
+                              "return [r.left + r.width / 2, r.top + r.height / 2];")
+        ActionChains(self.browser.driver).move_to_element_with_offset(canvas, int(x - box[0]), int(y - box[1])).click().perform()
+        self.browser.sent += 1
+        self.browser.settled()
+
+    def touch_cell(self, c, r):
+        x, y = self.cell_point(c, r)
+        b = self.browser
+        b.js("ineq.longTouchMs = 600000;")
+        b.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        b.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        b.sent += 1
+        b.settled()
+
+    @staticmethod
+    def cell_is_empty(frame, c, r):
+        """Whether a cell shows no large digit: the column of its left stroke is dark in its middle."""
+        x0, y0 = 8 + 32 * c, 4 + 32 * r
+        return all(frame[3 * (320 * y + x0 + 5):3 * (320 * y + x0 + 7)] == bytes(6) and
+                   frame[3 * (320 * y + x0 + 17):3 * (320 * y + x0 + 19)] == bytes(6) for y in range(y0 + 9, y0 + 16))
+
+    def wait_for_position(self, text):
+        """Waits until the page has stored a position file that holds the text."""
+        self.browser.wait_for("""(() => {
+            const dir = '/state/ineq/positions';
+            if (!ineq.fs.analyzePath(dir).exists) return false;
+            const names = ineq.fs.readdir(dir).filter(n => n.endsWith('.position'));
+            if (names.length !== 1) return false;
+            const path = dir + '/' + names[0], st = ineq.fs.stat(path);
+            return new TextDecoder().decode(ineq.fs.readFile(path)).includes(%r) &&
+                ineq.storedListing.includes(path + '/' + st.mtime.getTime() + '/' + st.size + '\\n');
+        })()""" % text, "the position with " + text + " stored")
+
     def test_a_page_waiting_for_a_key_uses_no_cpu(self):
         b = self.browser
         b.open("solver.html")
@@ -524,6 +686,7 @@ def main():
     parser.add_argument("--reference", required=True, help="the web_reference program")
     parser.add_argument("--ineq", required=True, help="the ineq tool")
     parser.add_argument("--screenshot", help="where to save the solver page as the solver test leaves it (PNG)")
+    parser.add_argument("--play-screenshot", help="where to save the play page with a hint on show (PNG)")
     ARGS, rest = parser.parse_known_args()
     ARGS.site, ARGS.reference, ARGS.ineq = (os.path.abspath(p) for p in (ARGS.site, ARGS.reference, ARGS.ineq))
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
