@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "check/plain_settle.h"
+#include "engine/plain_settle.h"
 #include "engine/techniques.h"
 
 namespace ineq {

@@ -1,7 +1,7 @@
 // How far the engine gets on a puzzle alone: from the givens until the techniques change nothing.
 #pragma once
 
-#include "check/plain_settle.h"
+#include "engine/plain_settle.h"
 #include "engine/engine.h"
 #include "engine/masks.h"
 

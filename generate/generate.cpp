@@ -5,7 +5,7 @@
 #include <string>
 
 #include "check/check_puzzle.h"
-#include "check/plain_settle.h"
+#include "engine/plain_settle.h"
 #include "check/verify.h"
 #include "engine/techniques.h"
 
