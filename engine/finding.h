@@ -18,14 +18,19 @@ struct FindingEntry {
 
 struct Finding {
     static constexpr int kMaxPattern = 125;
-    static constexpr std::size_t kMaxWords = 480;
+    // Room for a whole proof: a trial of the colour test names each of its at most 125 entries
+    // once and takes a step for each, a few thousand characters at most.
+    static constexpr std::size_t kMaxWords = 8192;
+
+    // The words start empty; the rest of the room is not cleared, as only wordCount of it is read.
+    Finding() { words[0] = '\0'; }
 
     const char* technique = "";  // the code the run reports under; "single" and "bounds" for those steps
     FindingEntry pattern[kMaxPattern];
     int patternCount = 0;
     unsigned removes[5][5]{};  // [c][r]: bit k for each digit k the finding excludes from the cell
     int enterCol = -1, enterRow = -1, enterDigit = 0;  // a single: the digit it enters
-    char words[kMaxWords]{};   // why, in words, without the list of removals
+    char words[kMaxWords];     // why, in words, without the list of removals
     std::size_t wordCount = 0;
 
     // An entry of the pattern, once; the first colour given to it stays.
