@@ -1,6 +1,6 @@
-// The singles and the sign pruning to their end: the cheap part of every check and the solution
-// counter's narrowing, on the candidates held as one 25-cell bit mask per digit, so that each round
-// looks at all cells at once.
+// The singles and the sign pruning to their end: the cheap part of every check, the solution
+// counter's narrowing and the follow-up of a trial's assumption, on the candidates held as one
+// 25-cell bit mask per digit, so that each round looks at all cells at once.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +44,20 @@ struct DigitPlanes {
     void writeCandidates(Board& b) const;
     // The cells with two candidates or more.
     std::uint32_t open() const;
+    // Of the cells of `among` (each with two candidates or more), those with the fewest.
+    std::uint32_t fewestCandidates(std::uint32_t among) const {
+        // How many candidates each cell has, as three bit planes of the count.
+        std::uint32_t ones = 0, twos = 0, fours = 0;
+        for (int k = 1; k <= 5; ++k) {
+            const std::uint32_t carry = ones & has[k];
+            ones ^= has[k];
+            fours |= twos & carry;
+            twos ^= carry;
+        }
+        for (const std::uint32_t cells : {twos & ~ones & ~fours, twos & ones & ~fours, fours & ~twos & ~ones, fours & ones})
+            if (cells & among) return cells & among;
+        return 0;
+    }
 };
 
 // DigitPlanes::settle on b's candidates, m holding them with its line masks derived: writes b's
