@@ -96,13 +96,18 @@ int refuteShallowest(TrialSearch& s, const DigitPlanes& base, unsigned (&refuted
 
 }  // namespace
 
-void findTrialContradictions(Board& b, const Engine& e, const CandidateMasks& m) {
+int refutedByTrial(const Board& b, const CandidateMasks& m, unsigned (&refuted)[25]) {
+    for (unsigned& cell : refuted) cell = 0;
     TrialSearch s(b);
     DigitPlanes base = DigitPlanes::of(m);
     // A board that contradicts itself already is for the run to report.
-    if (!base.settle(s.signs)) return;
-    unsigned refuted[25]{};
-    const int depth = refuteShallowest(s, base, refuted);
+    if (!base.settle(s.signs)) return 0;
+    return refuteShallowest(s, base, refuted);
+}
+
+void findTrialContradictions(Board& b, const Engine& e, const CandidateMasks& m) {
+    unsigned refuted[25];
+    const int depth = refutedByTrial(b, m, refuted);
     if (depth == 0) return;
     unsigned marks[5][5];
     for (int at = 0; at < 25; ++at) marks[at / 5][at % 5] = refuted[at];

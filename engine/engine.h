@@ -115,5 +115,9 @@ void testColours(Board& b, const Engine& e, const Clusters& clusters, const Cand
 // Assumes each candidate in turn, follows it with the singles and the signs' bounds, nesting only
 // where no shallower trial finds anything, and marks those that reach a contradiction.
 void findTrialContradictions(Board& b, const Engine& e, const CandidateMasks& m);
+// What the trial decides on the candidates m of b: the shallowest depth at which it refutes some
+// candidate, 0 for none (also on a board that contradicts itself), with every candidate it refutes
+// there as bit k of refuted[5c + r].
+int refutedByTrial(const Board& b, const CandidateMasks& m, unsigned (&refuted)[25]);
 
 }  // namespace ineq

@@ -1,5 +1,6 @@
 #include "engine/trial_chain.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "engine/masks.h"
@@ -41,7 +42,7 @@ Finding& saySign(Finding& f, int cell, int other, bool cellSmaller) {
 
 Chain::Chain(const Board& b, const unsigned (&cells)[25]) : b_(&b) {
     for (int at = 0; at < 25; ++at) {
-        cand_[at] = cells[at] & kAllDigits;
+        cand_[at] = start_[at] = cells[at] & kAllDigits;
         const bool single = cand_[at] != 0 && (cand_[at] & (cand_[at] - 1)) == 0;
         entered_[at] = single ? (unsigned char)lowestBit(cand_[at]) : 0;
         enteredBy_[at] = kNoFact;
@@ -84,7 +85,10 @@ void Chain::spreadEntries() {
         spread_[at] = true;
         const int d = entered_[at];
         ChainFact byEntry{ChainFact::kByEntry, 0, 0};
-        if (enteredBy_[at] != kNoFact) byEntry.premises[byEntry.premiseCount++] = enteredBy_[at];
+        if (enteredBy_[at] != kNoFact) {
+            byEntry.premises[byEntry.premiseCount++] = enteredBy_[at];
+            byEntry.generation = facts_[std::size_t(enteredBy_[at])].generation;
+        }
         for (unsigned w = cand_[at] & ~digitBit(d); w; w &= w - 1) remove(at, lowestBit(w), byEntry);
         for (int i = 0; i < kSize; ++i) {
             const int inColumn = 5 * columnOf(at) + i, inRow = 5 * i + rowOf(at);
@@ -94,10 +98,22 @@ void Chain::spreadEntries() {
     }
 }
 
-// The singles of the candidates as they stand, all found first: the only places of a digit in the
-// columns, then in the rows (in a cell with other digits left), then the cells with one digit left.
-bool Chain::enterSingles() {
-    bool any = false;
+// The deduction that rests on the fewest steps before it (the earliest a reader could make), the
+// first in this order among equals: the only place of a digit in a column, then in a row (in a cell
+// with other digits left), a cell's one digit left, a sign's bound on its larger cell, then on its
+// smaller one. Makes it and returns true; false when none is left.
+bool Chain::deduceNext() {
+    struct Option {
+        ChainFact fact;
+        unsigned gone = 0;  // a sign's bound: the digits it takes from fact.cell
+        int generation = 0;
+    } best{};
+    bool found = false;
+    auto offer = [&](const ChainFact& fact, const short* premises, int count, unsigned gone) {
+        int generation = 0;
+        for (int i = 0; i < count; ++i) generation = std::max(generation, facts_[std::size_t(premises[i])].generation);
+        if (!found || generation + 1 < best.generation) best = {fact, gone, generation + 1}, found = true;
+    };
     for (int line = 0; line < 10; ++line)
         for (int k = 1; k <= 5; ++k) {
             int place = -1, places = 0;
@@ -111,54 +127,46 @@ bool Chain::enterSingles() {
                     short one[5];
                     if (removalsOf(cellOfLine(line, p), digitBit(k), one)) fact.premises[fact.premiseCount++] = one[0];
                 }
-            enter(place, k, fact);
-            any = true;
+            offer(fact, fact.premises, fact.premiseCount, 0);
         }
     for (int at = 0; at < 25; ++at) {
         if (entered_[at] != 0 || bitCount(cand_[at]) != 1) continue;
         const int k = lowestBit(cand_[at]);
         ChainFact fact{ChainFact::kNaked, (unsigned char)at, (unsigned char)k};
         fact.premiseCount = (unsigned char)removalsOf(at, kAllDigits & ~digitBit(k), fact.premises);
-        enter(at, k, fact);
-        any = true;
+        offer(fact, fact.premises, fact.premiseCount, 0);
     }
-    return any;
-}
-
-// One pass of the signs' bounds, across then down: the larger cell keeps only digits above the
-// smaller cell's smallest, then the smaller one only digits below the larger one's largest.
-bool Chain::applySigns() {
-    bool changed = false;
+    // A sign's bound rests on the removals that made the neighbour's bound: those below its smallest
+    // digit for the larger cell, those above its largest for the smaller one.
     forEachSign(*b_, [&](int first, int second, Int code) {
         const int small = code == kSmaller ? first : second, large = code == kSmaller ? second : first;
         if (cand_[small] == 0 || cand_[large] == 0) return;
-        const int lo = lowestBit(cand_[small]);
-        if (unsigned gone = cand_[large] & ((2u << lo) - 1)) {
-            const int group = ++groups_;
-            for (; gone; gone &= gone - 1) {
-                const int k = lowestBit(gone);
-                // The larger cell cannot hold k: the smaller one has nothing below k.
-                ChainFact fact{ChainFact::kBySign, 0, 0, 0, (unsigned char)small, (unsigned char)(lo + 1), false, group};
-                fact.premiseCount = (unsigned char)removalsOf(small, digitBit(k) - 1, fact.premises);
-                remove(large, k, fact);
-            }
-            changed = true;
-        }
-        if (cand_[large] == 0) return;
-        const int hi = highestBit(cand_[large]);
-        if (unsigned gone = cand_[small] & ~((1u << hi) - 1)) {
-            const int group = ++groups_;
-            for (; gone; gone &= gone - 1) {
-                const int k = lowestBit(gone);
-                // The smaller cell cannot hold k: the larger one has nothing above k.
-                ChainFact fact{ChainFact::kBySign, 0, 0, 0, (unsigned char)large, (unsigned char)(hi - 1), true, group};
-                fact.premiseCount = (unsigned char)removalsOf(large, kAllDigits & ~((2u << k) - 1), fact.premises);
-                remove(small, k, fact);
-            }
-            changed = true;
-        }
+        short premises[5];
+        const int lo = lowestBit(cand_[small]), hi = highestBit(cand_[large]);
+        if (const unsigned gone = cand_[large] & ((2u << lo) - 1))
+            offer({ChainFact::kBySign, (unsigned char)large, 0, 0, (unsigned char)small, false}, premises,
+                  removalsOf(small, digitBit(lo) - 1, premises), gone);
+        if (const unsigned gone = cand_[small] & ~((1u << hi) - 1))
+            offer({ChainFact::kBySign, (unsigned char)small, 0, 0, (unsigned char)large, true}, premises,
+                  removalsOf(large, kAllDigits & ~((2u << hi) - 1), premises), gone);
     });
-    return changed;
+    if (!found) return false;
+    ChainFact& fact = best.fact;
+    fact.generation = best.generation;
+    if (fact.kind != ChainFact::kBySign) {
+        enter(fact.cell, fact.digit, fact);
+        return true;
+    }
+    // Each digit the bound takes, with the neighbour's removals it rests on.
+    fact.group = ++groups_;
+    const int cell = fact.cell;
+    for (unsigned gone = best.gone; gone; gone &= gone - 1) {
+        const int k = lowestBit(gone);
+        const unsigned under = fact.smaller ? kAllDigits & ~((2u << k) - 1) : digitBit(k) - 1;
+        fact.premiseCount = (unsigned char)removalsOf(fact.other, under, fact.premises);
+        remove(cell, k, fact);
+    }
+    return true;
 }
 
 int Chain::saidFor(const short* premises, int count) const {
@@ -223,8 +231,7 @@ bool Chain::follow() {
     for (;;) {
         spreadEntries();
         if (findEnd()) return true;
-        if (enterSingles()) continue;
-        if (!applySigns()) return false;
+        if (!deduceNext()) return false;
     }
 }
 
@@ -326,7 +333,18 @@ void TrialProof::sayNode(const Node& n, Finding& f, bool top) {
         const ChainFact& x = facts[at];
         if (said++ != 0) f.say(", then ");
         if (x.kind == ChainFact::kBySign) {
-            sayCellAt(f, x.cell).say(x.smaller ? " is at most " : " is at least ").sayDigit(x.bound).say(" (");
+            // The bound the neighbour gives as the reader knows it at this step: its digits less
+            // those the facts said so far, and the entries they make, have taken.
+            auto known = [&](short p) {
+                if (p == Chain::kNoFact || std::size_t(p) > at) return false;
+                const ChainFact& y = facts[std::size_t(p)];
+                return n.need[std::size_t(p)] || (y.kind == ChainFact::kByEntry && (y.premiseCount == 0 || n.need[std::size_t(y.premises[0])]));
+            };
+            unsigned left = 0;
+            for (unsigned w = n.chain.startingCell(x.other); w; w &= w - 1)
+                if (!known(n.chain.removalOf(x.other, lowestBit(w)))) left |= w & (~w + 1);
+            const int bound = left == 0 ? 0 : x.smaller ? highestBit(left) - 1 : lowestBit(left) + 1;
+            sayCellAt(f, x.cell).say(x.smaller ? " is at most " : " is at least ").sayDigit(bound).say(" (");
             saySign(f, x.cell, x.other, x.smaller).say(")");
             continue;
         }

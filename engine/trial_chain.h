@@ -33,9 +33,9 @@ struct ChainFact {
     unsigned char cell, digit;
     unsigned char line = 0;    // kHidden: 0..4 the columns, 5..9 the rows
     unsigned char other = 0;   // kBySign: the sign's other cell
-    unsigned char bound = 0;   // kBySign: the cell is at most (smaller) or at least this
     bool smaller = false;      // kBySign: the cell is the sign's smaller one
     int group = 0;             // kBySign: one number for each application of a sign to a cell
+    int generation = 0;        // how many deductions deep it is: 1 + the deepest of its premises
     short premises[5]{};       // the facts it follows from
     unsigned char premiseCount = 0;
 };
@@ -64,6 +64,9 @@ public:
     const std::vector<ChainFact>& facts() const { return facts_; }
     const ChainEnd& end() const { return end_; }
     unsigned cell(int at) const { return cand_[at]; }
+    unsigned startingCell(int at) const { return start_[at]; }
+    // The fact that removed digit k from the cell, kNoFact while it is there or if it never was.
+    short removalOf(int cell, int k) const { return removedBy_[25 * (k - 1) + cell]; }
     // The facts that removed the digits of mask from the cell (those removed before the trial have none).
     int removalsOf(int cell, unsigned digits, short (&out)[5]) const;
 
@@ -71,13 +74,13 @@ private:
     void remove(int cell, int digit, ChainFact fact);
     void enter(int cell, int digit, ChainFact fact);
     void spreadEntries();
-    bool enterSingles();
-    bool applySigns();
+    bool deduceNext();
     bool findEnd();
     // The steps that would be said for these facts and all they rest on.
     int saidFor(const short* premises, int count) const;
 
     const Board* b_;
+    unsigned start_[25];
     unsigned cand_[25];
     unsigned char entered_[25];  // the digit entered in each cell, 0 for none
     short enteredBy_[25];        // the fact that entered it, kNoFact for one entered before the trial

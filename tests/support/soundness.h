@@ -39,6 +39,9 @@ struct Truth {
     Solution first;         // the first solution in the table's order, when there is one
 };
 Truth exactTruth(const Board& puzzle);
+// Every solution the candidates of a board allow (each cell one of its candidates, every line holding
+// each digit once, every sign kept), the givens not read.
+Truth truthWithin(const Board& b);
 
 // Where in a run a board is looked at.
 enum class Stage { Preview, Apply, Check };
