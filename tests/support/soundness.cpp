@@ -136,6 +136,9 @@ std::optional<Violation> checkSet(const Board& puzzle, const TechniqueSet& set, 
     if (std::string d = runsDisagree(puzzle, set.switches); !d.empty()) return Violation{set.name, "checkPuzzle", d};
     const CheckStatus status = checkStatus(ce);
     if (status == CheckStatus::Contradiction) return Violation{set.name, "checkPuzzle", "reported a contradiction on a puzzle with a solution"};
+    // The trial finishes every puzzle of one solution (the runs agree with the check, as above).
+    if (set.switches.useTR == 1 && truth.solutions == 1 && status != CheckStatus::Solved)
+        return Violation{set.name, "checkPuzzle", "left a puzzle of one solution open"};
     if (status == CheckStatus::Solved) {
         if (truth.solutions != 1)
             return Violation{set.name, "checkPuzzle",
