@@ -42,7 +42,7 @@ struct TrialSearch {
             return false;
         }
         if (depth <= 1) return false;
-        const std::uint32_t cell = trialSplitCell(p, open);
+        const std::uint32_t cell = trialSplitCell(p);
         for (int k = 1; k <= 5; ++k)
             if ((p.has[k] & cell) && !refutes(assuming(p, cell, k), depth - 1)) return false;
         return true;

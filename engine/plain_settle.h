@@ -44,20 +44,6 @@ struct DigitPlanes {
     void writeCandidates(Board& b) const;
     // The cells with two candidates or more.
     std::uint32_t open() const;
-    // Of the cells of `among` (each with two candidates or more), those with the fewest.
-    std::uint32_t fewestCandidates(std::uint32_t among) const {
-        // How many candidates each cell has, as three bit planes of the count.
-        std::uint32_t ones = 0, twos = 0, fours = 0;
-        for (int k = 1; k <= 5; ++k) {
-            const std::uint32_t carry = ones & has[k];
-            ones ^= has[k];
-            fours |= twos & carry;
-            twos ^= carry;
-        }
-        for (const std::uint32_t cells : {twos & ~ones & ~fours, twos & ones & ~fours, fours & ~twos & ~ones, fours & ones})
-            if (cells & among) return cells & among;
-        return 0;
-    }
 };
 
 // DigitPlanes::settle on b's candidates, m holding them with its line masks derived: writes b's

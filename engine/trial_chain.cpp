@@ -256,7 +256,7 @@ bool TrialProof::proveNode(Node& n, int depth) {
     }
     const std::uint32_t open = p.open();
     if (open == 0) return false;
-    n.split = std::countr_zero(trialSplitCell(p, open));
+    n.split = std::countr_zero(trialSplitCell(p));
     for (unsigned w = cells[n.split]; w; w &= w - 1) {
         Node branch(n.chain);
         branch.assumption = branch.chain.assume(n.split, lowestBit(w));
