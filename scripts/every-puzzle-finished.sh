@@ -5,13 +5,14 @@
 # random puzzles and as many minimal ones, and on GENERATED puzzles of ineq's top level, whose paths
 # take the most trials; then ineq itself on the peer's hardest level, as a user runs it.
 #   scripts/every-puzzle-finished.sh [BUILD] [COUNT] [RANDOM] [GENERATED]
-# BUILD is the build folder (build/release), COUNT 300, RANDOM 100000, GENERATED 3000. Exit 0 when
-# every puzzle was finished.
+# BUILD is the build folder (build/release), COUNT 300, RANDOM 100000, GENERATED 3000; JOBS (4)
+# threads. Exit 0 when every puzzle was finished.
 set -euo pipefail
 build=${1:-build/release}
 count=${2:-300}
 random=${3:-100000}
 generated=${4:-3000}
+jobs=${JOBS:-4}
 ineq=$build/cli/ineq
 finished=$build/tests/soak/every_puzzle_finished
 peer=/usr/games/sgt-unequal
@@ -27,11 +28,11 @@ for level in t e k x r; do
     "$peer" --generate "$count" "5d$level" 2>/dev/null >"$work/peer-5d$level"
     ids+=(--ids "$work/peer-5d$level")
 done
-"$ineq" generate -n "$generated" --level "$top" --format ids >"$work/ineq-$top"
+"$ineq" generate -n "$generated" --level "$top" --format ids -j "$jobs" >"$work/ineq-$top"
 ids+=(--ids "$work/ineq-$top")
 
 status=0
-"$finished" "${ids[@]}" --random "$random" --minimal "$random" | sed "s|$work/||" || status=1
+"$finished" "${ids[@]}" --random "$random" --minimal "$random" --jobs "$jobs" | sed "s|$work/||" || status=1
 
 # The tool as a user runs it, on the peer's hardest level: every explained path ends solved, and so
 # does the hint's path from every board it passes (the same path).
