@@ -123,9 +123,10 @@ void clearMarksAndColours(Board& b) {
 
 namespace {
 
-// The rows that shape the colour test: its own, and those without a step of their own, in the
-// table's order.
-constexpr bool shapesColourTest(const Technique& t) { return t.step == nullptr || t.reportCode == colourTestCode; }
+// The rows that shape the colour test: its own (the clusters', which report under its code), and
+// those without a step of their own, in the table's order. Told by data, not by the step's and the
+// report's function addresses, which GCC does not take as constants under UBSan.
+constexpr bool shapesColourTest(const Technique& t) { return t.runPlace == 0 || t.flag == &Switches::useMC; }
 constexpr std::size_t kShapingRows = [] {
     std::size_t n = 0;
     for (const Technique& t : kTechniques) n += shapesColourTest(t);
