@@ -1,6 +1,7 @@
-// Contradiction by trial. A candidate is assumed, and its consequences are followed with the singles
-// and the signs' bounds alone; where they reach a contradiction (a cell with no digit left, a digit
-// with no place in a line, a sign broken) the candidate cannot hold and goes. Where no single
+// Contradiction by trial. Each candidate of an open cell (of the board as the singles and the signs'
+// bounds leave it) is assumed, and its consequences are followed with the singles and the bounds
+// alone; where they reach a contradiction (a cell with no digit left, a digit with no place in a
+// line, a sign broken) the candidate cannot hold and goes. Where no single
 // assumption leads to one anywhere on the board, the trials nest: under the assumption, the first
 // cell with the fewest candidates is tried digit by digit, each as a trial one level shallower, and
 // the assumption goes when every one of them reaches a contradiction. Depth n is tried only where

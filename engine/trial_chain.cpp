@@ -101,18 +101,13 @@ void Chain::spreadEntries() {
 // The deduction that rests on the fewest steps before it (the earliest a reader could make), the
 // first in this order among equals: the only place of a digit in a column, then in a row (in a cell
 // with other digits left), a cell's one digit left, a sign's bound on its larger cell, then on its
-// smaller one. Makes it and returns true; false when none is left.
-bool Chain::deduceNext() {
-    struct Option {
-        ChainFact fact;
-        unsigned gone = 0;  // a sign's bound: the digits it takes from fact.cell
-        int generation = 0;
-    } best{};
-    bool found = false;
+// smaller one; none when nothing is left to deduce.
+std::optional<Chain::Deduction> Chain::earliestDeduction() const {
+    std::optional<Deduction> best;
     auto offer = [&](const ChainFact& fact, const short* premises, int count, unsigned gone) {
         int generation = 0;
         for (int i = 0; i < count; ++i) generation = std::max(generation, facts_[std::size_t(premises[i])].generation);
-        if (!found || generation + 1 < best.generation) best = {fact, gone, generation + 1}, found = true;
+        if (!best || generation + 1 < best->generation) best = Deduction{fact, gone, generation + 1};
     };
     for (int line = 0; line < 10; ++line)
         for (int k = 1; k <= 5; ++k) {
@@ -150,23 +145,25 @@ bool Chain::deduceNext() {
             offer({ChainFact::kBySign, (unsigned char)small, 0, 0, (unsigned char)large, true}, premises,
                   removalsOf(large, kAllDigits & ~((2u << hi) - 1), premises), gone);
     });
-    if (!found) return false;
-    ChainFact& fact = best.fact;
-    fact.generation = best.generation;
+    return best;
+}
+
+void Chain::make(Deduction d) {
+    ChainFact& fact = d.fact;
+    fact.generation = d.generation;
     if (fact.kind != ChainFact::kBySign) {
         enter(fact.cell, fact.digit, fact);
-        return true;
+        return;
     }
     // Each digit the bound takes, with the neighbour's removals it rests on.
     fact.group = ++groups_;
     const int cell = fact.cell;
-    for (unsigned gone = best.gone; gone; gone &= gone - 1) {
+    for (unsigned gone = d.gone; gone; gone &= gone - 1) {
         const int k = lowestBit(gone);
         const unsigned under = fact.smaller ? kAllDigits & ~((2u << k) - 1) : digitBit(k) - 1;
         fact.premiseCount = (unsigned char)removalsOf(fact.other, under, fact.premises);
         remove(cell, k, fact);
     }
-    return true;
 }
 
 int Chain::saidFor(const short* premises, int count) const {
@@ -231,7 +228,9 @@ bool Chain::follow() {
     for (;;) {
         spreadEntries();
         if (findEnd()) return true;
-        if (!deduceNext()) return false;
+        const std::optional<Deduction> next = earliestDeduction();
+        if (!next) return false;
+        make(*next);
     }
 }
 
@@ -319,8 +318,61 @@ int TrialProof::countSteps(const Node& n) {
     return steps;
 }
 
-// "if c3 = 4 then b3 = 2 (only place for 2 in row 3), then ..., and e3 has no digit left", the
-// branches of a split after it; a split below the first level in brackets.
+namespace {
+
+// The bound a sign's neighbour gives at the fact at, as the reader knows it there: the neighbour's
+// digits less those that the facts said so far, and the entries they make, have taken.
+int boundKnownAt(const Chain& chain, const std::vector<char>& need, std::size_t at) {
+    const std::vector<ChainFact>& facts = chain.facts();
+    const ChainFact& x = facts[at];
+    auto known = [&](short p) {
+        if (p == Chain::kNoFact || std::size_t(p) > at) return false;
+        const ChainFact& y = facts[std::size_t(p)];
+        return need[std::size_t(p)] || (y.kind == ChainFact::kByEntry && (y.premiseCount == 0 || need[std::size_t(y.premises[0])]));
+    };
+    unsigned left = 0;
+    for (unsigned w = chain.startingCell(x.other); w; w &= w - 1)
+        if (!known(chain.removalOf(x.other, lowestBit(w)))) left |= w & (~w + 1);
+    if (left == 0) return 0;
+    return x.smaller ? highestBit(left) - 1 : lowestBit(left) + 1;
+}
+
+// One said step: "b3 = 2 (only place for 2 in row 3)", "a3 = 1 (only digit left)" or "d2 is at
+// most 3 (d2 < d3)".
+void sayStep(const Chain& chain, const std::vector<char>& need, std::size_t at, Finding& f) {
+    const ChainFact& x = chain.facts()[at];
+    if (x.kind == ChainFact::kBySign) {
+        sayCellAt(f, x.cell).say(x.smaller ? " is at most " : " is at least ").sayDigit(boundKnownAt(chain, need, at));
+        saySign(f.say(" ("), x.cell, x.other, x.smaller).say(")");
+        return;
+    }
+    sayCellAt(f, x.cell).say(" = ").sayDigit(x.digit);
+    f.addPattern(columnOf(x.cell), rowOf(x.cell), x.digit, "c3");
+    if (x.kind == ChainFact::kNaked) {
+        f.say(" (only digit left)");
+    } else {
+        f.say(" (only place for ").sayDigit(x.digit).say(" in ");
+        sayLineAt(f, x.line).say(")");
+    }
+}
+
+// The contradiction: "e3 has no digit left", "2 has no place left in row 3", "c3 < c4 is broken".
+void sayEnd(const ChainEnd& end, Finding& f) {
+    if (end.kind == ChainEnd::kEmptyCell) {
+        sayCellAt(f, end.cell).say(" has no digit left");
+    } else if (end.kind == ChainEnd::kNoPlace) {
+        f.sayDigit(end.digit).say(" has no place left in ");
+        sayLineAt(f, end.line);
+    } else {
+        saySign(f, end.cell, end.other, end.firstSmaller).say(" is broken");
+    }
+}
+
+}  // namespace
+
+// "if c3 = 4 then b3 = 2 (only place for 2 in row 3), then ..., and e3 has no digit left", or the
+// split's cell and digits and a branch for each after the steps; a split below the first level in
+// brackets.
 void TrialProof::sayNode(const Node& n, Finding& f, bool top) {
     const std::vector<ChainFact>& facts = n.chain.facts();
     const ChainFact& assumed = facts[std::size_t(n.assumption)];
@@ -328,61 +380,21 @@ void TrialProof::sayNode(const Node& n, Finding& f, bool top) {
     sayCellAt(f, assumed.cell).say(" = ").sayDigit(assumed.digit).say(" then ");
     f.addPattern(columnOf(assumed.cell), rowOf(assumed.cell), assumed.digit, top ? "c2" : "c3");
     int said = 0;
-    for (std::size_t at = std::size_t(n.assumption) + 1; at < facts.size(); ++at) {
-        if (!isSaid(facts, n.need, at)) continue;
-        const ChainFact& x = facts[at];
-        if (said++ != 0) f.say(", then ");
-        if (x.kind == ChainFact::kBySign) {
-            // The bound the neighbour gives as the reader knows it at this step: its digits less
-            // those the facts said so far, and the entries they make, have taken.
-            auto known = [&](short p) {
-                if (p == Chain::kNoFact || std::size_t(p) > at) return false;
-                const ChainFact& y = facts[std::size_t(p)];
-                return n.need[std::size_t(p)] || (y.kind == ChainFact::kByEntry && (y.premiseCount == 0 || n.need[std::size_t(y.premises[0])]));
-            };
-            unsigned left = 0;
-            for (unsigned w = n.chain.startingCell(x.other); w; w &= w - 1)
-                if (!known(n.chain.removalOf(x.other, lowestBit(w)))) left |= w & (~w + 1);
-            const int bound = left == 0 ? 0 : x.smaller ? highestBit(left) - 1 : lowestBit(left) + 1;
-            sayCellAt(f, x.cell).say(x.smaller ? " is at most " : " is at least ").sayDigit(bound).say(" (");
-            saySign(f, x.cell, x.other, x.smaller).say(")");
-            continue;
-        }
-        sayCellAt(f, x.cell).say(" = ").sayDigit(x.digit);
-        f.addPattern(columnOf(x.cell), rowOf(x.cell), x.digit, "c3");
-        if (x.kind == ChainFact::kNaked) {
-            f.say(" (only digit left)");
-        } else {
-            f.say(" (only place for ").sayDigit(x.digit).say(" in ");
-            sayLineAt(f, x.line).say(")");
-        }
-    }
-    const ChainEnd& end = n.chain.end();
-    if (end.kind != ChainEnd::kNone) {
-        if (said != 0) f.say(", and ");
-        if (end.kind == ChainEnd::kEmptyCell) {
-            sayCellAt(f, end.cell).say(" has no digit left");
-        } else if (end.kind == ChainEnd::kNoPlace) {
-            f.sayDigit(end.digit).say(" has no place left in ");
-            sayLineAt(f, end.line);
-        } else {
-            saySign(f, end.cell, end.other, end.firstSmaller).say(" is broken");
-        }
+    for (std::size_t at = std::size_t(n.assumption) + 1; at < facts.size(); ++at)
+        if (isSaid(facts, n.need, at)) sayStep(n.chain, n.need, at, said++ != 0 ? f.say(", then ") : f);
+    if (n.chain.end().kind != ChainEnd::kNone) {
+        sayEnd(n.chain.end(), said != 0 ? f.say(", and ") : f);
         return;
     }
     if (said != 0) f.say("; then ");
     sayCellAt(f, n.split).say(" is ");
-    const unsigned digits = n.chain.cell(n.split);
-    for (unsigned w = digits; w; w &= w - 1) {
+    for (unsigned w = n.chain.cell(n.split); w; w &= w - 1) {
         f.sayDigit(lowestBit(w));
         const unsigned rest = w & (w - 1);
         if (rest) f.say((rest & (rest - 1)) ? ", " : " or ");
     }
     f.say(top ? ": " : " (");
-    for (std::size_t i = 0; i < n.branches.size(); ++i) {
-        if (i != 0) f.say("; ");
-        sayNode(n.branches[i], f, false);
-    }
+    for (std::size_t i = 0; i < n.branches.size(); ++i) sayNode(n.branches[i], i != 0 ? f.say("; ") : f, false);
     if (!top) f.say(")");
 }
 

@@ -60,8 +60,10 @@ struct ChainEnd {
     unsigned char premiseCount = 0;
 };
 
-// The candidates of a board as a trial follows them: singles entered and spread to their lines,
-// then the signs' bounds, until a contradiction shows or nothing follows.
+// The candidates of a board as a trial follows them, one deduction at a time, the one resting on the
+// fewest before it first (a single entered, or a sign's bound; each entry takes its digit from its
+// lines at once), until a contradiction shows or nothing follows: then the candidates are the
+// settle's end on the same board.
 class Chain {
 public:
     static constexpr short kNoFact = -1;
@@ -83,8 +85,15 @@ public:
 private:
     void remove(int cell, int digit, ChainFact fact);
     void enter(int cell, int digit, ChainFact fact);
+    // A deduction on offer: its fact, the digits a sign's bound takes, and how deep it rests.
+    struct Deduction {
+        ChainFact fact;
+        unsigned gone = 0;
+        int generation = 0;
+    };
     void spreadEntries();
-    bool deduceNext();
+    std::optional<Deduction> earliestDeduction() const;
+    void make(Deduction d);
     bool findEnd();
     // The steps that would be said for these facts and all they rest on.
     int saidFor(const short* premises, int count) const;
