@@ -10,6 +10,7 @@
 // as sound as singles and bounds are, and cheap enough to try every candidate.
 #include <algorithm>
 #include <bit>
+#include <utility>
 #include <vector>
 
 #include "engine/plain_settle.h"
@@ -86,11 +87,14 @@ int refuteShallowest(TrialSearch& s, const DigitPlanes& base, unsigned (&refuted
             TrialProof proof;
             if (proof.prove(b, cells, at / 5, at % 5, lowestBit(w), depth)) proofs.push_back(std::move(proof));
         }
-    std::stable_sort(proofs.begin(), proofs.end(), [](const TrialProof& x, const TrialProof& y) { return x.steps() < y.steps(); });
-    for (const TrialProof& proof : proofs) {
+    // By their steps, board order among equals.
+    std::vector<std::pair<int, std::size_t>> order;
+    for (std::size_t i = 0; i < proofs.size(); ++i) order.emplace_back(proofs[i].steps(), i);
+    std::sort(order.begin(), order.end());
+    for (const auto& [steps, i] : order) {
         Finding f;
         f.technique = "tr";
-        proof.tell(f);
+        proofs[i].tell(f);
         listener.found(f);
     }
 }
