@@ -5,8 +5,8 @@
 #include <string>
 
 #include "check/check_puzzle.h"
-#include "engine/plain_settle.h"
 #include "check/verify.h"
+#include "engine/plain_settle.h"
 #include "engine/techniques.h"
 
 namespace ineq {
