@@ -61,8 +61,17 @@ void KeptPuzzle(benchmark::State& state) {
     state.counters["givens"] = givens / kept;
     state.counters["signs"] = signs / kept;
 }
+// The generator's own puzzles can have only the techniques it reduces them with (the solver's and the
+// forcing extension): the others are left out of the filtered runs, which would never end.
+void InGeneratorsReduction(benchmark::internal::Benchmark* b) {
+    ineq::Switches reducing;
+    std::string unknown;
+    ineq::parseTechniqueList("solver,fc", reducing, unknown);
+    for (std::size_t i = 0; i < ineq::kTechniques.size(); ++i)
+        if (reducing.*ineq::kTechniques[i].flag == 1) b->Arg(int(i));
+}
 BENCHMARK_TEMPLATE(KeptPuzzle, true)->DenseRange(0, int(ineq::kTechniques.size()) - 1)->MinTime(1.0)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(KeptPuzzle, false)->DenseRange(0, int(ineq::kTechniques.size()) - 1)->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(KeptPuzzle, false)->Apply(InGeneratorsReduction)->MinTime(1.0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

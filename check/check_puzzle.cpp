@@ -5,7 +5,8 @@
 #include <cstring>
 #include <utility>
 
-#include "check/plain_settle.h"
+#include "check/verify.h"
+#include "engine/plain_settle.h"
 #include "engine/techniques.h"
 
 namespace ineq {
@@ -215,8 +216,39 @@ int runToEnd(Board& b, Engine& e) {
 
 }  // namespace
 
+namespace {
+
+// With the contradiction by trial switched on, true when the puzzle has exactly one solution, which
+// is then written to b with every digit entered: the whole runs end there. Why. No sound step
+// removes a digit of the solution, so every board of the runs keeps it, and at their end a run
+// changes nothing. There the trial settles the board without a contradiction (the solution is in
+// it) and tries the candidates of its open cells depth by depth, up to as many levels as the board
+// has open cells; that deep a trial decides exactly whether the board with the candidate holds a
+// solution, and it stops early only where every candidate left is known to be in one (see
+// refuteShallowest in engine/contradiction_trial.cpp). A candidate of an open cell that is not the solution's would so be refuted
+// and taken, a change: the end has no open cell, so it is the solution, and the singles of the
+// last run have entered every digit.
+bool endsAtTheOneSolution(Board& b, const Engine& e) {
+    if (!technique(TechniqueId::TR).brings(e)) return false;
+    Int solution[kSize][kSize];
+    if (verifyPuzzle(b, 2, solution) != 1) return false;
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            b.cand[c][r][0] = solution[c][r];
+            for (int k = 1; k <= 5; ++k) b.cand[c][r][k] = Int(k == solution[c][r]);
+        }
+    return true;
+}
+
+}  // namespace
+
 int checkPuzzle(Board& b, Engine& e) {
     setUpFromGivens(b);
+    if (endsAtTheOneSolution(b, e)) {
+        e.previewMode = 0;
+        evaluateBoard(b, e);
+        return 25;
+    }
     e.previewMode = 0;
     // The steps of the check are not the solver's, so nobody is told of them.
     EngineObserver* const observer = std::exchange(e.observer, nullptr);

@@ -1,7 +1,7 @@
 // How far the engine gets on a puzzle alone: from the givens until the techniques change nothing.
 #pragma once
 
-#include "check/plain_settle.h"
+#include "engine/plain_settle.h"
 #include "engine/engine.h"
 #include "engine/masks.h"
 
@@ -13,8 +13,9 @@ const char* statusName(CheckStatus s);
 
 // Sets the candidates up from the givens and makes whole apply runs of solveStep until a run removes
 // nothing, then evaluates the board. Reads the switches of e; returns the candidate count. Where that
-// end state is provably the same, it gets there by a faster way (each technique alone, cheapest first);
-// tells no observer; leaves no pattern colours.
+// end state is provably the same, it gets there by a faster way (each technique alone, cheapest first,
+// or with the contradiction by trial on, the solution counter); tells no observer; leaves no pattern
+// colours.
 int checkPuzzle(Board& b, Engine& e);
 // The same by the whole runs alone, with nothing skipped: the reference that checkPuzzle must equal.
 int checkPuzzleByRuns(Board& b, Engine& e);

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "check/plain_settle.h"
+#include "engine/plain_settle.h"
 
 namespace ineq {
 

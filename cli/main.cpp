@@ -180,7 +180,9 @@ struct GenerateCommand {
         std::vector<std::string> names;
         for (const auto& l : ineq::kLevels) {
             levels += std::string(levels.empty() ? "" : ", ") + l.name +
-                      (*l.lowest ? std::string(" (") + l.lowest + ".." + l.highest + ")" : std::string(" (none)"));
+                      (!*l.lowest                                    ? std::string(" (none)")
+                       : std::string_view(l.lowest) == l.highest ? std::string(" (") + l.lowest + ")"
+                                                                     : std::string(" (") + l.lowest + ".." + l.highest + ")");
             names.emplace_back(l.name);
         }
         sub->add_option("--level", level, "Keep only puzzles whose hardest technique is of this level: " + levels)
@@ -199,6 +201,23 @@ struct GenerateCommand {
                              needs.c_str(), l.name, std::string(t.code).c_str(),
                              *l.highest ? ("its hardest technique is " + std::string(l.highest)).c_str()
                                         : "it needs no technique");
+                return false;
+            }
+        return true;
+    }
+    // The contradiction by trial alone finishes every puzzle of one solution, so a rating that has it
+    // has nothing else: false, after telling so, when --needs asks for another technique beside it,
+    // or beside a level that only it is the hardest technique of.
+    bool trialTakesNeeds() const {
+        const ineq::Technique& trial = ineq::technique(ineq::TechniqueId::TR);
+        const bool levelOfTrial = options.filter.levelFirst >= trial.ratingOrder;
+        if (options.filter.needs.*trial.flag != 1 && !levelOfTrial) return true;
+        for (const ineq::Technique& t : ineq::kTechniques)
+            if (&t != &trial && options.filter.needs.*t.flag == 1) {
+                std::fprintf(stderr, "ineq: generate: --needs %s%s%s: no puzzle needs both %s and %s (%s alone "
+                             "finishes every puzzle of one solution, so a rating with it has nothing else)\n",
+                             needs.c_str(), levelOfTrial ? " --level " : "", levelOfTrial ? level.c_str() : "",
+                             std::string(t.code).c_str(), std::string(trial.code).c_str(), std::string(trial.code).c_str());
                 return false;
             }
         return true;
@@ -227,6 +246,7 @@ struct GenerateCommand {
                 options.filter.levelLast = ineq::ratingPosition(l.highest);
                 if (!levelTakesNeeds(l)) return 2;
             }
+        if (!trialTakesNeeds()) return 2;
         for (auto [option, text, most, min, max] :
              {std::tuple{"--givens", &givens, 25, &options.filter.givensMin, &options.filter.givensMax},
               std::tuple{"--signs", &signs, 40, &options.filter.signsMin, &options.filter.signsMax}}) {

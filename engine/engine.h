@@ -19,7 +19,7 @@ struct EngineObserver {
 
 // The techniques by name, in the order of the technique table's rows (engine/techniques.h): each
 // name makes its switch (useCC) and its id (TechniqueId::CC). A new technique is one more name here.
-#define INEQ_TECHNIQUE_NAMES(X) X(CC) X(NP) X(HP) X(XW) X(CH) X(II) X(LC) X(MC) X(NL) X(AC) X(FC)
+#define INEQ_TECHNIQUE_NAMES(X) X(CC) X(NP) X(HP) X(XW) X(CH) X(II) X(LC) X(MC) X(NL) X(AC) X(FC) X(TR)
 
 // The technique switches: a technique runs only when its switch is exactly 1. A small value, passed
 // wherever only the choice of techniques is meant.
@@ -113,5 +113,12 @@ void linkPair(Clusters& clusters, int c1, int r1, int k1, int c2, int r2, int k2
 void mergeCluster(Clusters& clusters, int old2, int colour);
 // Assumes each colour of each cluster in turn, spreads it, and marks what the colour trap proves.
 void testColours(Board& b, const Engine& e, const Clusters& clusters, const CandidateMasks& m);
+// Assumes each candidate in turn, follows it with the singles and the signs' bounds, nesting only
+// where no shallower trial finds anything, and marks those that reach a contradiction.
+void findTrialContradictions(Board& b, const Engine& e, const CandidateMasks& m);
+// What the trial decides on the candidates m of b: the shallowest depth at which it refutes some
+// candidate, 0 for none (also on a board that contradicts itself), with every candidate it refutes
+// there as bit k of refuted[5c + r].
+int refutedByTrial(const Board& b, const CandidateMasks& m, unsigned (&refuted)[25]);
 
 }  // namespace ineq

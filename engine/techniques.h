@@ -50,6 +50,7 @@ inline void count(Board& b, const Engine& e, const CandidateMasks& m, bool) { co
 inline void neighbours(Board& b, const Engine& e, const CandidateMasks& m, bool) { findForcedNeighbours(b, e, m); }
 inline void partners(Board& b, const Engine& e, const CandidateMasks& m, bool) { findForcedPartners(b, e, m); }
 inline void clusters(Board& b, const Engine& e, const CandidateMasks& m, bool) { findClusters(b, e, m); }
+inline void trials(Board& b, const Engine& e, const CandidateMasks& m, bool) { findTrialContradictions(b, e, m); }
 }  // namespace steps
 
 inline constexpr auto kTechniques = std::to_array<Technique>({
@@ -95,6 +96,11 @@ inline constexpr auto kTechniques = std::to_array<Technique>({
      .solverRow = 14, .editorRow = 13, .generatorRow = 17, .ratingOrder = 10, .name = "colour test through signs"},
     {.code = "fc", .flag = &Switches::useFC, .key = '#', .label = "fc:", .editorLabel = "fc:",
      .solverRow = 0, .editorRow = 14, .generatorRow = 18, .ratingOrder = 11, .name = "forcing extension"},
+    // The last rung, on no program's panel: every candidate tried, after everything else in a run.
+    {.code = "tr", .flag = &Switches::useTR, .key = 't', .label = "tr:", .editorLabel = "tr:",
+     .solverRow = 0, .editorRow = 0, .generatorRow = 0, .ratingOrder = 12, .name = "contradiction by trial",
+     .step = steps::trials, .runPlace = 9, .brings = [](const Switches& e) { return steps::on(e.useTR); },
+     .afterPruning = true, .costRank = 9},
 });
 
 // How many rows have a place in the order that Rank gives (1 first, 0 for none).

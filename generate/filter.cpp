@@ -88,14 +88,17 @@ void makeFiltered(const PuzzleFilter& f, std::uint64_t seed, GeneratorObserver* 
         SeededRandom random(out.tries == 1 ? seed : mixedSeed(seed, std::uint64_t(out.tries - 1)));
         // Asked for techniques, the construction aims at them; otherwise it is the generator's own.
         const Switches aim = aimOf(f, out.tries);
-        // Few digits make puzzles that need more, but a filter that bounds the givens draws as many
-        // as the generator does.
+        // Few digits make puzzles that need more, and none at all those that need the trial (measured:
+        // 2.2 ms a puzzle, against 2.4 with a digit half the time), but a filter that bounds the givens
+        // draws as many as the generator does.
         const bool boundedGivens = f.givensMin > 0 || f.givensMax < 25;
+        const DigitSteps digits = boundedGivens                             ? kGeneratorDigitSteps
+                                  : technique(TechniqueId::TR).brings(aim) ? DigitSteps{0, 1}
+                                                                           : DigitSteps{};
         if (!anyOn(aim))
             out.stats = generatePuzzle(random, out.board, out.rating, observer);
         else
-            out.stats = generateDirected(random, out.board, out.rating, aim, observer,
-                                         boundedGivens ? kGeneratorDigitSteps : DigitSteps{});
+            out.stats = generateDirected(random, out.board, out.rating, aim, observer, digits);
         out.kept = out.stats.finished && passes(f, out.board, out.rating);
     }
 }

@@ -16,6 +16,7 @@ struct PuzzleLevel {
 };
 inline constexpr PuzzleLevel kLevels[] = {
     {"trivial", "", ""}, {"easy", "cc", "hp"}, {"tricky", "xw", "ch"}, {"hard", "ii", "lc"}, {"extreme", "mc", "fc"},
+    {"fiendish", "tr", "tr"},
 };
 // The top of a range of rating positions that takes every puzzle, above every position.
 constexpr int kEveryLevel = 99;

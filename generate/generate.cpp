@@ -5,8 +5,8 @@
 #include <string>
 
 #include "check/check_puzzle.h"
-#include "check/plain_settle.h"
 #include "check/verify.h"
+#include "engine/plain_settle.h"
 #include "engine/techniques.h"
 
 namespace ineq {
@@ -267,9 +267,11 @@ bool lostItsUniqueness(Board& b, const int (&place)[3], Int saved) {
 
 // True when the engine's techniques solve b, which has just lost the clue at place. No sound logic
 // solves a puzzle with two solutions, so with countFirst the solution counter, which then costs
-// less than the techniques, tells those at once.
+// less than the techniques, tells those at once; and with the contradiction by trial on, every
+// puzzle of one solution is solved (see the check), so the counter's word is the answer.
 bool techniquesSolve(Board& b, Engine& e, bool countFirst, const int (&place)[3], Int saved) {
     if (countFirst && lostItsUniqueness(b, place, saved)) return false;
+    if (countFirst && technique(TechniqueId::TR).brings(e)) return true;
     checkPuzzle(b, e);
     return checkStatus(e) == CheckStatus::Solved;
 }

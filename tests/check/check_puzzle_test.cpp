@@ -4,9 +4,13 @@
 #include <random>
 
 #include "check/check_puzzle.h"
+#include "check/explain.h"
+#include "check/verify.h"
 #include "engine/techniques.h"
+#include "model/game_id.h"
 #include "model/puzzle_file.h"
 #include "tests/support/board_builder.h"
+#include "tests/support/fixture_lines.h"
 #include "tests/support/random_puzzle.h"
 #include "tests/support/soundness.h"
 
@@ -121,6 +125,64 @@ TEST(CheckPuzzle, EndsAsTheRunsDo) {
         }
         ASSERT_EQ(test::runsDisagree(puzzle, switches), "") << name << ", board " << n << ":\n" << puzzleText(puzzle);
     }
+}
+
+// Puzzles of one solution: those the eleven techniques before the trial leave open (the fixture),
+// and minimal ones (no clue can go without a second solution) from random clues, most signs.
+std::vector<Board> uniquePuzzles() {
+    std::vector<Board> set;
+    for (const std::string& id : test::fixtureLines("beyond_eleven_ids.txt")) {
+        Board b;
+        parseGameId(id, b);
+        set.push_back(b);
+    }
+    std::mt19937 rng(3141);
+    while (set.size() < 300) {
+        Board b = test::puzzleFor(test::randomLatinSquare(rng), rng, 0.1, 1.0);
+        if (verifyPuzzle(b, 2) != 1) continue;
+        for (int c = 0; c < kSize; ++c)
+            for (int r = 0; r < kSize; ++r)
+                for (Int* clue : {&b.givens[c][r], &b.relation[c][r][kAcross], &b.relation[c][r][kDown]}) {
+                    const Int saved = *clue;
+                    *clue = 0;
+                    if (saved != 0 && verifyPuzzle(b, 2) != 1) *clue = saved;
+                }
+        set.push_back(b);
+    }
+    return set;
+}
+
+// With the trial on, every puzzle of one solution ends at it: by the whole runs, by the check (which
+// takes the counter's word for it, see endsAtTheOneSolution), with the trial alone too, and along
+// the explained path, where a hint is always left until the board is solved.
+TEST(CheckPuzzle, WithTheTrialEveryPuzzleOfOneSolutionEndsSolved) {
+    Switches trial, eleven = everyTechnique();
+    trial.useTR = 1;
+    eleven.useTR = 0;
+    int leftOpen = 0;
+    for (const Board& puzzle : uniquePuzzles()) {
+        SCOPED_TRACE(gameIdOf(puzzle));
+        Int solution[5][5];
+        ASSERT_EQ(verifyPuzzle(puzzle, 2, solution), 1);
+        for (const Switches& s : {everyTechnique(), trial}) {
+            Board b = puzzle;
+            Engine e(s);
+            checkPuzzleByRuns(b, e);
+            ASSERT_EQ(checkStatus(e), CheckStatus::Solved);
+            for (int c = 0; c < kSize; ++c)
+                for (int r = 0; r < kSize; ++r) ASSERT_EQ(b.cand[c][r][0], solution[c][r]);
+            ASSERT_EQ(test::runsDisagree(puzzle, s), "");
+        }
+        Board start = puzzle;
+        setUpFromGivens(start);
+        EXPECT_EQ(explainPath(start, everyTechnique()).status, CheckStatus::Solved);
+        Board b = puzzle;
+        Engine e(eleven);
+        checkPuzzle(b, e);
+        leftOpen += checkStatus(e) == CheckStatus::Open;
+    }
+    // Without the trial the fixture's puzzles stay open, and some of the random ones.
+    EXPECT_GT(leftOpen, int(test::fixtureLines("beyond_eleven_ids.txt").size()));
 }
 
 // The check skips the last run after a solved board: its premise is that no run takes anything from a

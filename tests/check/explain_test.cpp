@@ -78,6 +78,10 @@ TEST(ExplainedStep, EachKindOfStepInWords) {
          "x-wing on 3 in columns a and d, rows 2 and 5 (a2, a5, d2, d5): removes 3 from b2, 3 from b5, 3 from c2, "
          "3 from c5, 3 from e2, 3 from e5",
          "b2:3 b5:3 c2:3 c5:3 e2:3 e5:3", "a2:3=c3 a5:3=c3 d2:3=c3 d5:3=c3"},
+        // Three cells of a row share two digits: either digit in the first leaves the third empty.
+        {"contradiction by trial", "0,0=12 1,0=12 2,0=12", false, "tr", "tr",
+         "if a1 = 1 then b1 = 2 (only digit left), and c1 has no digit left: so a1 is not 1: removes 1 from a1",
+         "a1:1", "a1:1=c2 b1:2=c3"},
     };
     for (const Case& t : cases) {
         Board b = test::boardWith(t.cells);

@@ -4,7 +4,7 @@
 #include <random>
 
 #include "check/check_puzzle.h"
-#include "check/plain_settle.h"
+#include "engine/plain_settle.h"
 #include "engine/engine.h"
 #include "model/puzzle_file.h"
 #include "tests/support/random_puzzle.h"

@@ -39,7 +39,8 @@ TEST(GenerateLevels, EachLevelKeepsItsHardestTechniqueAndOneSolution) {
         const char* highest;
     };
     const Case cases[] = {
-        {"trivial", "", ""}, {"easy", "cc", "hp"}, {"tricky", "xw", "ch"}, {"hard", "ii", "lc"}, {"extreme", "mc", "fc"},
+        {"trivial", "", ""}, {"easy", "cc", "hp"},       {"tricky", "xw", "ch"},
+        {"hard", "ii", "lc"}, {"extreme", "mc", "fc"}, {"fiendish", "tr", "tr"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -95,11 +96,13 @@ TEST(GenerateLevels, ClueBoundsHoldAndBadValuesAreUsageErrors) {
     EXPECT_NE(none.err.find("index 1"), std::string::npos) << none.err;
 }
 
-// A level and --needs that no puzzle can meet together are a usage error naming both; where the level
-// lies above the techniques asked for, the puzzles have those and a hardest one of the level.
+// A level and --needs that no puzzle can meet together are a usage error naming both, as is the
+// trial asked for with another technique (it alone finishes every puzzle); where the level lies
+// above the techniques asked for, the puzzles have those and a hardest one of the level.
 TEST(GenerateLevels, NeedsAndLevelTogether) {
     ScratchDir dir;
-    for (const char* both : {"--needs fc --level hard", "--needs cc --level trivial", "--needs np,mc --level tricky"}) {
+    for (const char* both : {"--needs fc --level hard", "--needs cc --level trivial", "--needs np,mc --level tricky",
+                             "--needs tr --level extreme", "--needs cc --level fiendish", "--needs cc,tr"}) {
         const CliResult r = runIneq(std::string("generate -n 1 --format ids ") + both);
         EXPECT_EQ(r.status, 2) << both;
         EXPECT_EQ(r.out, "") << both;
@@ -114,6 +117,8 @@ TEST(GenerateLevels, NeedsAndLevelTogether) {
         {"--needs cc --level extreme", "cc", ratingPosition("mc"), ratingPosition("fc")},
         {"--needs np --level hard", "np", ratingPosition("ii"), ratingPosition("lc")},
         {"--needs ch --level tricky", "ch", ratingPosition("xw"), ratingPosition("ch")},
+        {"--needs tr", "tr", ratingPosition("tr"), ratingPosition("tr")},
+        {"--needs tr --level fiendish", "tr", ratingPosition("tr"), ratingPosition("tr")},
     };
     for (const Case& c : cases) {
         const CliResult r = runIneq(std::string("generate -n 4 --seed 3 --format jsonl ") + c.options);

@@ -311,7 +311,7 @@ TEST(Help, SaysEachDefault) {
         std::vector<std::string> mentions;
     };
     const Case cases[] = {
-        {"check", {"--techniques TEXT=all", "all eleven (the default)", "-j,--jobs INT:INT in [1 - 256]=" + cores}},
+        {"check", {"--techniques TEXT=all", "all twelve (the default)", "-j,--jobs INT:INT in [1 - 256]=" + cores}},
         {"solve", {"--techniques TEXT=solver", "solver (the default)", "no forcing extension"}},
         {"verify", {"-j,--jobs INT:INT in [1 - 256]=" + cores, "--limit INT:INT in [1 - 2147483647]=2"}},
         {"generate", {"-j defaults to the number of cores (" + cores + " here)"}},

@@ -47,7 +47,8 @@ TEST(RatingReach, TakesTheRatingOrderUpToTheLastListedTechnique) {
         {"cc", "cc"},
         {"xw", "cc,np,hp,xw"},
         {"mc,np", "cc,np,hp,xw,ch,ii,lc,mc"},
-        {"fc", "all"},
+        {"fc", "cc,np,hp,xw,ch,ii,lc,mc,nl,ac,fc"},
+        {"tr", "all"},
         {"lc,cc,ac", "cc,np,hp,xw,ch,ii,lc,mc,nl,ac"},
     };
     for (const auto& c : cases)

@@ -63,7 +63,7 @@ constexpr RatingBits kAll = (1u << kCount) - 1;
 std::string ratingFault(const Board& puzzle, RatingBits rating) {
     int level = 0;
     while (level <= kCount && !solvedWith(puzzle, (1u << level) - 1)) ++level;
-    if (level > kCount) return rating == kAll ? "" : "unsolvable, expected all eleven on, got " + namesOf(rating);
+    if (level > kCount) return rating == kAll ? "" : "unsolvable, expected all on, got " + namesOf(rating);
     if (rating >> level) return "level " + std::to_string(level) + " solves, but the rating is " + namesOf(rating);
     RatingBits state = (1u << level) - 1;
     for (int p = level; p >= 1; --p) {
@@ -80,7 +80,14 @@ std::string ratingFault(const Board& puzzle, RatingBits rating) {
     return "";
 }
 
-bool solvedWithAll(const Board& puzzle) { return solvedWith(puzzle, kAll); }
+// The techniques the generator reduces its puzzles with: the solver's and the forcing extension.
+RatingBits reducing() {
+    Switches s;
+    std::string unknown;
+    parseTechniqueList("solver,fc", s, unknown);
+    return switchesOf(s);
+}
+bool solvedWithAll(const Board& puzzle) { return solvedWith(puzzle, reducing()); }
 
 struct Clue {
     bool sign;
@@ -124,7 +131,8 @@ std::string reductionFault(const Board& original, const Board& reduced) {
     return "";
 }
 
-// With every remaining clue needed, taking any one away leaves the board unsolved with all eleven.
+// With every remaining clue needed, taking any one away leaves the board unsolved with the
+// techniques the generator reduces with.
 std::string unneededClue(const Board& puzzle) {
     for (const Clue& k : reductionOrder()) {
         if (clueIn(puzzle, k) == 0) continue;
@@ -182,7 +190,7 @@ TEST(GeneratedPuzzles, HaveOneSolutionThatTheirRatingFinds) {
         EXPECT_GE(m.attempts, 1);
         Solution only;
         ASSERT_EQ(countSolutions(m.board, 2, &only), 1);
-        // The engine's solved board is that solution, with the rating's switches and with all eleven.
+        // The engine's solved board is that solution, with the rating's switches and with all of them.
         for (RatingBits s : {m.rating, kAll}) {
             Board b = m.board;
             Engine e;

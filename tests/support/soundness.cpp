@@ -1,5 +1,6 @@
 #include "tests/support/soundness.h"
 
+#include <algorithm>
 #include <bit>
 #include <random>
 
@@ -135,6 +136,9 @@ std::optional<Violation> checkSet(const Board& puzzle, const TechniqueSet& set, 
     if (std::string d = runsDisagree(puzzle, set.switches); !d.empty()) return Violation{set.name, "checkPuzzle", d};
     const CheckStatus status = checkStatus(ce);
     if (status == CheckStatus::Contradiction) return Violation{set.name, "checkPuzzle", "reported a contradiction on a puzzle with a solution"};
+    // The trial finishes every puzzle of one solution (the runs agree with the check, as above).
+    if (set.switches.useTR == 1 && truth.solutions == 1 && status != CheckStatus::Solved)
+        return Violation{set.name, "checkPuzzle", "left a puzzle of one solution open"};
     if (status == CheckStatus::Solved) {
         if (truth.solutions != 1)
             return Violation{set.name, "checkPuzzle",
@@ -180,26 +184,27 @@ SoundnessCase soundnessCase(std::uint64_t seed, std::uint64_t index) {
     return c;
 }
 
-Truth exactTruth(const Board& puzzle) {
-    using Table = SquareTable;
-    const Table& table = Table::get();
-    std::vector<std::uint64_t> fits(Table::kWords, ~std::uint64_t(0));
-    auto keep = [&](Table::Row row, bool inverted) {
-        for (std::size_t w = 0; w < Table::kWords; ++w) fits[w] &= inverted ? ~row[w] : row[w];
-    };
+namespace {
+
+// Keeps, of the squares in fits, those that keep the board's signs.
+void keepSigns(const Board& b, std::vector<std::uint64_t>& fits) {
+    const SquareTable& table = SquareTable::get();
     for (int c = 0; c < 5; ++c)
-        for (int r = 0; r < 5; ++r) {
-            const Int g = puzzle.givens[c][r];
-            if (g < 0 || g > 5) fits.assign(Table::kWords, 0);  // no digit fits such a given
-            else if (g != 0) keep(table.digitRow(c, r, g), false);
+        for (int r = 0; r < 5; ++r)
             for (int dir : {kAcross, kDown}) {
                 if ((dir == kAcross && c == 4) || (dir == kDown && r == 4)) continue;
-                const Int code = puzzle.relation[c][r][dir];
+                const Int code = b.relation[c][r][dir];
+                if (code != kSmaller && code != kLarger) continue;
                 // Neighbours share a line, so their digits differ: "larger" is "not smaller".
-                if (code == kSmaller || code == kLarger) keep(table.smallerRow(c, r, dir), code == kLarger);
+                const SquareTable::Row row = table.smallerRow(c, r, dir);
+                for (std::size_t w = 0; w < SquareTable::kWords; ++w) fits[w] &= code == kLarger ? ~row[w] : row[w];
             }
-        }
+}
 
+// The solutions among the squares of fits, as a Truth.
+Truth truthOf(const std::vector<std::uint64_t>& fits) {
+    using Table = SquareTable;
+    const Table& table = Table::get();
     Truth t;
     for (std::uint64_t w : fits) t.solutions += std::popcount(w);
     const auto& all = allLatinSquares();
@@ -225,6 +230,44 @@ Truth exactTruth(const Board& puzzle) {
             }
     }
     return t;
+}
+
+}  // namespace
+
+Truth exactTruth(const Board& puzzle) {
+    using Table = SquareTable;
+    const Table& table = Table::get();
+    std::vector<std::uint64_t> fits(Table::kWords, ~std::uint64_t(0));
+    for (int c = 0; c < 5; ++c)
+        for (int r = 0; r < 5; ++r) {
+            const Int g = puzzle.givens[c][r];
+            if (g < 0 || g > 5) {
+                fits.assign(Table::kWords, 0);  // no digit fits such a given
+            } else if (g != 0) {
+                const Table::Row row = table.digitRow(c, r, g);
+                for (std::size_t w = 0; w < Table::kWords; ++w) fits[w] &= row[w];
+            }
+        }
+    keepSigns(puzzle, fits);
+    return truthOf(fits);
+}
+
+Truth truthWithin(const Board& b) {
+    using Table = SquareTable;
+    const Table& table = Table::get();
+    std::vector<std::uint64_t> fits(Table::kWords, ~std::uint64_t(0)), any(Table::kWords);
+    for (int c = 0; c < 5; ++c)
+        for (int r = 0; r < 5; ++r) {
+            std::fill(any.begin(), any.end(), 0);
+            for (int k = 1; k <= 5; ++k)
+                if (b.cand[c][r][k] == 1) {
+                    const Table::Row row = table.digitRow(c, r, k);
+                    for (std::size_t w = 0; w < Table::kWords; ++w) any[w] |= row[w];
+                }
+            for (std::size_t w = 0; w < Table::kWords; ++w) fits[w] &= any[w];
+        }
+    keepSigns(b, fits);
+    return truthOf(fits);
 }
 
 SoundnessResult checkSoundness(const SoundnessCase& c, const Tamper& tamper) {

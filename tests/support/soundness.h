@@ -39,6 +39,9 @@ struct Truth {
     Solution first;         // the first solution in the table's order, when there is one
 };
 Truth exactTruth(const Board& puzzle);
+// Every solution the candidates of a board allow (each cell one of its candidates, every line holding
+// each digit once, every sign kept), the givens not read.
+Truth truthWithin(const Board& b);
 
 // Where in a run a board is looked at.
 enum class Stage { Preview, Apply, Check };
@@ -61,7 +64,8 @@ using Tamper = std::function<void(Board&, Stage, const Truth&)>;
 
 // Steps the puzzle as the solver does (a preview run coloured for some key, then an apply run) and
 // runs checkPuzzle, with each fixed set and the case's random set; checkPuzzle must also end as the
-// whole runs do, there and on the free board. Stops at the first violation.
+// whole runs do, there and on the free board, and with the trial on a puzzle of one solution must
+// end solved. Stops at the first violation.
 SoundnessResult checkSoundness(const SoundnessCase& c, const Tamper& tamper = {});
 
 // How checkPuzzle's end differs from that of the plain whole runs (checkPuzzleByRuns) on a board, in

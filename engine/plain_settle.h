@@ -1,6 +1,6 @@
-// The singles and the sign pruning to their end: the cheap part of every check and the solution
-// counter's narrowing, on the candidates held as one 25-cell bit mask per digit, so that each round
-// looks at all cells at once.
+// The singles and the sign pruning to their end: the cheap part of every check, the solution
+// counter's narrowing and the follow-up of a trial's assumption, on the candidates held as one
+// 25-cell bit mask per digit, so that each round looks at all cells at once.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "check/plain_settle.h"
+#include "engine/plain_settle.h"
 
 #include <array>
 #include <cstring>
