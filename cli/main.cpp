@@ -346,7 +346,8 @@ struct SolveCommand {
 };
 
 struct HintCommand {
-    std::string file, techniques = "solver", png;
+    // Every technique by default, so that a puzzle of one solution always has a next step.
+    std::string file, techniques = "all", png;
     int scale = 3;
     bool json = false;
     StartFlags from;
@@ -358,8 +359,9 @@ struct HintCommand {
                                        "Example: ineq hint --entered a1=2,c4=1 puzzles/pairs.txt");
         sub->add_option("FILE", file, "Puzzle file")->required();
         sub->add_option("--techniques", techniques,
-                        "Comma-separated codes (below), or solver (the default): " + ineq::cli::solverTechniques() +
-                            "; all: " + ineq::cli::allTechniques() + "; none")
+                        "Comma-separated codes (below), or all (the default): " + ineq::cli::allTechniques() +
+                            ", so that a puzzle of one solution always has a next step; solver: " +
+                            ineq::cli::solverTechniques() + "; none")
             ->capture_default_str();
         from.add(sub);
         sub->add_flag("--json", json, "The step as one JSON object");

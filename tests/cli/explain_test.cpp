@@ -13,6 +13,7 @@
 #include "tests/support/brute_force.h"
 #include "tests/support/board_builder.h"
 #include "tests/support/cli_run.h"
+#include "tests/support/fixture_lines.h"
 #include "tests/support/png_read.h"
 #include "tests/support/session.h"
 
@@ -143,6 +144,41 @@ TEST(HintCommand, ABrokenSignIsAContradictionInEveryCommand) {
             EXPECT_EQ(path[path.size() - 7], "b.txt: contradiction") << techniques;
         }
     }
+}
+
+// With its default, every technique, the hint has a next step on every puzzle of one solution: also
+// where the solver's ten, walked as far as they go, leave the player stuck (the position holds the
+// digits their path entered and the candidates it left as marks).
+TEST(HintCommand, HasAStepWhereTheSolversTechniquesAreStuck) {
+    ScratchDir dir;
+    int stuck = 0;
+    for (const std::string& id : fixtureLines("beyond_eleven_ids.txt")) {
+        SCOPED_TRACE(id);
+        ASSERT_EQ(runIneq("import --force --out p.txt '" + id + "'").status, 0);
+        const auto path = lines(runIneq("solve --explain --json --techniques solver p.txt").out);
+        ASSERT_FALSE(path.empty());
+        const auto end = nlohmann::json::parse(path.back());
+        if (end["status"] != "open") continue;
+        ++stuck;
+        std::string entered = "entered", marks = "marks";
+        for (const std::string& line : path) {
+            const auto j = nlohmann::json::parse(line);
+            if (j.contains("enters"))
+                for (const auto& e : j["enters"])
+                    entered += " " + e["cell"].get<std::string>() + "=" + std::to_string(e["digit"].get<int>());
+        }
+        for (int i = 0; i < 25; ++i) {
+            const std::string cell = end["board"][std::size_t(i)];
+            if (cell.size() > 1) marks += " " + std::string{char('a' + i % 5), char('1' + i / 5)} + "=" + cell;
+        }
+        dir.write("stuck.position", "ineq position 1\npuzzle " + id + "\n" + entered + "\n" + marks + "\n");
+        EXPECT_NE(runIneq("hint --techniques solver --position stuck.position p.txt").out.find("no step left"),
+                  std::string::npos);
+        const CliResult r = runIneq("hint --position stuck.position p.txt");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.find("no step left"), std::string::npos) << r.out;
+    }
+    EXPECT_GE(stuck, 5);
 }
 
 // The first step of pairs.txt takes 1 from c2 by the sign c2 > d2, whose bound is d2's 1: in the
