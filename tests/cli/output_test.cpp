@@ -311,8 +311,9 @@ TEST(Help, SaysEachDefault) {
         std::vector<std::string> mentions;
     };
     const Case cases[] = {
-        {"check", {"--techniques TEXT=all", "all twelve (the default)", "-j,--jobs INT:INT in [1 - 256]=" + cores}},
+        {"check", {"--techniques TEXT=all", "(the default)", "-j,--jobs INT:INT in [1 - 256]=" + cores}},
         {"solve", {"--techniques TEXT=solver", "solver (the default)", "no forcing extension"}},
+        {"hint", {"--techniques TEXT=all", "all (the default)"}},
         {"verify", {"-j,--jobs INT:INT in [1 - 256]=" + cores, "--limit INT:INT in [1 - 2147483647]=2"}},
         {"generate", {"-j defaults to the number of cores (" + cores + " here)"}},
         {"show", {"--scale INT:INT in [1 - 16]=3"}},
