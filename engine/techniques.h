@@ -25,6 +25,9 @@ struct Technique {
     int editorRow;                 // text row of the editor's panel, 0 = not in the editor
     int generatorRow;              // text row of the generator's panel, 0 = not shown there
     int ratingOrder;               // position in which the rating switches it on, 1 first
+    // The level a puzzle is of when this is the hardest technique it needs (ineq generate --level);
+    // the levels take the rating order in stretches.
+    std::string_view level;
     std::string_view name;         // in words
     // Its step, for a technique that has one of its own; the implied inequalities shape the chain
     // count too, and the colour test's extensions and the forcing extension only shape the colour test.
@@ -55,50 +58,50 @@ inline void trials(Board& b, const Engine& e, const CandidateMasks& m, bool) { f
 
 inline constexpr auto kTechniques = std::to_array<Technique>({
     {.code = "cc", .flag = &Switches::useCC, .key = 'n', .label = "cc:", .editorLabel = "cc:",
-     .solverRow = 5, .editorRow = 4, .generatorRow = 8, .ratingOrder = 1, .name = "chain count",
+     .solverRow = 5, .editorRow = 4, .generatorRow = 8, .ratingOrder = 1, .level = "easy", .name = "chain count",
      .step = steps::count, .runPlace = 5, .brings = [](const Switches& e) { return steps::on(e.useCC); },
      .notOnContradiction = true, .climbRank = 4, .costRank = 4},
     {.code = "np", .flag = &Switches::useNP, .key = 'p', .label = "np:", .editorLabel = "np:",
-     .solverRow = 6, .editorRow = 5, .generatorRow = 9, .ratingOrder = 2, .name = "naked pair",
+     .solverRow = 6, .editorRow = 5, .generatorRow = 9, .ratingOrder = 2, .level = "easy", .name = "naked pair",
      .step = findNakedPairs, .runPlace = 2, .brings = [](const Switches& e) { return steps::on(e.useNP); },
      .alongLines = true, .climbRank = 1, .costRank = 1},
     {.code = "hp", .flag = &Switches::useHP, .key = 'w', .label = "hp:", .editorLabel = "hp:",
-     .solverRow = 7, .editorRow = 6, .generatorRow = 10, .ratingOrder = 3, .name = "hidden pair",
+     .solverRow = 7, .editorRow = 6, .generatorRow = 10, .ratingOrder = 3, .level = "easy", .name = "hidden pair",
      .step = findHiddenPairs, .runPlace = 1, .brings = [](const Switches& e) { return steps::on(e.useHP); },
      .alongLines = true, .climbRank = 2, .costRank = 2},
     {.code = "xw", .flag = &Switches::useXW, .key = 'x', .label = "xw:", .editorLabel = "xw:",
-     .solverRow = 8, .editorRow = 7, .generatorRow = 11, .ratingOrder = 4, .name = "x-wing",
+     .solverRow = 8, .editorRow = 7, .generatorRow = 11, .ratingOrder = 4, .level = "tricky", .name = "x-wing",
      .step = findXWings, .runPlace = 3, .brings = [](const Switches& e) { return steps::on(e.useXW); },
      .alongLines = true, .climbRank = 3, .costRank = 3},
     {.code = "ch", .flag = &Switches::useCH, .key = 'c', .label = "ch:", .editorLabel = "ch:",
-     .solverRow = 9, .editorRow = 8, .generatorRow = 12, .ratingOrder = 5, .name = "bivalue chain",
+     .solverRow = 9, .editorRow = 8, .generatorRow = 12, .ratingOrder = 5, .level = "tricky", .name = "bivalue chain",
      .step = steps::chains, .runPlace = 4, .brings = [](const Switches& e) { return steps::on(e.useCH); },
      .costRank = 5},
     // The step of the implied inequalities is the forced partners, which build on forced neighbours.
     {.code = "ii", .flag = &Switches::useII, .key = 'f', .label = "ii:", .editorLabel = "ii:",
-     .solverRow = 10, .editorRow = 10, .generatorRow = 14, .ratingOrder = 6, .name = "implied inequalities",
+     .solverRow = 10, .editorRow = 10, .generatorRow = 14, .ratingOrder = 6, .level = "hard", .name = "implied inequalities",
      .step = steps::partners, .runPlace = 7,
      .brings = [](const Switches& e) { return steps::on(e.useII) && steps::on(e.useLC); },
      .notOnContradiction = true, .costRank = 7},
     {.code = "lc", .flag = &Switches::useLC, .key = 'u', .label = "lc:", .editorLabel = "lc:",
-     .solverRow = 11, .editorRow = 9, .generatorRow = 13, .ratingOrder = 7, .name = "forced neighbours",
+     .solverRow = 11, .editorRow = 9, .generatorRow = 13, .ratingOrder = 7, .level = "hard", .name = "forced neighbours",
      .step = steps::neighbours, .runPlace = 6, .brings = [](const Switches& e) { return steps::on(e.useLC); },
      .costRank = 6},
     // The clusters with the colour test over them, brought in by either of the two.
     {.code = "mc", .flag = &Switches::useMC, .key = 'l', .label = "mc:", .editorLabel = "mc:",
-     .solverRow = 12, .editorRow = 11, .generatorRow = 15, .ratingOrder = 8, .name = "clusters",
+     .solverRow = 12, .editorRow = 11, .generatorRow = 15, .ratingOrder = 8, .level = "extreme", .name = "clusters",
      .step = steps::clusters, .runPlace = 8,
      .brings = [](const Switches& e) { return steps::on(e.useMC) || steps::on(e.useNL); },
      .afterPruning = true, .costRank = 8, .reportCode = colourTestCode},
     {.code = "nl", .flag = &Switches::useNL, .key = 'o', .label = "nl:", .editorLabel = "lp:",
-     .solverRow = 13, .editorRow = 12, .generatorRow = 16, .ratingOrder = 9, .name = "colour test"},
+     .solverRow = 13, .editorRow = 12, .generatorRow = 16, .ratingOrder = 9, .level = "extreme", .name = "colour test"},
     {.code = "ac", .flag = &Switches::useAC, .key = 'v', .label = "ac:", .editorLabel = "ac:",
-     .solverRow = 14, .editorRow = 13, .generatorRow = 17, .ratingOrder = 10, .name = "colour test through signs"},
+     .solverRow = 14, .editorRow = 13, .generatorRow = 17, .ratingOrder = 10, .level = "extreme", .name = "colour test through signs"},
     {.code = "fc", .flag = &Switches::useFC, .key = '#', .label = "fc:", .editorLabel = "fc:",
-     .solverRow = 0, .editorRow = 14, .generatorRow = 18, .ratingOrder = 11, .name = "forcing extension"},
+     .solverRow = 0, .editorRow = 14, .generatorRow = 18, .ratingOrder = 11, .level = "extreme", .name = "forcing extension"},
     // The last rung, on no program's panel: every candidate tried, after everything else in a run.
     {.code = "tr", .flag = &Switches::useTR, .key = 't', .label = "tr:", .editorLabel = "tr:",
-     .solverRow = 0, .editorRow = 0, .generatorRow = 0, .ratingOrder = 12, .name = "contradiction by trial",
+     .solverRow = 0, .editorRow = 0, .generatorRow = 0, .ratingOrder = 12, .level = "fiendish", .name = "contradiction by trial",
      .step = steps::trials, .runPlace = 9, .brings = [](const Switches& e) { return steps::on(e.useTR); },
      .afterPruning = true, .costRank = 9},
 });

@@ -2,8 +2,11 @@
 // a new puzzle of a chosen level share.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
+#include "engine/techniques.h"
 #include "generate/generate.h"
 
 namespace ineq {
@@ -14,10 +17,34 @@ struct PuzzleLevel {
     const char* lowest;   // the code of the easiest hardest technique, "" for none
     const char* highest;  // the code of the hardest, "" for none
 };
-inline constexpr PuzzleLevel kLevels[] = {
-    {"trivial", "", ""}, {"easy", "cc", "hp"}, {"tricky", "xw", "ch"}, {"hard", "ii", "lc"}, {"extreme", "mc", "fc"},
-    {"fiendish", "tr", "tr"},
-};
+// "trivial" for the puzzles that need no technique, then the table's levels in the rating order,
+// each the stretch of rows that names it.
+inline constexpr std::size_t kLevelCount = [] {
+    std::size_t n = 1;
+    std::string_view last;
+    for (const Technique* t : kRatingOrder)
+        if (t->level != last) ++n, last = t->level;
+    return n;
+}();
+inline constexpr auto kLevels = [] {
+    std::array<PuzzleLevel, kLevelCount> levels{};
+    levels[0] = {"trivial", "", ""};
+    std::size_t n = 0;
+    std::string_view last;
+    // The table's codes and levels are string literals, so their data end with a NUL.
+    for (const Technique* t : kRatingOrder) {
+        if (t->level != last) levels[++n] = {t->level.data(), t->code.data(), t->code.data()}, last = t->level;
+        levels[n].highest = t->code.data();
+    }
+    return levels;
+}();
+// Each level is one stretch of the rating order: no name comes back after another.
+static_assert([] {
+    for (std::size_t i = 0; i < kLevels.size(); ++i)
+        for (std::size_t j = i + 1; j < kLevels.size(); ++j)
+            if (std::string_view(kLevels[i].name) == kLevels[j].name) return false;
+    return true;
+}());
 // The top of a range of rating positions that takes every puzzle, above every position.
 constexpr int kEveryLevel = 99;
 
