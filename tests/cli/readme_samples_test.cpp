@@ -1,4 +1,5 @@
-// The README's table of sample puzzles against what `ineq rate` says of each file.
+// The README's table of sample puzzles against what `ineq rate` says of each file, and its table of
+// techniques against the technique table.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -12,6 +13,7 @@
 
 #include "engine/techniques.h"
 #include "tests/support/cli_run.h"
+#include "tests/support/tool_run.h"
 #include "tests/support/session.h"
 
 namespace ineq::test {
@@ -144,6 +146,24 @@ TEST(ReadmeSampleTable, ClaimsWhatIneqRateGives) {
             EXPECT_EQ(claimed, std::set<std::string>(codes.begin(), codes.end())) << f;
         }
     }
+}
+
+// The table between the README's technique markers is what scripts/technique-table.sh writes
+// from the technique table: a row changed, added or taken away there shows here.
+TEST(ReadmeTechniques, TheTableIsTheTechniqueTables) {
+    std::ifstream readme(std::string(INEQ_SOURCE_DIR) + "/README.md");
+    std::string shown, line;
+    bool inside = false, found = false;
+    while (std::getline(readme, line)) {
+        if (line == "<!-- techniques -->") inside = found = true;
+        else if (line == "<!-- /techniques -->") inside = false;
+        else if (inside) shown += line + "\n";
+    }
+    ASSERT_TRUE(found) << "no technique table in the README";
+    ScratchDir dir;
+    const CliResult made = runTool({INEQ_TECHNIQUE_TABLE});
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(shown, made.out) << "scripts/technique-table.sh writes the table again";
 }
 
 }  // namespace
