@@ -48,7 +48,7 @@ TEST(RatingReach, TakesTheRatingOrderUpToTheLastListedTechnique) {
         {"xw", "cc,np,hp,xw"},
         {"mc,np", "cc,np,hp,xw,ch,ii,lc,mc"},
         {"fc", "cc,np,hp,xw,ch,ii,lc,mc,nl,ac,fc"},
-        {"tr", "all"},
+        {"tr", "cc,np,hp,xw,ch,ii,lc,mc,nl,ac,fc,tr"},
         {"lc,cc,ac", "cc,np,hp,xw,ch,ii,lc,mc,nl,ac"},
     };
     for (const auto& c : cases)
