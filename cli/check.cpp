@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "check/check_puzzle.h"
+#include "cli/command.h"
 #include "cli/commands.h"
 #include "cli/input.h"
 #include "cli/output.h"
@@ -64,5 +65,35 @@ int check(const std::vector<std::string>& files, const CheckOptions& options) {
         });
     return status;
 }
+
+namespace {
+
+struct CheckCommand final : Command {
+    std::vector<std::string> files;
+    std::string techniques = "all";
+    CheckOptions options;
+
+    void add(CLI::App& app) override {
+        sub = app.add_subcommand("check", "How far the logic gets on each puzzle: solved, open or contradiction");
+        sub->footer(techniqueTable() + "\nExample: ineq check --techniques np,hp,xw --json puzzles/*.txt");
+        sub->add_option("FILE", files, "Puzzle files")->required();
+        sub->add_option("--techniques", techniques,
+                        "Comma-separated codes (below), or all: " + allTechniques() + " (the default), solver: " +
+                            solverTechniques() + ", none")
+            ->capture_default_str();
+        sub->add_flag("--json", options.json, "One JSON object per file and line");
+        sub->add_option("-j,--jobs", options.jobs, "Files checked at once (default: the number of cores)")
+            ->check(CLI::Range(1, 256))
+            ->capture_default_str();
+    }
+    int run() override {
+        if (!withinInputLimit(files) || !readTechniques("--techniques", techniques, options.switches)) return 2;
+        return check(files, options);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Command> checkCommand() { return std::make_unique<CheckCommand>(); }
 
 }  // namespace ineq::cli

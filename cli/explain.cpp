@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "check/explain.h"
+#include "cli/command.h"
 #include "cli/commands.h"
 #include "cli/input.h"
 #include "cli/output.h"
@@ -185,5 +186,47 @@ int hint(const std::string& file, const Switches& switches, bool json, const std
     }
     return 0;
 }
+
+namespace {
+
+struct HintCommand final : Command {
+    // Every technique by default, so that a puzzle of one solution always has a next step.
+    std::string file, techniques = "all", png;
+    int scale = 3;
+    bool json = false;
+    StartFlags from;
+
+    void add(CLI::App& app) override {
+        sub = app.add_subcommand("hint", "The next step a person would take, named and explained");
+        sub->footer(techniqueTable() + "\nExample: ineq hint --png hint.png puzzles/pairs.txt\n"
+                                       "Example: ineq hint --entered a1=2,c4=1 puzzles/pairs.txt");
+        sub->add_option("FILE", file, "Puzzle file")->required();
+        sub->add_option("--techniques", techniques,
+                        "Comma-separated codes (below), or all (the default): " + allTechniques() +
+                            ", so that a puzzle of one solution always has a next step; solver: " +
+                            solverTechniques() + "; none")
+            ->capture_default_str();
+        from.add(sub);
+        sub->add_flag("--json", json, "The step as one JSON object");
+        sub->add_option("--png", png,
+                        "Also draw the solver's board with the step's pattern and removals, to this PNG file "
+                        "(- for standard output, then nothing else is written there)");
+        sub->add_option("--scale", scale, "Pixels per screen pixel of the PNG")->check(CLI::Range(1, 16))->capture_default_str();
+    }
+    int run() override {
+        Switches switches;
+        if (!readTechniques("--techniques", techniques, switches) || !from.read(sub)) return 2;
+        if (sub->count("--png") != 0 && png.empty()) {
+            std::fprintf(stderr, "ineq: hint: --png needs a file name, or - for standard output\n");
+            return 2;
+        }
+        if (png == "-" && binaryToTerminal("hint", "a PNG", "--png")) return 2;
+        return hint(file, switches, json, png, scale, from.start);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Command> hintCommand() { return std::make_unique<HintCommand>(); }
 
 }  // namespace ineq::cli

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "cli/command.h"
 #include "cli/commands.h"
 #include "cli/input.h"
 #include "cli/names.h"
@@ -129,5 +130,56 @@ int exportIds(const std::vector<std::string>& files, bool json) {
     }
     return status;
 }
+
+namespace {
+
+struct ImportCommand final : Command {
+    std::vector<std::string> ids;
+    ImportOptions options;
+
+    void add(CLI::App& app) override {
+        sub = app.add_subcommand("import", "Write a puzzle file for each game ID");
+        sub->footer("A game ID is 5: and the 25 cells row by row, each ended by a comma, as sgt-unequal prints them:\n"
+                    "the given digit (0 for none) and any of U R D L, the cell being larger than its neighbour up,\n"
+                    "right, down or left.\n"
+                    "Example: ineq import --out batch 5:0,0L,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0, 5:...\n"
+                    "Example: sgt-unequal --generate 20 5dx | ineq import --out batch");
+        sub->add_option("ID", ids, "Game IDs; none or - reads them from standard input, one a line");
+        sub->add_option("--out", options.out,
+                        "File for a single ID (default: puzzle.txt), or a folder (one that exists, or a name ending "
+                        "in /, or any name for several IDs; made where missing) for numbered files 0001.txt and on "
+                        "(default for several IDs: here)");
+        sub->add_option("--first", options.first,
+                        "Number of the first numbered file (default: one more than the highest number already in "
+                        "the folder, so a second batch follows the first)")
+            ->check(CLI::Range(std::uint64_t{1}, std::uint64_t{1} << 62));
+        sub->add_flag("--force", options.force,
+                      "Replace existing files and links; without it an ID whose name is taken is skipped (status 1)");
+    }
+    int run() override { return withinInputLimit(ids) ? importIds(ids, options, kMaxInputs) : 2; }
+};
+
+}  // namespace
+
+std::unique_ptr<Command> importCommand() { return std::make_unique<ImportCommand>(); }
+
+namespace {
+
+struct ExportCommand final : Command {
+    std::vector<std::string> files;
+    bool json = false;
+
+    void add(CLI::App& app) override {
+        sub = app.add_subcommand("export", "Print the game ID of each puzzle file, one per line");
+        sub->footer("Example: ineq export --json puzzles/*.txt");
+        sub->add_option("FILE", files, "Puzzle files")->required();
+        sub->add_flag("--json", json, "One JSON object per file and line");
+    }
+    int run() override { return withinInputLimit(files) ? exportIds(files, json) : 2; }
+};
+
+}  // namespace
+
+std::unique_ptr<Command> exportCommand() { return std::make_unique<ExportCommand>(); }
 
 }  // namespace ineq::cli

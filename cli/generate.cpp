@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstdio>
 #include <string>
 
+#include "cli/command.h"
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "cli/parallel.h"
@@ -182,5 +184,153 @@ int generate(const GenerateOptions& o) {
     }
     return status;
 }
+
+namespace {
+
+// A bound "MIN-MAX" of whole numbers within 0..most, or a single number N for N-N; false when it is
+// neither.
+bool readRange(const std::string& text, int most, int& min, int& max) {
+    auto number = [](std::string_view digits, int& value) {
+        auto [at, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        return !digits.empty() && error == std::errc() && at == digits.data() + digits.size();
+    };
+    const std::string_view all = text;
+    const std::size_t dash = all.find('-');
+    if (dash == std::string_view::npos) {
+        if (!number(all, min)) return false;
+        max = min;
+    } else if (!number(all.substr(0, dash), min) || !number(all.substr(dash + 1), max)) {
+        return false;
+    }
+    return min >= 0 && min <= max && max <= most;
+}
+
+struct GenerateCommand final : Command {
+    GenerateOptions options;
+    std::string needs, seedText, format = "files", level, givens, signs;
+
+    void add(CLI::App& app) override {
+        sub = app.add_subcommand("generate", "Make rated puzzles at random, DIR/0001.txt and on");
+        sub->footer(techniqueTable() +
+                    "\n-j defaults to the number of cores (" + std::to_string(defaultJobs()) +
+                    " here).\nExisting names are never replaced without --force: the run tells what is there and stops\n"
+                    "(status 1), keeping the files written before. Ctrl-C, SIGTERM or a closed output stop it\n"
+                    "with 128 + the signal, leaving whole numbered files and no temporary file.\n"
+                    "Example: ineq generate -n 100 --seed 7 -j 4 --out batch --needs mc");
+        sub->add_option("-n,--count", options.count, "How many puzzles")->required()->check(CLI::Range(1, int(kMaxInputs)));
+        sub->add_option("--seed", seedText, "Seed, a whole number from 0 to 2^64-1; the same seed gives the same puzzles")
+            ->type_name("UINT64");
+        sub->add_option("-j,--jobs", options.jobs, "Puzzles made at once")->check(CLI::Range(1, 256));
+        sub->add_option("--out", options.out, "Directory for the files, made where missing (default: here)");
+        sub->add_option("--format", format,
+                        "files: puzzle files, listed; ids: one game ID a line on standard output; jsonl: one JSON "
+                        "object a line with the ID, the rating, the clue counts, the run's seed and the index "
+                        "(ids and jsonl write no file)")
+            ->check(CLI::IsMember({"files", "ids", "jsonl"}))
+            ->capture_default_str();
+        sub->add_option("--first", options.first,
+                        "Index of the first puzzle (files are named by index): puzzle I is the same in every run "
+                        "with the seed, so runs of -n N from --first 1, N + 1, ... make one longer run in shards")
+            ->check(CLI::Range(std::uint64_t{1}, kLastIndex))
+            ->capture_default_str();
+        sub->add_option("--needs", needs, "Keep only puzzles whose rating has every technique of this list");
+        std::string levels;
+        std::vector<std::string> names;
+        for (const auto& l : kLevels) {
+            levels += std::string(levels.empty() ? "" : ", ") + l.name +
+                      (!*l.lowest                                    ? std::string(" (none)")
+                       : std::string_view(l.lowest) == l.highest ? std::string(" (") + l.lowest + ")"
+                                                                     : std::string(" (") + l.lowest + ".." + l.highest + ")");
+            names.emplace_back(l.name);
+        }
+        sub->add_option("--level", level, "Keep only puzzles whose hardest technique is of this level: " + levels)
+            ->check(CLI::IsMember(names));
+        sub->add_option("--givens", givens, "Keep only puzzles with MIN-MAX givens (N alone: exactly N)")->type_name("MIN-MAX");
+        sub->add_option("--signs", signs, "Keep only puzzles with MIN-MAX signs (N alone: exactly N)")->type_name("MIN-MAX");
+        sub->add_flag("--json", options.json, "One JSON object per puzzle and line");
+        sub->add_flag("--force", options.force, "Replace existing files and links");
+    }
+    // A puzzle of the level has its hardest technique within the level's range, and every technique
+    // of --needs in its rating: false, after telling so, when one of them is above that range.
+    bool levelTakesNeeds(const PuzzleLevel& l) const {
+        for (const Technique& t : kTechniques)
+            if (options.filter.needs.*t.flag == 1 && t.ratingOrder > options.filter.levelLast) {
+                std::fprintf(stderr, "ineq: generate: --needs %s --level %s: no puzzle of that level needs %s (%s)\n",
+                             needs.c_str(), l.name, std::string(t.code).c_str(),
+                             *l.highest ? ("its hardest technique is " + std::string(l.highest)).c_str()
+                                        : "it needs no technique");
+                return false;
+            }
+        return true;
+    }
+    // The contradiction by trial alone finishes every puzzle of one solution, so a rating that has it
+    // has nothing else: false, after telling so, when --needs asks for another technique beside it,
+    // or beside a level that only it is the hardest technique of.
+    bool trialTakesNeeds() const {
+        const Technique& trial = technique(TechniqueId::TR);
+        const bool levelOfTrial = options.filter.levelFirst >= trial.ratingOrder;
+        if (options.filter.needs.*trial.flag != 1 && !levelOfTrial) return true;
+        for (const Technique& t : kTechniques)
+            if (&t != &trial && options.filter.needs.*t.flag == 1) {
+                std::fprintf(stderr, "ineq: generate: --needs %s%s%s: no puzzle needs both %s and %s (%s alone "
+                             "finishes every puzzle of one solution, so a rating with it has nothing else)\n",
+                             needs.c_str(), levelOfTrial ? " --level " : "", levelOfTrial ? level.c_str() : "",
+                             std::string(t.code).c_str(), std::string(trial.code).c_str(), std::string(trial.code).c_str());
+                return false;
+            }
+        return true;
+    }
+    int run() override {
+        // Decimal digits within 64 bits only: a sign or a larger value would otherwise wrap to another seed.
+        if (sub->count("--seed") != 0) {
+            const char* end = seedText.data() + seedText.size();
+            auto [at, error] = std::from_chars(seedText.data(), end, options.seed);
+            if (seedText.empty() || error != std::errc() || at != end) {
+                std::fprintf(stderr, "ineq: --seed %s: not a whole number from 0 to 18446744073709551615\n", seedText.c_str());
+                return 2;
+            }
+        }
+        if (options.first - 1 > kLastIndex - std::uint64_t(options.count)) {
+            std::fprintf(stderr, "ineq: generate: --first %llu -n %d goes past index %llu, the last one a JSON reader holds exactly\n",
+                         static_cast<unsigned long long>(options.first), options.count,
+                         static_cast<unsigned long long>(kLastIndex));
+            return 2;
+        }
+        if (sub->count("--needs") != 0 && !readTechniques("--needs", needs, options.filter.needs)) return 2;
+        // The option's check admits only the names of kLevels.
+        for (const auto& l : kLevels)
+            if (level == l.name) {
+                options.filter.levelFirst = ratingPosition(l.lowest);
+                options.filter.levelLast = ratingPosition(l.highest);
+                if (!levelTakesNeeds(l)) return 2;
+            }
+        if (!trialTakesNeeds()) return 2;
+        for (auto [option, text, most, min, max] :
+             {std::tuple{"--givens", &givens, 25, &options.filter.givensMin, &options.filter.givensMax},
+              std::tuple{"--signs", &signs, 40, &options.filter.signsMin, &options.filter.signsMax}}) {
+            if (sub->count(option) == 0) continue;
+            if (!readRange(*text, most, *min, *max)) {
+                std::fprintf(stderr, "ineq: generate: %s %s: not MIN-MAX or N with 0 <= MIN <= MAX <= %d\n", option,
+                             text->c_str(), most);
+                return 2;
+            }
+        }
+        options.format = format == "ids"     ? GenerateFormat::Ids
+                         : format == "jsonl" ? GenerateFormat::Jsonl
+                                             : GenerateFormat::Files;
+        if (options.format != GenerateFormat::Files)
+            for (const char* fileOption : {"--out", "--force", "--json"})
+                if (sub->count(fileOption) != 0) {
+                    std::fprintf(stderr, "ineq: generate: %s goes with --format files only (ids and jsonl write no file)\n",
+                                 fileOption);
+                    return 2;
+                }
+        return generate(options);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Command> generateCommand() { return std::make_unique<GenerateCommand>(); }
 
 }  // namespace ineq::cli

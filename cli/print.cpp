@@ -6,6 +6,7 @@
 
 #include "check/check_puzzle.h"
 #include "check/verify.h"
+#include "cli/command.h"
 #include "cli/commands.h"
 #include "cli/input.h"
 #include "cli/output.h"
@@ -168,5 +169,77 @@ int showSvg(const std::string& file, const std::string& svg, bool solution) {
     print::releaseFontCaches();
     return writeOutput(svg, bytes) ? 0 : 1;
 }
+
+namespace {
+
+// True when name ends in suffix, in any case.
+bool endsWithFold(const std::string& name, const std::string& suffix) {
+    if (name.size() < suffix.size()) return false;
+    for (std::size_t i = 0; i < suffix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(name[name.size() - suffix.size() + i])) != suffix[i]) return false;
+    return true;
+}
+
+struct PrintCommand final : Command {
+    PrintOptions options;
+    std::string paper = "a4", caption = "file", rating;
+
+    void add(CLI::App& app) override {
+        sub = app.add_subcommand("print", "Sheets of puzzles for paper: the pages of a PDF, or one puzzle as an SVG");
+        sub->footer("With --caption file, each grid is captioned with its file's name; a game ID read from standard\n"
+                    "input with #N, its place among the IDs there. A solution carries its puzzle's caption; under\n"
+                    "--caption none, its puzzle's number and page (#7, page 2). A puzzle without exactly one\n"
+                    "solution is named and left out (status 1); the others are printed.\n"
+                    "Example: ineq print -o column.pdf --per-page 6 --solutions --title 'Week 12' batch/*.txt\n"
+                    "Example: sgt-unequal --generate 12 5dx | ineq print -o extreme.pdf --rating -");
+        sub->add_option("FILE", options.files, "Puzzle files; - reads game IDs from standard input, one a line")->required();
+        sub->add_option("-o,--out", options.out, "OUT.pdf for the pages of a PDF, OUT.svg for one puzzle; - (the default) "
+                                                 "writes the PDF to standard output");
+        sub->add_option("--per-page", options.perPage, "Puzzles on a page")
+            ->check(CLI::IsMember({1, 2, 4, 6}))
+            ->capture_default_str();
+        sub->add_flag("--solutions", options.solutions, "Add pages of the solved grids, smaller and many a page, in the "
+                                                        "same order");
+        sub->add_option("--title", options.title, "The title on every page (the solution pages add \": solutions\")")
+            ->capture_default_str();
+        sub->add_option("--paper", paper, "Paper size")->check(CLI::IsMember({"a4", "letter"}))->capture_default_str();
+        sub->add_option("--caption", caption, "Under each grid: file, its file's name; index, its number on the "
+                                              "sheet (#1, #2, ...); none, nothing")
+            ->check(CLI::IsMember({"file", "index", "none"}))
+            ->capture_default_str();
+        // A flag, so that a value is given only as --rating=techniques and "--rating -" still reads standard input.
+        sub->add_flag("--rating{level}", rating, "Add under each puzzle the level of its hardest technique, as ineq "
+                                                  "generate --level names it; --rating=techniques lists the techniques "
+                                                  "it needs, as ineq rate names them")
+            ->check(CLI::IsMember({"level", "techniques"}))
+            ->option_text("[=techniques]");
+    }
+    int run() override {
+        if (!withinInputLimit(options.files)) return 2;
+        options.letter = paper == "letter";
+        options.caption = caption == "index" ? PrintCaption::Index : caption == "none" ? PrintCaption::None : PrintCaption::File;
+        options.rating = rating == "level"        ? PrintRating::Level
+                         : rating == "techniques" ? PrintRating::Techniques
+                                                  : PrintRating::None;
+        const std::string& out = options.out;
+        options.svg = endsWithFold(out, ".svg");
+        if (out != "-" && !options.svg && !endsWithFold(out, ".pdf")) {
+            std::fprintf(stderr, "ineq: print: -o %s: the name must end in .pdf or .svg\n", out.c_str());
+            return 2;
+        }
+        if (options.svg)
+            for (const char* pdfOption : {"--per-page", "--paper", "--solutions", "--title"})
+                if (sub->count(pdfOption) != 0) {
+                    std::fprintf(stderr, "ineq: print: %s goes with a PDF only (an SVG holds one puzzle)\n", pdfOption);
+                    return 2;
+                }
+        if (out == "-" && binaryToTerminal("print", "a PDF", "-o")) return 2;
+        return print(options, kMaxInputs);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Command> printCommand() { return std::make_unique<PrintCommand>(); }
 
 }  // namespace ineq::cli

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "check/check_puzzle.h"
+#include "cli/command.h"
 #include "cli/commands.h"
 #include "cli/input.h"
 #include "cli/output.h"
@@ -58,5 +59,24 @@ int rate(const std::vector<std::string>& files, bool json) {
     }
     return status;
 }
+
+namespace {
+
+struct RateCommand final : Command {
+    std::vector<std::string> files;
+    bool json = false;
+
+    void add(CLI::App& app) override {
+        sub = app.add_subcommand("rate", "The techniques each puzzle needs, as the generator rates them");
+        sub->footer(techniqueTable() + "\nExample: ineq rate --json batch/*.txt");
+        sub->add_option("FILE", files, "Puzzle files")->required();
+        sub->add_flag("--json", json, "One JSON object per file and line");
+    }
+    int run() override { return withinInputLimit(files) ? rate(files, json) : 2; }
+};
+
+}  // namespace
+
+std::unique_ptr<Command> rateCommand() { return std::make_unique<RateCommand>(); }
 
 }  // namespace ineq::cli

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "check/check_puzzle.h"
+#include "cli/command.h"
 #include "cli/commands.h"
 #include "cli/input.h"
 #include "cli/output.h"
@@ -180,5 +181,43 @@ int solve(const std::string& file, const Switches& switches, bool trace, bool js
     printBoardText(file, statusText, board);
     return 0;
 }
+
+namespace {
+
+struct SolveCommand final : Command {
+    std::string file, techniques = "solver";
+    bool trace = false, explain = false, json = false;
+    StartFlags from;
+
+    void add(CLI::App& app) override {
+        sub = app.add_subcommand("solve", "Step a puzzle as the solver's space key does and print the board");
+        sub->footer(techniqueTable() + "\nExample: ineq solve --trace puzzles/pairs.txt\n"
+                                       "Example: ineq solve --explain --entered a1=2,c4=1 puzzles/pairs.txt");
+        sub->add_option("FILE", file, "Puzzle file")->required();
+        sub->add_option("--techniques", techniques,
+                        "Comma-separated codes (below), or solver (the default): " + solverTechniques() +
+                            ", as the solver has no forcing extension; all: " + allTechniques() + "; none")
+            ->capture_default_str();
+        auto* traceFlag = sub->add_flag("--trace", trace, "Tell each step in words");
+        auto* explainFlag = sub->add_flag("--explain", explain,
+                                          "Explain the path a person would take instead: one pattern a step, the "
+                                          "cheapest first, each in words")
+                                ->excludes(traceFlag);
+        auto [entered, position] = from.add(sub);
+        entered->needs(explainFlag);
+        position->needs(explainFlag);
+        sub->add_flag("--json", json, "One JSON object per step and line, then the board");
+    }
+    int run() override {
+        Switches switches;
+        if (!readTechniques("--techniques", techniques, switches) || !from.read(sub)) return 2;
+        if (explain) return cli::explain(file, switches, json, from.start);
+        return solve(file, switches, trace, json);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Command> solveCommand() { return std::make_unique<SolveCommand>(); }
 
 }  // namespace ineq::cli

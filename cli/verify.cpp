@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "check/verify.h"
+#include "cli/command.h"
 #include "cli/commands.h"
 #include "cli/input.h"
 #include "cli/output.h"
@@ -65,5 +66,33 @@ int verify(const std::vector<std::string>& files, int limit, bool json, int jobs
         });
     return status;
 }
+
+namespace {
+
+struct VerifyCommand final : Command {
+    std::vector<std::string> files;
+    int limit = 2;
+    bool json = false;
+    int jobs = defaultJobs();
+
+    void add(CLI::App& app) override {
+        sub = app.add_subcommand("verify", "Count each puzzle's solutions by exhaustive search, up to a limit");
+        sub->footer("Example: ineq verify --limit 100 --json puzzles/*.txt");
+        sub->add_option("FILE", files, "Puzzle files")->required();
+        // No puzzle has more than 161280 solutions (all 5x5 Latin squares), so any limit ends in time.
+        sub->add_option("--limit", limit, "Stop counting at this many solutions")
+            ->check(CLI::Range(1, std::numeric_limits<int>::max()))
+            ->capture_default_str();
+        sub->add_flag("--json", json, "One JSON object per file and line");
+        sub->add_option("-j,--jobs", jobs, "Files verified at once (default: the number of cores)")
+            ->check(CLI::Range(1, 256))
+            ->capture_default_str();
+    }
+    int run() override { return withinInputLimit(files) ? verify(files, limit, json, jobs) : 2; }
+};
+
+}  // namespace
+
+std::unique_ptr<Command> verifyCommand() { return std::make_unique<VerifyCommand>(); }
 
 }  // namespace ineq::cli
