@@ -11,7 +11,7 @@
 #include "bench/sample_positions.h"
 #include "generate/filter.h"
 #include "play/position_file.h"
-#include "player/player_app.h"
+#include "views/player_game.h"
 #include "screen/screen.h"
 
 namespace {

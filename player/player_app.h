@@ -6,21 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "play/game.h"
-#include "player/message_area.h"
-#include "player/player_view.h"
 #include "screen/screen.h"
+#include "views/player_game.h"
 
 namespace ineq {
-
-// Told what the player shows, for a page around the program (its live region and its link).
-struct PlayerOutlet {
-    // Each message as the message area starts to show it.
-    virtual void said(const std::string& text) = 0;
-    // A puzzle has begun, of this game ID.
-    virtual void playing(const std::string& gameId) = 0;
-    virtual ~PlayerOutlet() = default;
-};
 
 struct PlayerOptions {
     std::uint64_t seed = 1;  // the new puzzles' seeds come from it, one after another
@@ -30,55 +19,5 @@ struct PlayerOptions {
 // The whole program from graphics mode to its end, on the puzzle given or else from the start menu.
 // Returns the exit status: 0 after e or a closed window, the position saved either way.
 int runPlayer(Screen& s, const Board* puzzle = nullptr, const PlayerOptions& options = {});
-
-// One puzzle in play: its moves, the cursor and the mode, the hint and the check on show, the
-// message; what an event does to them, and the screen that shows them.
-class PlayerGame {
-public:
-    PlayerGame(const Board& puzzle, const Position& start, std::string level, PlayerOutlet* outlet = nullptr);
-
-    enum class Next { Play, Menu, End };
-    // Does what the event asks (Menu for n, End for e); the screen is to be drawn again after it.
-    Next handle(const Key& key);
-    // Adds time played while the puzzle is not solved; true when the time shown has changed.
-    bool addTime(std::int64_t ms);
-    void draw(Screen& s) const;
-    // Shows a message in the message area, from its first page, and tells the outlet.
-    void say(const std::string& text);
-
-    const Play& play() const { return play_; }
-    bool solved() const { return solved_; }
-    // True after a change that the position file does not have yet.
-    bool unsaved() const { return unsaved_; }
-    void markSaved() { unsaved_ = false; }
-
-    // "solved in 3:05 with 2 hints".
-    std::string solvedText() const;
-
-private:
-    void moveCursor(int dc, int dr);
-    void digit(int d, bool mark);
-    void clearCell();
-    Next press(const Key& key);
-    void hintKey();
-    void checkKey();
-    // After a move that changed the position (or not): the hint and the check go, the message is
-    // the one given, or "solved ..." when the move solved the puzzle.
-    void moved(bool changed, const std::string& text = "");
-
-    Play play_;
-    std::string level_;
-    PlayerOutlet* outlet_;
-    int col_ = 0, row_ = 0;
-    EntryMode mode_ = EntryMode::Digits;
-    std::optional<Hint> hint_;
-    std::optional<PositionCheck> check_;
-    MessagePages pages_;
-    bool solved_ = false;
-    bool unsaved_ = false;
-};
-
-// The level line of the panel for a puzzle: the level of the hardest technique it needs.
-std::string levelLine(const Board& puzzle);
 
 }  // namespace ineq

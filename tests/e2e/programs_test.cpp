@@ -17,7 +17,7 @@
 #include "editor/editor_app.h"
 #include "model/game_id.h"
 #include "player/player_app.h"
-#include "player/player_view.h"
+#include "views/player_view.h"
 #include "screen/scripted_backend.h"
 #include "screen/screen.h"
 #include "solver/solver_app.h"

@@ -9,7 +9,7 @@
 #include "check/explain.h"
 #include "model/puzzle_file.h"
 #include "play/hint.h"
-#include "player/message_area.h"
+#include "views/message_area.h"
 
 namespace ineq {
 namespace {

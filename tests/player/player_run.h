@@ -13,7 +13,7 @@
 
 #include "model/puzzle_file.h"
 #include "player/player_app.h"
-#include "player/player_view.h"
+#include "views/player_view.h"
 #include "screen/scaled_strokes.h"
 #include "screen/scripted_backend.h"
 #include "screen/strokes.h"

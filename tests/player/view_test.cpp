@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "player/player_view.h"
+#include "views/player_view.h"
 #include "screen/scaled_strokes.h"
 #include "tests/editor/editor_run.h"
 

@@ -1,4 +1,4 @@
-#include "player/message_area.h"
+#include "views/message_area.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "player/player_view.h"
+#include "views/player_view.h"
 
 #include <cstdlib>
 
 #include "generate/filter.h"
-#include "player/message_area.h"
+#include "views/message_area.h"
 #include "screen/scaled_strokes.h"
 #include "screen/strokes.h"
 
