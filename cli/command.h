@@ -34,6 +34,7 @@ std::unique_ptr<Command> verifyCommand();
 std::unique_ptr<Command> importCommand();
 std::unique_ptr<Command> exportCommand();
 std::unique_ptr<Command> printCommand();
+std::unique_ptr<Command> benchCommand();
 
 // One run takes at most as many files or IDs as `generate -n` makes; longer lists go in batches.
 constexpr std::size_t kMaxInputs = 1000000;

@@ -83,7 +83,7 @@ int run(int argc, char** argv) {
     // The command table, in the order of the help's list of commands.
     std::unique_ptr<Command> commands[] = {showCommand(),  checkCommand(),  generateCommand(), rateCommand(),
                                            solveCommand(), hintCommand(),   verifyCommand(),   importCommand(),
-                                           exportCommand(), printCommand()};
+                                           exportCommand(), printCommand(),  benchCommand()};
     for (const auto& command : commands) command->add(app);
     if (int code = 0; !parseArguments(app, argc, argv, code)) return code;
     for (const auto& command : commands)

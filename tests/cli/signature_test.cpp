@@ -66,5 +66,31 @@ TEST(BehaviourSignature, GenerateAndCheckPrintWhatTheyDid) {
     EXPECT_EQ(hex(hashOf(checked.out)), kCheckJson);
 }
 
+// Last changed: first pinned, with the whole apply runs over all twelve techniques.
+constexpr const char* kBenchSignature = "b20a071dad0cd3bf";
+
+// ineq bench makes its puzzles again from the seed rather than reading bench/puzzles; the files must
+// be what it makes, and its hash is pinned with the others.
+TEST(BehaviourSignature, BenchSolvesTheBenchPuzzlesAsPinned) {
+    ScratchDir dir;
+    fs::create_directory("made");
+    const CliResult made = runIneq("generate -n 200 --seed 2026 --out made");
+    ASSERT_EQ(made.status, 0) << made.err;
+    const fs::path fixed = INEQ_SOURCE_DIR "/bench/puzzles";
+    std::vector<std::string> fixedTxt;
+    for (const std::string& name : sortedFiles(fixed))
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".txt") fixedTxt.push_back(name);
+    ASSERT_EQ(sortedFiles("made"), fixedTxt);
+    for (const std::string& name : fixedTxt)
+        EXPECT_EQ(dir.read("made/" + name), dir.read((fixed / name).string())) << name;
+
+    const CliResult bench = runIneq("bench --json");
+    ASSERT_EQ(bench.status, 0) << bench.err;
+    EXPECT_NE(bench.out.find("\"signature\":\"" + std::string(kBenchSignature) + "\""), std::string::npos)
+        << bench.out;
+    const CliResult text = runIneq("bench");
+    EXPECT_NE(text.out.find("signature " + std::string(kBenchSignature)), std::string::npos) << text.out;
+}
+
 }  // namespace
 }  // namespace ineq::test
