@@ -45,18 +45,18 @@ TEST(ExplainCommand, TellsEachStepThenTheBoard) {
     EXPECT_EQ(out[out.size() - 6], "       a     b     c     d     e");
 }
 
-// The README shows the explained path of a sample puzzle: it is what the command prints.
-TEST(ExplainCommand, TheReadmesPathIsWhatTheCommandSays) {
-    std::ifstream readme(std::string(INEQ_SOURCE_DIR) + "/README.md");
+// The manual shows the explained path of a sample puzzle: it is what the command prints.
+TEST(ExplainCommand, TheManualsPathIsWhatTheCommandSays) {
+    std::ifstream readme(std::string(INEQ_SOURCE_DIR) + "/docs/cli.md");
     std::string shown, line;
     bool inside = false;
     while (std::getline(readme, line)) {
         if (line.find("<!-- explain:pairs.txt -->") != std::string::npos) inside = true;
         else if (line.find("<!-- /explain -->") != std::string::npos) inside = false;
         else if (inside && line.find("```") == std::string::npos && line.find("$ ineq") == std::string::npos)
-            shown += (line.size() >= 4 ? line.substr(4) : "") + "\n";
+            shown += line + "\n";
     }
-    ASSERT_FALSE(shown.empty()) << "no explained path in the README";
+    ASSERT_FALSE(shown.empty()) << "no explained path in docs/cli.md";
     ScratchDir dir;
     fs::create_directory("puzzles");
     fs::copy_file(kSamples + "pairs.txt", "puzzles/pairs.txt");

@@ -1,5 +1,5 @@
-// The README's table of sample puzzles against what `ineq rate` says of each file, and its table of
-// techniques against the technique table.
+// The README's table of sample puzzles against what `ineq rate` says of each file, its command table
+// and first commands against the tool, and the docs' table of techniques against the technique table.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -148,10 +148,72 @@ TEST(ReadmeSampleTable, ClaimsWhatIneqRateGives) {
     }
 }
 
-// The table between the README's technique markers is what scripts/technique-table.sh writes
-// from the technique table: a row changed, added or taken away there shows here.
+// The lines of the README's section with this heading.
+std::vector<std::string> readmeSection(const std::string& heading) {
+    std::ifstream in(INEQ_SOURCE_DIR "/README.md");
+    std::vector<std::string> section;
+    bool inside = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("## ", 0) == 0) inside = line == heading;
+        else if (inside) section.push_back(line);
+    }
+    return section;
+}
+
+// The table of ineq commands names each command of the tool's help, in its order, once.
+TEST(ReadmeCommands, TheTableNamesEveryCommandInTheHelpsOrder) {
+    ScratchDir dir;
+    const CliResult help = runIneq("--help");
+    ASSERT_EQ(help.status, 0) << help.err;
+    std::vector<std::string> commands;
+    bool listing = false;
+    for (const std::string& line : lines(help.out)) {
+        if (line == "Subcommands:") listing = true;
+        else if (listing && line.size() > 2 && line[0] == ' ' && line[2] != ' ')
+            commands.push_back(line.substr(2, line.find(' ', 2) - 2));
+    }
+    ASSERT_FALSE(commands.empty()) << help.out;
+    std::vector<std::string> shown;
+    static const std::regex row(R"(^\| `ineq (\w+)[^`]*` \|.*see `ineq (\w+) --help` \|$)");
+    for (const std::string& line : readmeSection("## The ineq commands")) {
+        std::smatch m;
+        if (line.rfind("| `ineq", 0) != 0) continue;
+        ASSERT_TRUE(std::regex_match(line, m, row)) << line;
+        EXPECT_EQ(m[1], m[2]) << line;
+        shown.push_back(m[1]);
+    }
+    EXPECT_EQ(shown, commands);
+}
+
+// The first commands of the quick start run as written, one after another, in a copy of this folder's
+// puzzles.
+TEST(ReadmeCommands, TheQuickStartsCommandsRun) {
+    ScratchDir dir;
+    std::filesystem::copy(INEQ_SOURCE_DIR "/puzzles", "puzzles");
+    int run = 0;
+    bool block = false;
+    for (const std::string& line : readmeSection("## Quick start")) {
+        if (line.rfind("```", 0) == 0) {
+            block = !block;
+            continue;
+        }
+        if (!block) continue;
+        ASSERT_EQ(line.rfind("ineq ", 0), 0u) << line;
+        const std::string command = line.substr(5, line.find('#') - 5);
+        const CliResult r = runIneq(command);
+        EXPECT_EQ(r.status, 0) << line << "\n" << r.err;
+        EXPECT_FALSE(r.out.empty() && !std::filesystem::exists("sheet.pdf")) << line << " printed nothing";
+        ++run;
+    }
+    EXPECT_EQ(run, 5);
+    EXPECT_TRUE(std::filesystem::exists("mine/0020.txt"));
+    EXPECT_TRUE(std::filesystem::exists("sheet.pdf"));
+}
+
+// The table between the technique markers of docs/rating.md is what scripts/technique-table.sh
+// writes from the technique table: a row changed, added or taken away there shows here.
 TEST(ReadmeTechniques, TheTableIsTheTechniqueTables) {
-    std::ifstream readme(std::string(INEQ_SOURCE_DIR) + "/README.md");
+    std::ifstream readme(std::string(INEQ_SOURCE_DIR) + "/docs/rating.md");
     std::string shown, line;
     bool inside = false, found = false;
     while (std::getline(readme, line)) {
@@ -159,7 +221,7 @@ TEST(ReadmeTechniques, TheTableIsTheTechniqueTables) {
         else if (line == "<!-- /techniques -->") inside = false;
         else if (inside) shown += line + "\n";
     }
-    ASSERT_TRUE(found) << "no technique table in the README";
+    ASSERT_TRUE(found) << "no technique table in docs/rating.md";
     ScratchDir dir;
     const CliResult made = runTool({INEQ_TECHNIQUE_TABLE});
     ASSERT_EQ(made.status, 0) << made.err;

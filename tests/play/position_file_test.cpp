@@ -49,9 +49,9 @@ TEST(PositionFile, RoundTrip) {
     }
 }
 
-// The README's example under "## Positions" is a position file as the writer writes it.
-TEST(PositionFile, TheReadmesExampleIsWhatTheWriterWrites) {
-    std::ifstream readme(std::string(INEQ_SOURCE_DIR) + "/README.md");
+// The example under "## Positions" in docs/files.md is a position file as the writer writes it.
+TEST(PositionFile, TheDocsExampleIsWhatTheWriterWrites) {
+    std::ifstream readme(std::string(INEQ_SOURCE_DIR) + "/docs/files.md");
     std::string text, line;
     bool section = false, inside = false;
     while (std::getline(readme, line)) {
@@ -64,7 +64,7 @@ TEST(PositionFile, TheReadmesExampleIsWhatTheWriterWrites) {
         inside = true;
     }
     ASSERT_FALSE(text.empty()) << "no example under ## Positions";
-    const SavedPosition saved = parsePosition(text, "README.md");
+    const SavedPosition saved = parsePosition(text, "docs/files.md");
     EXPECT_EQ(positionText(saved.puzzle, saved.position), text);
     EXPECT_EQ(gameIdOf(saved.puzzle), gameIdOf(pairsPuzzle()));
     EXPECT_EQ(saved.position.elapsedMs, 754000);

@@ -545,7 +545,7 @@ TEST(PrintCommand, DashWritesThePdfToStandardOutput) {
     EXPECT_EQ(pageCount("piped.pdf"), 1);
 }
 
-// The README's picture of a page is what the command it names draws, rendered as it says.
+// The manual's picture of a page is what the command it names draws, rendered as it says.
 TEST(PrintCommand, TheReadmePictureIsTheCommandsFirstPage) {
     ScratchDir dir;
     fs::create_directory("puzzles");
