@@ -16,6 +16,7 @@
 #include "engine/plain_settle.h"
 #include "engine/techniques.h"
 #include "engine/trial_chain.h"
+#include "model/colour_commands.h"
 
 namespace ineq {
 
@@ -119,7 +120,7 @@ void findTrialContradictions(Board& b, const Engine& e, const CandidateMasks& m)
     markCells(b, marks);
     if (coloursFor(e, TechniqueId::TR))
         for (int at = 0; at < 25; ++at)
-            for (unsigned w = refuted[at]; w; w &= w - 1) b.candColour[at / 5][at % 5][lowestBit(w)] = "c3";
+            for (unsigned w = refuted[at]; w; w &= w - 1) b.candColour[at / 5][at % 5][lowestBit(w)] = colour::kCyan;
     if (e.listener) tellTrials(b, m, refuted, depth, *e.listener);
 }
 

@@ -10,7 +10,7 @@
 
 namespace ineq {
 
-// An entry (cell and digit) of a pattern, with the colour command a preview gives it ("c3", "c2").
+// An entry (cell and digit) of a pattern, with the colour command a preview gives it (model/colour_commands.h).
 struct FindingEntry {
     Int col, row, digit;
     const char* colour;

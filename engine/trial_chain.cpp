@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "engine/masks.h"
+#include "model/colour_commands.h"
 
 namespace ineq {
 
@@ -347,7 +348,7 @@ void sayStep(const Chain& chain, const std::vector<char>& need, std::size_t at, 
         return;
     }
     sayCellAt(f, x.cell).say(" = ").sayDigit(x.digit);
-    f.addPattern(columnOf(x.cell), rowOf(x.cell), x.digit, "c3");
+    f.addPattern(columnOf(x.cell), rowOf(x.cell), x.digit, colour::kCyan);
     if (x.kind == ChainFact::kNaked) {
         f.say(" (only digit left)");
     } else {
@@ -378,7 +379,7 @@ void TrialProof::sayNode(const Node& n, Finding& f, bool top) {
     const ChainFact& assumed = facts[std::size_t(n.assumption)];
     f.say("if ");
     sayCellAt(f, assumed.cell).say(" = ").sayDigit(assumed.digit).say(" then ");
-    f.addPattern(columnOf(assumed.cell), rowOf(assumed.cell), assumed.digit, top ? "c2" : "c3");
+    f.addPattern(columnOf(assumed.cell), rowOf(assumed.cell), assumed.digit, top ? colour::kGreen : colour::kCyan);
     int said = 0;
     for (std::size_t at = std::size_t(n.assumption) + 1; at < facts.size(); ++at)
         if (isSaid(facts, n.need, at)) sayStep(n.chain, n.need, at, said++ != 0 ? f.say(", then ") : f);
