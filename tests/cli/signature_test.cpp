@@ -40,6 +40,14 @@ std::vector<std::string> sortedFiles(const fs::path& dir) {
     return names;
 }
 
+// The puzzle files of a folder, by name.
+std::vector<std::string> puzzleFiles(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const std::string& name : sortedFiles(dir))
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".txt") names.push_back(name);
+    return names;
+}
+
 // Last changed: generate's listing gives each puzzle's index and the run's seed as a decimal string
 // (it gave a per-puzzle 64-bit seed before); the files and the check did not move.
 constexpr const char* kGenerateJson = "03a9874a239856a3";
@@ -56,8 +64,7 @@ TEST(BehaviourSignature, GenerateAndCheckPrintWhatTheyDid) {
 
     fs::copy(INEQ_SOURCE_DIR "/bench/puzzles", "fixed");
     std::string list;
-    for (const std::string& name : sortedFiles("fixed"))
-        if (name.size() > 4 && name.substr(name.size() - 4) == ".txt") list += " fixed/" + name;
+    for (const std::string& name : puzzleFiles("fixed")) list += " fixed/" + name;
     const CliResult checked = runIneq("check --json" + list);
     ASSERT_EQ(checked.status, 0) << checked.err;
 
@@ -77,9 +84,7 @@ TEST(BehaviourSignature, BenchSolvesTheBenchPuzzlesAsPinned) {
     const CliResult made = runIneq("generate -n 200 --seed 2026 --out made");
     ASSERT_EQ(made.status, 0) << made.err;
     const fs::path fixed = INEQ_SOURCE_DIR "/bench/puzzles";
-    std::vector<std::string> fixedTxt;
-    for (const std::string& name : sortedFiles(fixed))
-        if (name.size() > 4 && name.substr(name.size() - 4) == ".txt") fixedTxt.push_back(name);
+    const std::vector<std::string> fixedTxt = puzzleFiles(fixed);
     ASSERT_EQ(sortedFiles("made"), fixedTxt);
     for (const std::string& name : fixedTxt)
         EXPECT_EQ(dir.read("made/" + name), dir.read((fixed / name).string())) << name;
