@@ -1,95 +1,58 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <string>
-
-#include "engine/engine.h"
-#include "tests/support/board_builder.h"
-#include "tests/support/board_text.h"
+#include "engine/techniques.h"
+#include "tests/support/technique_case.h"
 
 namespace ineq {
 namespace {
 
 using namespace test;
-
-
-struct ChainCase {
-    const char* name;
-    const char* rows[5];
-    const char* marks;
-    const char* cyan;   // "c3" candidates in a preview run with key c
-    const char* green;  // "c2" candidates in that run
-};
+using enum TechniqueId;
 
 // Start (0,0) {1,2} is linked through (0,2) {2,3} in its column to (3,2) {1,3}, which is assumed to
 // hold 1 and sees (3,0); the same board turned so the links run along row 0 and column 2.
-const ChainCase kChainCases[] = {
-    {"chain down column 0 and along row 2 marks 1 in (3,0)",
-     {"12 12345 12345 12345 12345", "12345 12345 12345 12345 12345", "23 12345 12345 13 12345",
-      "12345 12345 12345 12345 12345", "12345 12345 12345 12345 12345"},
-     "3,0:1", "0,0:2 0,2:23 3,2:3", "0,0:1 3,2:1"},
-    {"chain along row 0 and down column 2 marks 1 in (0,3)",
-     {"12 12345 23 12345 12345", "12345 12345 12345 12345 12345", "12345 12345 12345 12345 12345",
-      "12345 12345 13 12345 12345", "12345 12345 12345 12345 12345"},
-     "0,3:1", "0,0:2 2,0:23 2,3:3", "0,0:1 2,3:1"},
-    {"bivalue cell with no other bivalue cell in its lines",
-     {"12345 12345 12345 12345 12345", "12345 12345 12345 12345 12345", "12345 12345 24 12345 12345",
-      "12345 12345 12345 12345 12345", "12345 12345 12345 12345 12345"},
-     "", "", ""},
-    {"two bivalue cells sharing no digit stay separate chains",
-     {"12 12345 12345 12345 12345", "12345 12345 12345 12345 12345", "34 12345 12345 12345 12345",
-      "12345 12345 12345 12345 12345", "12345 12345 12345 12345 12345"},
-     "", "", ""},
-    {"the only cell seeing the start and the witness has lost the digit",
+const TechniqueCase kChainCases[] = {
+    {"chain down column 0 and along row 2 marks 1 in (3,0)", CH,
+     {{"12 12345 12345 12345 12345", "12345 12345 12345 12345 12345", "23 12345 12345 13 12345",
+       "12345 12345 12345 12345 12345", "12345 12345 12345 12345 12345"}},
+     "3,0:1", {{CH, "0,0:2 0,2:23 3,2:3", "0,0:1 3,2:1"}}},
+    {"chain along row 0 and down column 2 marks 1 in (0,3)", CH,
+     {{"12 12345 23 12345 12345", "12345 12345 12345 12345 12345", "12345 12345 12345 12345 12345",
+       "12345 12345 13 12345 12345", "12345 12345 12345 12345 12345"}},
+     "0,3:1", {{CH, "0,0:2 2,0:23 2,3:3", "0,0:1 2,3:1"}}},
+    {"bivalue cell with no other bivalue cell in its lines", CH,
+     {{"12345 12345 12345 12345 12345", "12345 12345 12345 12345 12345", "12345 12345 24 12345 12345",
+       "12345 12345 12345 12345 12345", "12345 12345 12345 12345 12345"}},
+     "", {}},
+    {"two bivalue cells sharing no digit stay separate chains", CH,
+     {{"12 12345 12345 12345 12345", "12345 12345 12345 12345 12345", "34 12345 12345 12345 12345",
+       "12345 12345 12345 12345 12345", "12345 12345 12345 12345 12345"}},
+     "", {}},
+    {"the only cell seeing the start and the witness has lost the digit", CH,
      // (3,2) is assumed to hold 1 but (3,0) has no candidate 1 to mark.
-     {"12 12345 12345 2345 12345", "12345 12345 12345 12345 12345", "23 12345 12345 13 12345",
-      "12345 12345 12345 12345 12345", "12345 12345 12345 12345 12345"},
-     "", "", ""},
-    {"naked pair 1,2 in row 0 found as chains from both cells",
+     {{"12 12345 12345 2345 12345", "12345 12345 12345 12345 12345", "23 12345 12345 13 12345",
+       "12345 12345 12345 12345 12345", "12345 12345 12345 12345 12345"}},
+     "", {}},
+    {"naked pair 1,2 in row 0 found as chains from both cells", CH,
      // (0,0) and (2,0) {1,2}: each assumed without one digit forces the other to hold it. The chain for
      // d = 2 finds both cells already coloured, so only d turns green and nothing is left cyan.
-     {"12 12345 12 12345 12345", "12345 12345 12345 12345 12345", "12345 12345 12345 12345 12345",
-      "12345 12345 12345 12345 12345", "12345 12345 12345 12345 12345"},
-     "1,0:12 3,0:12 4,0:12", "", "0,0:12 2,0:12"},
-    {"naked pair 3,4 in column 2 found only through the start cell's column",
-     {"12345 12345 12345 12345 12345", "12345 12345 34 12345 12345", "12345 12345 12345 12345 12345",
-      "12345 12345 34 12345 12345", "12345 12345 12345 12345 12345"},
-     "2,0:34 2,2:34 2,4:34", "", "2,1:34 2,3:34"},
+     {{"12 12345 12 12345 12345", "12345 12345 12345 12345 12345", "12345 12345 12345 12345 12345",
+       "12345 12345 12345 12345 12345", "12345 12345 12345 12345 12345"}},
+     "1,0:12 3,0:12 4,0:12", {{CH, "", "0,0:12 2,0:12"}}},
+    {"naked pair 3,4 in column 2 found only through the start cell's column", CH,
+     {{"12345 12345 12345 12345 12345", "12345 12345 34 12345 12345", "12345 12345 12345 12345 12345",
+       "12345 12345 34 12345 12345", "12345 12345 12345 12345 12345"}},
+     "2,0:34 2,2:34 2,4:34", {{CH, "", "2,1:34 2,3:34"}}},
 };
 
 TEST(BivalueChains, MarksAndColoursOnlyForItsOwnPreview) {
-    for (const ChainCase& t : kChainCases) {
-        const Board start = test::candidatesBoard(t.rows);
-        struct Run {
-            const char* what;
-            Int preview;
-            char key;
-            bool coloured;
-        };
-        const Run runs[] = {
-            {"preview, key c", 1, 'c', true},
-            {"preview, key n", 1, 'n', false},
-            {"preview, no key", 1, 0, false},
-            {"apply, key c", 0, 'c', false},
-        };
-        for (const Run& run : runs) {
-            Board b = start;
-            Engine e;
-            e.previewMode = run.preview;
-            e.lastKey = run.key;
-            findBivalueChains(b, e, CandidateMasks(b));
-            EXPECT_EQ(marksOf(b), t.marks) << t.name << " / " << run.what;
-            EXPECT_EQ(colouredWith(b, "c3"), run.coloured ? t.cyan : "") << t.name << " / " << run.what;
-            EXPECT_EQ(colouredWith(b, "c2"), run.coloured ? t.green : "") << t.name << " / " << run.what;
-            EXPECT_TRUE(sameCandidates(b, start)) << t.name << " / " << run.what << ": candidates changed";
-        }
-    }
+    for (const TechniqueCase& t : kChainCases) expectTechniqueCase(t);
 }
 
 TEST(BivalueChains, ColoursOnlyEmptyEntriesCyanAndKeepsEarlierMarks) {
     // Every entry marked and coloured "c5" beforehand: no mark is cleared, the chain digit d turns
     // green, and the other chain candidates keep "c5" since only empty entries get cyan.
-    Board b = test::candidatesBoard(kChainCases[0].rows);
+    Board b = boardOf(kChainCases[0].board);
     for (auto& column : b.elimMark)
         for (auto& cell : column)
             for (Int& mark : cell) mark = 1;
@@ -97,8 +60,7 @@ TEST(BivalueChains, ColoursOnlyEmptyEntriesCyanAndKeepsEarlierMarks) {
         for (auto& cell : column)
             for (const char*& colour : cell) colour = "c5";
     Engine e;
-    e.previewMode = 1;
-    e.lastKey = 'c';
+    previewFor(e, CH);
     findBivalueChains(b, e, CandidateMasks(b));
     int unmarked = 0;
     for (auto& column : b.elimMark)
@@ -148,8 +110,7 @@ TEST(BivalueChains, BivalueCellsAreTakenFromCandidatesNotFromMarks) {
                                      "12345 12345 12345 12345 12345"});
     b.elimMark[3][2][5] = 1;
     Engine e;
-    e.previewMode = 1;
-    e.lastKey = 'c';
+    previewFor(e, CH);
     findBivalueChains(b, e, CandidateMasks(b));
     EXPECT_EQ(marksOf(b), "3,2:5");
 }
@@ -163,8 +124,7 @@ TEST(BivalueChains, ApplyRunTakesBivalueCellsAfterTheSingles) {
     Board b = start;
     Engine e;
     e.useCH = 1;
-    e.previewMode = 1;
-    e.lastKey = 'c';
+    previewFor(e, CH);
     solveStep(b, e);
     EXPECT_EQ(marksOf(b), "");
 
