@@ -6,16 +6,19 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "tests/support/board_builder.h"
 #include "tests/support/colour_switches.h"
 #include "tests/support/board_text.h"
+#include "tests/support/technique_case.h"
 
 namespace ineq {
 namespace {
 
 using namespace test;
+using enum TechniqueId;
 
 // Hand-made clusters, as buildClusters would leave them.
 Clusters clustersOf(const char* colours, int count) {
@@ -62,8 +65,7 @@ TEST(ColourTest, TrialsRunMinusThenPlusClusterByCluster) {
         Board b = boardWith("");
         Engine e = colourEngine(kMC);
         const Clusters cl = clustersOf("0,0:1=+1 1,1:1=-1", 1);
-        e.previewMode = 1;
-        e.lastKey = 'l';
+        previewFor(e, MC);
         testColours(b, e, cl, CandidateMasks(b));
         EXPECT_EQ(entryMarksOf(b), "0,1:1 1,0:1");
         EXPECT_EQ(entriesColouredWith(b, "c2"), "0,0:1");
@@ -77,8 +79,7 @@ TEST(ColourTest, TrialsRunMinusThenPlusClusterByCluster) {
         b.relation[0][0][kAcross] = kSmaller;
         Engine e = colourEngine(kMCAC);
         const Clusters cl = clustersOf("3,3:4=+1 4,4:4=-1 1,0:3=-1 0,0:2=-2 2,4:5=+2", 2);
-        e.previewMode = 1;
-        e.lastKey = 'v';
+        previewFor(e, AC);
         testColours(b, e, cl, CandidateMasks(b));
         EXPECT_EQ(entryMarksOf(b), "2,4:4 3,4:4 4,3:4 4,4:5");
         EXPECT_EQ(entriesColouredWith(b, "c2"), "0,0:2 1,0:3 4,4:4");
@@ -95,8 +96,7 @@ TEST(ColourTest, OneSidedTrapIsFoundWhicheverSignTheSideHas) {
         Clusters cl = clustersOf("", 1);
         cl.clusterColour[0][0][2] = Int(side);
         cl.clusterColour[1][2][3] = Int(-side);
-        e.previewMode = 1;
-        e.lastKey = 'v';
+        previewFor(e, AC);
         testColours(b, e, cl, CandidateMasks(b));
         EXPECT_EQ(entryMarksOf(b), "1,1:3 1,3:3 1,4:3") << "side " << side;
         EXPECT_EQ(entriesColouredWith(b, "c2"), "0,0:2 1,0:3") << "side " << side;
@@ -156,8 +156,7 @@ TEST(ColourTest, SpreadRepeatsSweepsUntilNothingChanges) {
     Board b = boardWith("");
     Engine e = colourEngine(kNL);
         const Clusters cl = clustersOf("4,4:5=+3 4,0:5=-1 2,2:3=+1 2,0:3=+2 0,1:1=-2 3,3:1=-3", 3);
-    e.previewMode = 1;
-    e.lastKey = 'o';
+    previewFor(e, NL);
     testColours(b, e, cl, CandidateMasks(b));
     EXPECT_EQ(entriesColouredWith(b, "c2"), "0,1:1 2,2:3 4,4:5");
     EXPECT_EQ(entriesColouredWith(b, "c3"), "2,0:3 3,3:1 4,0:5");
@@ -204,10 +203,6 @@ TEST(ColourTest, SignCasesForceTheOnlyCandidateOnTheRequiredSide) {
 }
 
 TEST(ColourTest, SignForcingDetails) {
-    struct Sign {
-        int c, r, dir;
-        Int code;
-    };
     struct Case {
         const char* name;
         const char* cells;
@@ -266,39 +261,40 @@ TEST(ColourTest, SignForcingDetails) {
     }
 }
 
+// The pattern shows in the preview of each colour technique that is switched on, and in no other
+// run; the marks are the same in every run.
 TEST(ColourTest, PatternColoursOnlyInPreviewForTheKeyOfASwitchedOnTechnique) {
     struct Case {
         const char* name;
-        Int preview;
         ColourSwitches switches;
-        char key;
-        bool shown;
+        std::vector<TechniqueId> shownBy;
     };
     const Case cases[] = {
-        {"mc, key l", 1, {1, 0, 0}, 'l', true},
-        {"nl, key o", 1, {0, 1, 0}, 'o', true},
-        {"mc and ac, key v", 1, {1, 0, 1}, 'v', true},
-        {"nl and ac, key v", 1, {0, 1, 1}, 'v', true},
-        {"key o with nl off", 1, {1, 0, 0}, 'o', false},
-        {"key l with mc off", 1, {0, 1, 0}, 'l', false},
-        {"key v with ac off", 1, {1, 1, 0}, 'v', false},
-        {"key l with mc set to 2", 1, {2, 1, 0}, 'l', false},
-        {"another technique's key", 1, {1, 1, 1}, 'n', false},
-        {"no key", 1, {1, 1, 1}, 0, false},
-        {"apply run", 0, {1, 1, 1}, 'l', false},
-        {"preview mode 2", 2, {1, 1, 1}, 'l', false},
+        {"mc", {1, 0, 0}, {MC}},
+        {"nl", {0, 1, 0}, {NL}},
+        {"mc and ac", {1, 0, 1}, {MC, AC}},
+        {"nl and ac", {0, 1, 1}, {NL, AC}},
+        {"mc and nl", {1, 1, 0}, {MC, NL}},
+        {"mc set to 2, nl", {2, 1, 0}, {NL}},
+        {"mc, nl and ac", {1, 1, 1}, {MC, NL, AC}},
+        {"mc, nl, ac and fc", {1, 1, 1, 1}, {MC, NL, AC}},
+    };
+    const StepRun step = [](Board& b, const Engine& e) {
+        testColours(b, e, clustersOf("0,0:1=+1 1,1:1=-1", 1), CandidateMasks(b));
     };
     for (const Case& t : cases) {
-        Board b = boardWith("");
-        Engine e = colourEngine(t.switches);
-        const Clusters cl = clustersOf("0,0:1=+1 1,1:1=-1", 1);
-        e.previewMode = t.preview;
-        e.lastKey = t.key;
-        testColours(b, e, cl, CandidateMasks(b));
-        EXPECT_EQ(entryMarksOf(b), "0,1:1 1,0:1") << t.name;
-        EXPECT_EQ(entriesColouredWith(b, "c2"), t.shown ? "0,0:1" : "") << t.name;
-        EXPECT_EQ(entriesColouredWith(b, "c3"), t.shown ? "1,1:1" : "") << t.name;
+        std::vector<Shown> shown;
+        for (TechniqueId id : t.shownBy) shown.push_back({id, "1,1:1", "0,0:1"});
+        expectEveryRun(t.name, boardWith(""), colourEngine(t.switches), step, "0,1:1 1,0:1", shown);
     }
+    // A preview mode other than 1 is no preview.
+    Board b = boardWith("");
+    Engine e = colourEngine({1, 1, 1});
+    colourFor(e, MC);
+    e.previewMode = 2;
+    step(b, e);
+    EXPECT_EQ(entryMarksOf(b), "0,1:1 1,0:1");
+    EXPECT_EQ(entriesColouredWith(b, "c2") + entriesColouredWith(b, "c3"), "");
 }
 
 TEST(ColourTest, PatternPaintsTheClustersEachAssumedEntryCameFrom) {
@@ -308,8 +304,7 @@ TEST(ColourTest, PatternPaintsTheClustersEachAssumedEntryCameFrom) {
     Board b = boardWith("");
     Engine e = colourEngine(kNL);
         const Clusters cl = clustersOf("2,0:3=+1 4,4:5=-1 2,2:3=+2 4,0:5=-2", 2);
-    e.previewMode = 1;
-    e.lastKey = 'o';
+    previewFor(e, NL);
     testColours(b, e, cl, CandidateMasks(b));
     EXPECT_EQ(entryMarksOf(b), "2,1:3 2,3:3 2,4:3 4,1:5 4,2:5 4,3:5");
     EXPECT_EQ(entriesColouredWith(b, "c2"), "2,2:3 4,4:5");
@@ -317,40 +312,21 @@ TEST(ColourTest, PatternPaintsTheClustersEachAssumedEntryCameFrom) {
 }
 
 // A digit-1 chain: row 0 (columns 0, 2), column 2 (rows 0, 3), row 3 (columns 0, 2); its ends in
-// column 0 have opposite colours.
-const char* const kTrapRows[5] = {"12345 2345 12345 2345 2345", "12345 12345 2345 12345 12345",
-                                  "12345 12345 2345 12345 12345", "12345 2345 12345 2345 2345",
-                                  "12345 12345 2345 12345 12345"};
-
+// column 0 have opposite colours, so the other places of 1 in column 0 are false. In the second
+// board the sign (0,0) < (1,0) takes digit 1 from (1,0) (and 5 from (0,0)) before the clusters are
+// built, which makes the row 0 link.
 TEST(ColourTest, WholeStepColoursInPreviewAndExcludesInApply) {
-    // In the second board the sign (0,0) < (1,0) takes digit 1 from (1,0) (and 5 from (0,0)) before the
-    // clusters are built, which makes the row 0 link.
-    for (bool sign : {false, true}) {
-        Board b = test::candidatesBoard(kTrapRows);
-        if (sign) {
-            b.cand[1][0][1] = 1;
-            b.relation[0][0][kAcross] = kSmaller;
-        }
-        const char* what = sign ? "link made by the bound pruning" : "links on the board";
-        Engine e;
-        e.useMC = 1;
-        e.previewMode = 1;
-        e.lastKey = 'l';
-        solveStep(b, e);
-        EXPECT_EQ(entryMarksOf(b), "0,1:1 0,2:1 0,4:1") << what;
-        EXPECT_EQ(entriesColouredWith(b, "c2"), "0,3:1 2,0:1") << what;
-        EXPECT_EQ(entriesColouredWith(b, "c3"), "0,0:1 2,3:1") << what;
-        EXPECT_EQ(test::candidatesOf(b, 0, 1), "12345") << what;
-
-        e.previewMode = 0;
-        solveStep(b, e);
-        EXPECT_EQ(entriesColouredWith(b, "c2"), "") << what;
-        EXPECT_EQ(entriesColouredWith(b, "c3"), "") << what;
-        for (int r : {1, 2, 4}) EXPECT_EQ(test::candidatesOf(b, 0, r), "2345") << what << ", row " << r;
-        EXPECT_EQ(test::candidatesOf(b, 0, 0), sign ? "1234" : "12345") << what;
-        EXPECT_EQ(test::candidatesOf(b, 1, 0), "2345") << what;
-        EXPECT_EQ(test::candidatesOf(b, 0, 3), "12345") << what;
-    }
+    const TechniqueCase links{"links on the board", MC,
+                              {{"12345 2345 12345 2345 2345", "12345 12345 2345 12345 12345",
+                                "12345 12345 2345 12345 12345", "12345 2345 12345 2345 2345",
+                                "12345 12345 2345 12345 12345"}},
+                              "0,1:1 0,2:1 0,4:1", {{MC, "0,0:1 2,3:1", "0,3:1 2,0:1"}}};
+    expectWholeRuns(links);
+    TechniqueCase pruned = links;
+    pruned.name = "link made by the bound pruning";
+    pruned.board.rows[0] = "12345 12345 12345 2345 2345";
+    pruned.board.signs = {{0, 0, kAcross, kSmaller}};
+    expectWholeRuns(pruned, "0,0:5 0,1:1 0,2:1 0,4:1 1,0:1", "0,0:5 1,0:1");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "tests/support/colour_switches.h"
 #include "tests/support/board_text.h"
 #include "tests/support/brute_force.h"
+#include "tests/support/technique_case.h"
 
 namespace ineq {
 namespace {
@@ -237,17 +238,14 @@ std::string boardState(const Board& b) {
 
 TEST(FindingsColours, AListenerChangesNothingTheRunLeaves) {
     for (const Case& t : cases())
-        for (const char key : {'l', 'o', 'v', ' '}) {
+        forEveryRun(colourEngine(t.switches), [&](Engine& e, const Technique*, const std::string& run) {
             Board quiet = boardOf(t.puzzle), told = quiet;
-            Engine e = colourEngine(t.switches);
-            e.previewMode = key == ' ' ? 0 : 1;
-            e.lastKey = key;
             testColours(quiet, e, clustersOf(t.puzzle), CandidateMasks(quiet));
             Collector got;
             e.listener = &got;
             testColours(told, e, clustersOf(t.puzzle), CandidateMasks(told));
-            EXPECT_EQ(boardState(told), boardState(quiet)) << t.name << ", key '" << key << "'";
-        }
+            EXPECT_EQ(boardState(told), boardState(quiet)) << t.name << " / " << run;
+        });
 }
 
 }  // namespace

@@ -94,36 +94,46 @@ inline std::string otherColours(const Board& b) {
     });
 }
 
-// Every run a program makes of a step: a preview for each technique of the table and for none, and
-// an apply run for each; marks in all of them, colours only in the previews that shown lists, and
-// the candidates the step takes (previewRemoves in a preview, applyRemoves in an apply run; null for
-// the marked candidates).
-inline void expectEveryRun(const std::string& name, const Board& start, const Switches& on, const StepRun& step,
-                           const char* marks, const std::vector<Shown>& shown, const char* previewRemoves = "",
-                           const char* applyRemoves = "") {
+// Every run a program makes: a preview for each technique of the table and for none, then an apply
+// run for each; run gets the engine with these switches, the technique whose preview it is (null for
+// none and for apply runs) and the run's name.
+using RunVisit = std::function<void(Engine&, const Technique* preview, const std::string& name)>;
+inline void forEveryRun(const Switches& on, const RunVisit& run) {
     std::vector<const Technique*> asked{nullptr};
     for (const Technique& t : kTechniques) asked.push_back(&t);
     for (Int preview : {Int(1), Int(0)})
         for (const Technique* t : asked) {
-            Board b = start;
             Engine e(on);
             e.previewMode = preview;
             colourFor(e, t);
-            step(b, e);
-            const Shown* show = nullptr;
-            for (const Shown& s : shown)
-                if (preview == 1 && t == &technique(s.by)) show = &s;
-            const std::string what = name + " / " + (preview ? "preview" : "apply") + " for " +
-                                     (t ? std::string(t->code) + " (key " + t->key + ")" : std::string("none"));
-            EXPECT_EQ(marksOf(b), marks) << what;
-            EXPECT_EQ(colouredWith(b, "c3"), show ? show->cyan : "") << what;
-            EXPECT_EQ(colouredWith(b, "c2"), show ? show->green : "") << what;
-            EXPECT_EQ(otherColours(b), "") << what;
-            const char* removes = preview ? previewRemoves : applyRemoves;
-            const std::string marked =
-                cellsWhere([&](int c, int r, int k) { return start.cand[c][r][k] == 1 && b.elimMark[c][r][k] == 1; });
-            EXPECT_EQ(removedFrom(start, b), removes ? removes : marked) << what;
+            run(e, preview ? t : nullptr,
+                std::string(preview ? "preview" : "apply") + " for " +
+                    (t ? std::string(t->code) + " (key " + t->key + ")" : std::string("none")));
         }
+}
+
+// A step in every run: marks in all of them, colours only in the previews that shown lists, and the
+// candidates the step takes (previewRemoves in a preview, applyRemoves in an apply run; null for
+// the marked candidates).
+inline void expectEveryRun(const std::string& name, const Board& start, const Switches& on, const StepRun& step,
+                           const char* marks, const std::vector<Shown>& shown, const char* previewRemoves = "",
+                           const char* applyRemoves = "") {
+    forEveryRun(on, [&](Engine& e, const Technique* preview, const std::string& run) {
+        Board b = start;
+        step(b, e);
+        const Shown* show = nullptr;
+        for (const Shown& s : shown)
+            if (preview == &technique(s.by)) show = &s;
+        const std::string what = name + " / " + run;
+        EXPECT_EQ(marksOf(b), marks) << what;
+        EXPECT_EQ(colouredWith(b, "c3"), show ? show->cyan : "") << what;
+        EXPECT_EQ(colouredWith(b, "c2"), show ? show->green : "") << what;
+        EXPECT_EQ(otherColours(b), "") << what;
+        const char* removes = e.previewMode == 1 ? previewRemoves : applyRemoves;
+        const std::string marked =
+            cellsWhere([&](int c, int r, int k) { return start.cand[c][r][k] == 1 && b.elimMark[c][r][k] == 1; });
+        EXPECT_EQ(removedFrom(start, b), removes ? removes : marked) << what;
+    });
 }
 
 // The switches of a case's runs: its technique's own and those it lists.
@@ -141,7 +151,8 @@ inline void expectTechniqueCase(const TechniqueCase& t) {
 
 // The case in whole runs with its switches on: an apply run takes the marked candidates, unless
 // the case says otherwise (the singles and the sign pruning take candidates too).
-inline void expectWholeRuns(const TechniqueCase& t, const char* applyRemoves = nullptr, const char* previewRemoves = "") {
+inline void expectWholeRuns(const TechniqueCase& t, const char* applyRemoves = nullptr,
+                            const char* previewRemoves = "") {
     expectEveryRun(std::string(t.name) + " [" + std::string(technique(t.technique).code) + ", whole run]",
                    boardOf(t.board), switchesOf(t), wholeRun, t.marks, t.shown, previewRemoves, applyRemoves);
 }
