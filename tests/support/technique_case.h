@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -40,6 +41,14 @@ inline Board boardOf(const BoardText& t) {
     for (const Sign& s : t.signs) b.relation[s.c][s.r][s.dir] = s.code;
     for (const Entered& d : t.entered) b.cand[d.c][d.r][0] = Int(d.digit);
     return b;
+}
+
+// The place of a technique's code in the order the rating switches them on, 1 first; -1 for a code
+// the table does not have.
+inline int ratingPositionOf(std::string_view code) {
+    for (const Technique* t : kRatingOrder)
+        if (t->code == code) return t->ratingOrder;
+    return -1;
 }
 
 // Tells a run which technique's pattern to colour (none for null), by the key the table gives it.
