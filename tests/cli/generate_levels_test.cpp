@@ -103,7 +103,8 @@ TEST(GenerateLevels, NeedsAndLevelTogether) {
     };
     const Case cases[] = {{"cc", "extreme"}, {"np", "hard"}, {"ch", "tricky"}, {"tr", nullptr}, {"tr", "fiendish"}};
     for (const Case& c : cases) {
-        const std::string options = std::string("--needs ") + c.needs + (c.level ? std::string(" --level ") + c.level : "");
+        const std::string options =
+            std::string("--needs ") + c.needs + (c.level ? std::string(" --level ") + c.level : "");
         int lowest = ratingPositionOf(c.needs), highest = lowest;
         if (c.level) {
             const auto level = std::find_if(kLevels.begin(), kLevels.end(),

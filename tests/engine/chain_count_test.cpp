@@ -9,8 +9,6 @@ namespace {
 using namespace test;
 using enum TechniqueId;
 
-constexpr const char* kAll = kAllFive;
-
 // The chain count colours the findings of its first pass for its own preview; with the implied
 // inequalities on, the preview of those colours the findings of both passes.
 const TechniqueCase kCountCases[] = {

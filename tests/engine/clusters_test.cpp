@@ -15,7 +15,6 @@ namespace {
 
 using namespace test;
 
-
 // Every linkPair call below joins end1 (0,1,2) and end2 (3,0,5); the other entries are the rest of
 // their clusters or an unrelated one, so each row shows what the link leaves everywhere.
 TEST(Clusters, LinkPairCases) {

@@ -28,7 +28,6 @@ Clusters clustersOf(const char* colours, int count) {
     return cl;
 }
 
-
 constexpr ColourSwitches kMC{1, 0, 0}, kNL{0, 1, 0}, kMCAC{1, 0, 1};
 
 TEST(ColourTest, TrapMarksCandidatesThatSeeBothColours) {

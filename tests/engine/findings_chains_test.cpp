@@ -61,8 +61,6 @@ struct FindingCase {
     std::vector<Expected> findings;
 };
 
-constexpr const char* kAll = kAllFive;
-
 const FindingCase kCases[] = {
     // a1 {1,2} - a3 {2,3} down column a - d3 {1,3} along row 3, and back the same way from d3.
     {"a chain through three cells, found from both ends", CH,

@@ -54,7 +54,6 @@ using Switch = ColourSwitches;
 
 constexpr Switch kMC{1, 0, 0, 0}, kNL{0, 1, 0, 0}, kMCAC{1, 0, 1, 0}, kMCFC{1, 0, 0, 1}, kAll{1, 1, 1, 1};
 
-
 // A board of candidates with hand-made clusters, and a "<" right of (0,0) where asked.
 struct Puzzle {
     const char* cells;

@@ -31,7 +31,6 @@ struct FindingCase {
     std::vector<Expected> findings;
 };
 
-constexpr const char* kAll = kAllFive;
 constexpr const char* kNo4InColumnB = "12345 1235 12345 12345 12345";
 constexpr const char* kNo4InColumnA = "1235 12345 12345 12345 12345";
 

@@ -9,7 +9,6 @@ namespace {
 using namespace test;
 using enum TechniqueId;
 
-constexpr const char* kAll = kAllFive;
 // Column 1 can hold 4 only in rows 1 and 3.
 constexpr const char* kNo4InColumn1 = "12345 1235 12345 12345 12345";
 

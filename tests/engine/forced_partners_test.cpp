@@ -12,7 +12,6 @@ namespace {
 using namespace test;
 using enum TechniqueId;
 
-constexpr const char* kAll = kAllFive;
 constexpr const char* kNo4InColumn1 = "12345 1235 12345 12345 12345";
 
 // Forced partners are the step of the implied inequalities, which the forced neighbours bring in;

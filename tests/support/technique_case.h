@@ -18,7 +18,8 @@
 
 namespace ineq::test {
 
-inline constexpr const char* kAllFive = "12345 12345 12345 12345 12345";
+// A row of five cells, each with all five candidates.
+inline constexpr const char* kAll = "12345 12345 12345 12345 12345";
 
 struct Sign {
     int c, r, dir;  // relation[c][r][dir]
@@ -41,6 +42,25 @@ inline Board boardOf(const BoardText& t) {
     for (const Sign& s : t.signs) b.relation[s.c][s.r][s.dir] = s.code;
     for (const Entered& d : t.entered) b.cand[d.c][d.r][0] = Int(d.digit);
     return b;
+}
+
+// Every entry of a board marked and drawn in this colour, as an earlier finding might leave it.
+inline void markAndColourAll(Board& b, const char* colour) {
+    for (auto& column : b.elimMark)
+        for (auto& cell : column)
+            for (Int& mark : cell) mark = 1;
+    for (auto& column : b.candColour)
+        for (auto& cell : column)
+            for (const char*& c : cell) c = colour;
+}
+
+// How many entries of a board are not marked.
+inline int unmarkedCount(const Board& b) {
+    int n = 0;
+    for (auto& column : b.elimMark)
+        for (auto& cell : column)
+            for (Int mark : cell) n += mark != 1;
+    return n;
 }
 
 // The place of a technique's code in the order the rating switches them on, 1 first; -1 for a code
