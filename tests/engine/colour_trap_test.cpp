@@ -30,6 +30,17 @@ Clusters clustersOf(const char* colours, int count) {
 
 constexpr ColourSwitches kMC{1, 0, 0}, kNL{0, 1, 0}, kMCAC{1, 0, 1};
 
+// The colour test over hand-made clusters, in every run a program makes: the same marks in all of
+// them, and the pattern of the last finding in the preview of each colour technique switched on.
+void expectTrials(const std::string& name, const Board& start, const Clusters& clusters, ColourSwitches s,
+                  const char* marks, const char* cyan, const char* green) {
+    std::vector<Shown> shown;
+    for (const auto& [on, id] : {std::pair{s.mc, MC}, std::pair{s.nl, NL}, std::pair{s.ac, AC}})
+        if (on == 1) shown.push_back({id, cyan, green});
+    const StepRun step = [&](Board& b, const Engine& e) { testColours(b, e, clusters, CandidateMasks(b)); };
+    expectEveryRun(name, start, colourEngine(s), step, marks, shown);
+}
+
 TEST(ColourTest, TrapMarksCandidatesThatSeeBothColours) {
     struct Case {
         const char* name;
@@ -59,31 +70,16 @@ TEST(ColourTest, TrapMarksCandidatesThatSeeBothColours) {
 
 // Pattern colours of the last finding stay; the trials run -1, +1, -2, +2.
 TEST(ColourTest, TrialsRunMinusThenPlusClusterByCluster) {
-    {
-        // Both trials of cluster 1 find the same marks; the +1 trial comes last and its colours stay.
-        Board b = boardWith("");
-        Engine e = colourEngine(kMC);
-        const Clusters cl = clustersOf("0,0:1=+1 1,1:1=-1", 1);
-        previewFor(e, MC);
-        testColours(b, e, cl, CandidateMasks(b));
-        EXPECT_EQ(entryMarksOf(b), "0,1:1 1,0:1");
-        EXPECT_EQ(entriesColouredWith(b, "c2"), "0,0:1");
-        EXPECT_EQ(entriesColouredWith(b, "c3"), "1,1:1");
-    }
-    {
-        // Cluster 1 finds a trap in both its trials. The -2 trial forces digit 3 of (1,0) through the
-        // sign, which pulls the -1 class into the assumption, and paints cluster 1 once more as -1 true;
-        // the +2 trial finds nothing, so the -2 colours stay only if -2 comes after +1.
-        Board b = boardWith("1,0=123");
-        b.relation[0][0][kAcross] = kSmaller;
-        Engine e = colourEngine(kMCAC);
-        const Clusters cl = clustersOf("3,3:4=+1 4,4:4=-1 1,0:3=-1 0,0:2=-2 2,4:5=+2", 2);
-        previewFor(e, AC);
-        testColours(b, e, cl, CandidateMasks(b));
-        EXPECT_EQ(entryMarksOf(b), "2,4:4 3,4:4 4,3:4 4,4:5");
-        EXPECT_EQ(entriesColouredWith(b, "c2"), "0,0:2 1,0:3 4,4:4");
-        EXPECT_EQ(entriesColouredWith(b, "c3"), "2,4:5 3,3:4");
-    }
+    // Both trials of cluster 1 find the same marks; the +1 trial comes last and its colours stay.
+    expectTrials("one cluster", boardWith(""), clustersOf("0,0:1=+1 1,1:1=-1", 1), kMC, "0,1:1 1,0:1", "1,1:1",
+                 "0,0:1");
+    // Cluster 1 finds a trap in both its trials. The -2 trial forces digit 3 of (1,0) through the
+    // sign, which pulls the -1 class into the assumption, and paints cluster 1 once more as -1 true;
+    // the +2 trial finds nothing, so the -2 colours stay only if -2 comes after +1.
+    Board b = boardWith("1,0=123");
+    b.relation[0][0][kAcross] = kSmaller;
+    expectTrials("two clusters", b, clustersOf("3,3:4=+1 4,4:4=-1 1,0:3=-1 0,0:2=-2 2,4:5=+2", 2), kMCAC,
+                 "2,4:4 3,4:4 4,3:4 4,4:5", "2,4:5 3,3:4", "0,0:2 1,0:3 4,4:4");
 }
 
 TEST(ColourTest, OneSidedTrapIsFoundWhicheverSignTheSideHas) {
@@ -91,15 +87,10 @@ TEST(ColourTest, OneSidedTrapIsFoundWhicheverSignTheSideHas) {
     for (int side : {+1, -1}) {
         Board b = boardWith("1,0=123");
         b.relation[0][0][kAcross] = kSmaller;
-        Engine e = colourEngine(kMCAC);
         Clusters cl = clustersOf("", 1);
         cl.clusterColour[0][0][2] = Int(side);
         cl.clusterColour[1][2][3] = Int(-side);
-        previewFor(e, AC);
-        testColours(b, e, cl, CandidateMasks(b));
-        EXPECT_EQ(entryMarksOf(b), "1,1:3 1,3:3 1,4:3") << "side " << side;
-        EXPECT_EQ(entriesColouredWith(b, "c2"), "0,0:2 1,0:3") << "side " << side;
-        EXPECT_EQ(entriesColouredWith(b, "c3"), "1,2:3") << "side " << side;
+        expectTrials("side " + std::to_string(side), b, cl, kMCAC, "1,1:3 1,3:3 1,4:3", "1,2:3", "0,0:2 1,0:3");
     }
 }
 
@@ -151,14 +142,10 @@ TEST(ColourTest, SpreadRepeatsSweepsUntilNothingChanges) {
     // +3 at (4,4,5) makes cluster 1's +1 true late in the first sweep; cluster 2's seer of it, (2,0,3),
     // comes earlier in the sweep order, so its -2 joins only in the second sweep. The probe (3,3,1) of
     // colour -3 traps in the +3 trial, the last, whose pattern then paints the class opposite each
-    // assumed entry's cluster colour: (2,0,3) is cyan only when (0,1,1) was assumed.
-    Board b = boardWith("");
-    Engine e = colourEngine(kNL);
-        const Clusters cl = clustersOf("4,4:5=+3 4,0:5=-1 2,2:3=+1 2,0:3=+2 0,1:1=-2 3,3:1=-3", 3);
-    previewFor(e, NL);
-    testColours(b, e, cl, CandidateMasks(b));
-    EXPECT_EQ(entriesColouredWith(b, "c2"), "0,1:1 2,2:3 4,4:5");
-    EXPECT_EQ(entriesColouredWith(b, "c3"), "2,0:3 3,3:1 4,0:5");
+    // assumed entry's cluster colour: (2,0,3) is cyan only when (0,1,1) was assumed. The trap is
+    // (0,3,1) and (3,1,1), which see both (0,1,1) and the probe.
+    const Clusters cl = clustersOf("4,4:5=+3 4,0:5=-1 2,2:3=+1 2,0:3=+2 0,1:1=-2 3,3:1=-3", 3);
+    expectTrials("sweeps", boardWith(""), cl, kNL, "0,3:1 3,1:1", "2,0:3 3,3:1 4,0:5", "0,1:1 2,2:3 4,4:5");
 }
 
 TEST(ColourTest, SignCasesForceTheOnlyCandidateOnTheRequiredSide) {
@@ -300,14 +287,8 @@ TEST(ColourTest, PatternPaintsTheClustersEachAssumedEntryCameFrom) {
     // Clusters 1 and 2 see each other in column 2 (digit 3) and column 4 (digit 5), so every trial
     // pulls the other cluster in. The +2 trial comes last: (2,2,3) and (4,4,5) are true, their classes
     // by their cluster colours (+2 and -1) green, the opposite classes (-2 and +1) cyan.
-    Board b = boardWith("");
-    Engine e = colourEngine(kNL);
-        const Clusters cl = clustersOf("2,0:3=+1 4,4:5=-1 2,2:3=+2 4,0:5=-2", 2);
-    previewFor(e, NL);
-    testColours(b, e, cl, CandidateMasks(b));
-    EXPECT_EQ(entryMarksOf(b), "2,1:3 2,3:3 2,4:3 4,1:5 4,2:5 4,3:5");
-    EXPECT_EQ(entriesColouredWith(b, "c2"), "2,2:3 4,4:5");
-    EXPECT_EQ(entriesColouredWith(b, "c3"), "2,0:3 4,0:5");
+    expectTrials("two clusters", boardWith(""), clustersOf("2,0:3=+1 4,4:5=-1 2,2:3=+2 4,0:5=-2", 2), kNL,
+                 "2,1:3 2,3:3 2,4:3 4,1:5 4,2:5 4,3:5", "2,0:3 4,0:5", "2,2:3 4,4:5");
 }
 
 // A digit-1 chain: row 0 (columns 0, 2), column 2 (rows 0, 3), row 3 (columns 0, 2); its ends in
