@@ -34,11 +34,8 @@ constexpr ColourSwitches kMC{1, 0, 0}, kNL{0, 1, 0}, kMCAC{1, 0, 1};
 // them, and the pattern of the last finding in the preview of each colour technique switched on.
 void expectTrials(const std::string& name, const Board& start, const Clusters& clusters, ColourSwitches s,
                   const char* marks, const char* cyan, const char* green) {
-    std::vector<Shown> shown;
-    for (const auto& [on, id] : {std::pair{s.mc, MC}, std::pair{s.nl, NL}, std::pair{s.ac, AC}})
-        if (on == 1) shown.push_back({id, cyan, green});
     const StepRun step = [&](Board& b, const Engine& e) { testColours(b, e, clusters, CandidateMasks(b)); };
-    expectEveryRun(name, start, colourEngine(s), step, marks, shown);
+    expectEveryRun(name, start, colourEngine(s), step, marks, shownBy(colourPreviews(s), cyan, green));
 }
 
 TEST(ColourTest, TrapMarksCandidatesThatSeeBothColours) {
@@ -269,9 +266,8 @@ TEST(ColourTest, PatternColoursOnlyInPreviewForTheKeyOfASwitchedOnTechnique) {
         testColours(b, e, clustersOf("0,0:1=+1 1,1:1=-1", 1), CandidateMasks(b));
     };
     for (const Case& t : cases) {
-        std::vector<Shown> shown;
-        for (TechniqueId id : t.shownBy) shown.push_back({id, "1,1:1", "0,0:1"});
-        expectEveryRun(t.name, boardWith(""), colourEngine(t.switches), step, "0,1:1 1,0:1", shown);
+        expectEveryRun(t.name, boardWith(""), colourEngine(t.switches), step, "0,1:1 1,0:1",
+                       shownBy(t.shownBy, "1,1:1", "0,0:1"));
     }
     // A preview mode other than 1 is no preview.
     Board b = boardWith("");

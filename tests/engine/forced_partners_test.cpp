@@ -16,7 +16,7 @@ constexpr const char* kNo4InColumn1 = "12345 1235 12345 12345 12345";
 
 // Forced partners are the step of the implied inequalities, which the forced neighbours bring in;
 // either technique's preview colours them.
-std::vector<Shown> eitherPreview(const char* cyan) { return {{LC, cyan}, {II, cyan}}; }
+std::vector<Shown> eitherPreview(const char* cyan) { return shownBy({LC, II}, cyan); }
 
 const TechniqueCase kPartnerCases[] = {
     {"column 1: both places of 4 smaller than column 2 (A1)", II,

@@ -87,6 +87,13 @@ struct Shown {
     const char* green = "";  // "c2" candidates
 };
 
+// The same colours in the previews of several techniques.
+inline std::vector<Shown> shownBy(const std::vector<TechniqueId>& ids, const char* cyan, const char* green = "") {
+    std::vector<Shown> shown;
+    for (TechniqueId id : ids) shown.push_back({id, cyan, green});
+    return shown;
+}
+
 struct TechniqueCase {
     const char* name;
     TechniqueId technique;  // whose step runs, with its switch on
