@@ -106,10 +106,14 @@ struct TechniqueCase {
 // A step on a board under an engine; the board's candidates are read as masks first.
 using StepRun = std::function<void(Board&, const Engine&)>;
 
-// The table's step of a technique; a line technique looks along the columns only.
+// The table's step of a technique; a line technique looks along the columns only. A technique
+// without a step of its own (one that only shapes another's) fails the test that asks for it.
 inline StepRun tableStep(TechniqueId id) {
     const StepFunction step = technique(id).step;
-    return [step](Board& b, const Engine& e) { step(b, e, CandidateMasks(b), false); };
+    if (!step) ADD_FAILURE() << technique(id).code << " has no step of its own";
+    return [step](Board& b, const Engine& e) {
+        if (step) step(b, e, CandidateMasks(b), false);
+    };
 }
 
 // A whole engine run, as the programs make it.
