@@ -8,6 +8,7 @@
 #include "check/check_puzzle.h"
 #include "engine/techniques.h"
 #include "tests/support/board_builder.h"
+#include "tests/support/technique_case.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -34,8 +35,7 @@ TEST(Allocation, CheckAndPreviewRunsAllocateNothing) {
     long before = allocations.load();
     checkPuzzle(b, e);
     setUpFromGivens(b);
-    e.previewMode = 1;
-    e.lastKey = 'w';
+    test::previewFor(e, TechniqueId::HP);
     solveStep(b, e);
     EXPECT_EQ(allocations.load() - before, 0);
     // The counter itself works: a real allocation is seen.

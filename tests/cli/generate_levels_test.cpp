@@ -13,22 +13,17 @@
 #include "generate/filter.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/session.h"
+#include "tests/support/technique_case.h"
 
 namespace ineq::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-int ratingPosition(const std::string& code) {
-    for (const Technique& t : kTechniques)
-        if (t.code == code) return t.ratingOrder;
-    return -1;
-}
-
 // The rating position of the hardest technique of a record, 0 for none.
 int hardestOf(const nlohmann::json& record) {
     int h = 0;
-    for (const auto& code : record["techniques"]) h = std::max(h, ratingPosition(code.get<std::string>()));
+    for (const auto& code : record["techniques"]) h = std::max(h, ratingPositionOf(code.get<std::string>()));
     return h;
 }
 
@@ -45,8 +40,8 @@ TEST(GenerateLevels, EachLevelKeepsItsHardestTechniqueAndOneSolution) {
         for (const std::string& line : out) {
             const auto record = nlohmann::json::parse(line);
             const int h = hardestOf(record);
-            EXPECT_GE(h, *c.lowest ? ratingPosition(c.lowest) : 0) << line;
-            EXPECT_LE(h, *c.highest ? ratingPosition(c.highest) : 0) << line;
+            EXPECT_GE(h, *c.lowest ? ratingPositionOf(c.lowest) : 0) << line;
+            EXPECT_LE(h, *c.highest ? ratingPositionOf(c.highest) : 0) << line;
             ids += record["id"].get<std::string>() + "\n";
         }
         // Unique, by the exhaustive counter.
@@ -101,28 +96,32 @@ TEST(GenerateLevels, NeedsAndLevelTogether) {
         EXPECT_EQ(r.out, "") << both;
         EXPECT_NE(r.err.find(std::string("ineq: generate: ") + both + ":"), std::string::npos) << r.err;
     }
+    // The hardest technique lies in the level's stretch, or without a level is the one asked for.
     struct Case {
-        const char* options;
-        const char* need;
-        int lowest, highest;
+        const char* needs;
+        const char* level;
     };
-    const Case cases[] = {
-        {"--needs cc --level extreme", "cc", ratingPosition("mc"), ratingPosition("fc")},
-        {"--needs np --level hard", "np", ratingPosition("ii"), ratingPosition("lc")},
-        {"--needs ch --level tricky", "ch", ratingPosition("xw"), ratingPosition("ch")},
-        {"--needs tr", "tr", ratingPosition("tr"), ratingPosition("tr")},
-        {"--needs tr --level fiendish", "tr", ratingPosition("tr"), ratingPosition("tr")},
-    };
+    const Case cases[] = {{"cc", "extreme"}, {"np", "hard"}, {"ch", "tricky"}, {"tr", nullptr}, {"tr", "fiendish"}};
     for (const Case& c : cases) {
-        const CliResult r = runIneq(std::string("generate -n 4 --seed 3 --format jsonl ") + c.options);
-        ASSERT_EQ(r.status, 0) << c.options << ": " << r.err;
-        ASSERT_EQ(lines(r.out).size(), 4u) << c.options;
+        const std::string options =
+            std::string("--needs ") + c.needs + (c.level ? std::string(" --level ") + c.level : "");
+        int lowest = ratingPositionOf(c.needs), highest = lowest;
+        if (c.level) {
+            const auto level = std::find_if(kLevels.begin(), kLevels.end(),
+                                            [&](const PuzzleLevel& l) { return std::string(l.name) == c.level; });
+            ASSERT_NE(level, kLevels.end()) << c.level;
+            lowest = ratingPositionOf(level->lowest);
+            highest = ratingPositionOf(level->highest);
+        }
+        const CliResult r = runIneq("generate -n 4 --seed 3 --format jsonl " + options);
+        ASSERT_EQ(r.status, 0) << options << ": " << r.err;
+        ASSERT_EQ(lines(r.out).size(), 4u) << options;
         for (const std::string& line : lines(r.out)) {
             const auto record = nlohmann::json::parse(line);
             const auto& t = record["techniques"];
-            EXPECT_NE(std::find(t.begin(), t.end(), c.need), t.end()) << c.options << ": " << line;
-            EXPECT_GE(hardestOf(record), c.lowest) << c.options << ": " << line;
-            EXPECT_LE(hardestOf(record), c.highest) << c.options << ": " << line;
+            EXPECT_NE(std::find(t.begin(), t.end(), c.needs), t.end()) << options << ": " << line;
+            EXPECT_GE(hardestOf(record), lowest) << options << ": " << line;
+            EXPECT_LE(hardestOf(record), highest) << options << ": " << line;
         }
     }
 }

@@ -27,14 +27,12 @@
 #include "model/puzzle_file.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/session.h"
+#include "tests/support/technique_case.h"
 
 namespace ineq::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The technique codes in the order the rating switches them on.
-const std::vector<std::string> kRatingOrder = {"cc", "np", "hp", "xw", "ch", "ii", "lc", "mc", "nl", "ac", "fc"};
 
 std::vector<nlohmann::json> jsonLines(const std::string& text) {
     std::vector<nlohmann::json> out;
@@ -61,13 +59,6 @@ std::pair<int, int> clueCounts(const std::string& text) {
         if (text[i] >= '1' && text[i] <= '9') (line < 5 ? givens : signs) += 1;
     }
     return {givens, signs};
-}
-
-// Where a technique code stands in the rating order, or -1.
-int ratingPosition(const std::string& code) {
-    for (std::size_t i = 0; i < kRatingOrder.size(); ++i)
-        if (kRatingOrder[i] == code) return int(i);
-    return -1;
 }
 
 // The names in a directory that start with a dot: temporary files left behind.
@@ -116,7 +107,7 @@ TEST_F(GenerateCommand, SameSeedSameFilesWhateverTheJobsAndRateAgrees) {
         EXPECT_GE(a[i]["attempts"].get<int>(), 1);
         int last = -1;
         for (const auto& t : a[i]["techniques"]) {
-            const int at = ratingPosition(t.get<std::string>());
+            const int at = ratingPositionOf(t.get<std::string>());
             EXPECT_GT(at, last) << "techniques out of rating order: " << a[i]["techniques"];
             last = at;
         }

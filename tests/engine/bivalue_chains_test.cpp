@@ -1,110 +1,56 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <string>
-
-#include "engine/engine.h"
-#include "tests/support/board_builder.h"
-#include "tests/support/board_text.h"
+#include "engine/techniques.h"
+#include "tests/support/technique_case.h"
 
 namespace ineq {
 namespace {
 
 using namespace test;
-
-
-struct ChainCase {
-    const char* name;
-    const char* rows[5];
-    const char* marks;
-    const char* cyan;   // "c3" candidates in a preview run with key c
-    const char* green;  // "c2" candidates in that run
-};
+using enum TechniqueId;
 
 // Start (0,0) {1,2} is linked through (0,2) {2,3} in its column to (3,2) {1,3}, which is assumed to
 // hold 1 and sees (3,0); the same board turned so the links run along row 0 and column 2.
-const ChainCase kChainCases[] = {
-    {"chain down column 0 and along row 2 marks 1 in (3,0)",
-     {"12 12345 12345 12345 12345", "12345 12345 12345 12345 12345", "23 12345 12345 13 12345",
-      "12345 12345 12345 12345 12345", "12345 12345 12345 12345 12345"},
-     "3,0:1", "0,0:2 0,2:23 3,2:3", "0,0:1 3,2:1"},
-    {"chain along row 0 and down column 2 marks 1 in (0,3)",
-     {"12 12345 23 12345 12345", "12345 12345 12345 12345 12345", "12345 12345 12345 12345 12345",
-      "12345 12345 13 12345 12345", "12345 12345 12345 12345 12345"},
-     "0,3:1", "0,0:2 2,0:23 2,3:3", "0,0:1 2,3:1"},
-    {"bivalue cell with no other bivalue cell in its lines",
-     {"12345 12345 12345 12345 12345", "12345 12345 12345 12345 12345", "12345 12345 24 12345 12345",
-      "12345 12345 12345 12345 12345", "12345 12345 12345 12345 12345"},
-     "", "", ""},
-    {"two bivalue cells sharing no digit stay separate chains",
-     {"12 12345 12345 12345 12345", "12345 12345 12345 12345 12345", "34 12345 12345 12345 12345",
-      "12345 12345 12345 12345 12345", "12345 12345 12345 12345 12345"},
-     "", "", ""},
-    {"the only cell seeing the start and the witness has lost the digit",
+const TechniqueCase kChainCases[] = {
+    {"chain down column 0 and along row 2 marks 1 in (3,0)", CH,
+     {{"12 12345 12345 12345 12345", kAll, "23 12345 12345 13 12345", kAll, kAll}},
+     "3,0:1", {{CH, "0,0:2 0,2:23 3,2:3", "0,0:1 3,2:1"}}},
+    {"chain along row 0 and down column 2 marks 1 in (0,3)", CH,
+     {{"12 12345 23 12345 12345", kAll, kAll, "12345 12345 13 12345 12345", kAll}},
+     "0,3:1", {{CH, "0,0:2 2,0:23 2,3:3", "0,0:1 2,3:1"}}},
+    {"bivalue cell with no other bivalue cell in its lines", CH,
+     {{kAll, kAll, "12345 12345 24 12345 12345", kAll, kAll}},
+     "", {}},
+    {"two bivalue cells sharing no digit stay separate chains", CH,
+     {{"12 12345 12345 12345 12345", kAll, "34 12345 12345 12345 12345", kAll, kAll}},
+     "", {}},
+    {"the only cell seeing the start and the witness has lost the digit", CH,
      // (3,2) is assumed to hold 1 but (3,0) has no candidate 1 to mark.
-     {"12 12345 12345 2345 12345", "12345 12345 12345 12345 12345", "23 12345 12345 13 12345",
-      "12345 12345 12345 12345 12345", "12345 12345 12345 12345 12345"},
-     "", "", ""},
-    {"naked pair 1,2 in row 0 found as chains from both cells",
+     {{"12 12345 12345 2345 12345", kAll, "23 12345 12345 13 12345", kAll, kAll}},
+     "", {}},
+    {"naked pair 1,2 in row 0 found as chains from both cells", CH,
      // (0,0) and (2,0) {1,2}: each assumed without one digit forces the other to hold it. The chain for
      // d = 2 finds both cells already coloured, so only d turns green and nothing is left cyan.
-     {"12 12345 12 12345 12345", "12345 12345 12345 12345 12345", "12345 12345 12345 12345 12345",
-      "12345 12345 12345 12345 12345", "12345 12345 12345 12345 12345"},
-     "1,0:12 3,0:12 4,0:12", "", "0,0:12 2,0:12"},
-    {"naked pair 3,4 in column 2 found only through the start cell's column",
-     {"12345 12345 12345 12345 12345", "12345 12345 34 12345 12345", "12345 12345 12345 12345 12345",
-      "12345 12345 34 12345 12345", "12345 12345 12345 12345 12345"},
-     "2,0:34 2,2:34 2,4:34", "", "2,1:34 2,3:34"},
+     {{"12 12345 12 12345 12345", kAll, kAll, kAll, kAll}},
+     "1,0:12 3,0:12 4,0:12", {{CH, "", "0,0:12 2,0:12"}}},
+    {"naked pair 3,4 in column 2 found only through the start cell's column", CH,
+     {{kAll, "12345 12345 34 12345 12345", kAll, "12345 12345 34 12345 12345", kAll}},
+     "2,0:34 2,2:34 2,4:34", {{CH, "", "2,1:34 2,3:34"}}},
 };
 
 TEST(BivalueChains, MarksAndColoursOnlyForItsOwnPreview) {
-    for (const ChainCase& t : kChainCases) {
-        const Board start = test::candidatesBoard(t.rows);
-        struct Run {
-            const char* what;
-            Int preview;
-            char key;
-            bool coloured;
-        };
-        const Run runs[] = {
-            {"preview, key c", 1, 'c', true},
-            {"preview, key n", 1, 'n', false},
-            {"preview, no key", 1, 0, false},
-            {"apply, key c", 0, 'c', false},
-        };
-        for (const Run& run : runs) {
-            Board b = start;
-            Engine e;
-            e.previewMode = run.preview;
-            e.lastKey = run.key;
-            findBivalueChains(b, e, CandidateMasks(b));
-            EXPECT_EQ(marksOf(b), t.marks) << t.name << " / " << run.what;
-            EXPECT_EQ(colouredWith(b, "c3"), run.coloured ? t.cyan : "") << t.name << " / " << run.what;
-            EXPECT_EQ(colouredWith(b, "c2"), run.coloured ? t.green : "") << t.name << " / " << run.what;
-            EXPECT_TRUE(sameCandidates(b, start)) << t.name << " / " << run.what << ": candidates changed";
-        }
-    }
+    for (const TechniqueCase& t : kChainCases) expectTechniqueCase(t);
 }
 
 TEST(BivalueChains, ColoursOnlyEmptyEntriesCyanAndKeepsEarlierMarks) {
     // Every entry marked and coloured "c5" beforehand: no mark is cleared, the chain digit d turns
     // green, and the other chain candidates keep "c5" since only empty entries get cyan.
-    Board b = test::candidatesBoard(kChainCases[0].rows);
-    for (auto& column : b.elimMark)
-        for (auto& cell : column)
-            for (Int& mark : cell) mark = 1;
-    for (auto& column : b.candColour)
-        for (auto& cell : column)
-            for (const char*& colour : cell) colour = "c5";
+    Board b = boardOf(kChainCases[0].board);
+    markAndColourAll(b, "c5");
     Engine e;
-    e.previewMode = 1;
-    e.lastKey = 'c';
+    previewFor(e, CH);
     findBivalueChains(b, e, CandidateMasks(b));
-    int unmarked = 0;
-    for (auto& column : b.elimMark)
-        for (auto& cell : column)
-            for (Int mark : cell) unmarked += mark != 1;
-    EXPECT_EQ(unmarked, 0);
+    EXPECT_EQ(unmarkedCount(b), 0);
     EXPECT_EQ(colouredWith(b, "c2"), "0,0:1 3,2:1");
     EXPECT_EQ(colouredWith(b, "c3"), "");
 }
@@ -122,14 +68,14 @@ TEST(BivalueChains, LinkExaminedLastDecidesTheValueOfACell) {
         // From (3,3) without 3, (3,2) holds 3; (3,4) follows (3,3) at index 3 rather than (3,2) at
         // index 2, so it holds 3 as well and marks the 3 of (3,2); the digit 4 likewise.
         {"the mate at the later index wins",
-         {"12345 12345 12345 12345 12345", "12345 12345 12345 12345 12345", "12345 12345 12345 34 12345",
+         {kAll, kAll, "12345 12345 12345 34 12345",
           "12345 12345 12345 34 12345", "12345 12345 12345 34 12345"},
          "3,0:34 3,1:34 3,2:34 3,3:34 3,4:34"},
         // From (4,4) without 4, (0,4) holds 4 and (4,0) holds 3; (0,0) is linked to both at index 4 and
         // follows its row mate (4,0): it holds 4, which marks the 4 of (0,4).
         {"the row mate wins at the same index",
-         {"34 12345 35 12345 35", "12345 12345 12345 12345 12345", "12345 12345 12345 12345 12345",
-          "12345 12345 12345 12345 12345", "45 12345 12345 12345 45"},
+         {"34 12345 35 12345 35", kAll, kAll,
+          kAll, "45 12345 12345 12345 45"},
          "0,0:3 0,4:4 1,0:35 1,4:45 2,4:45 3,0:35 3,4:45 4,4:5"},
     };
     for (const Case& t : cases) {
@@ -143,13 +89,12 @@ TEST(BivalueChains, LinkExaminedLastDecidesTheValueOfACell) {
 
 TEST(BivalueChains, BivalueCellsAreTakenFromCandidatesNotFromMarks) {
     // (3,2) {1,3,5} with 5 already marked is not bivalue, so the chain of the first case breaks.
-    Board b = test::candidatesBoard({"12 12345 12345 12345 12345", "12345 12345 12345 12345 12345",
-                                     "23 12345 12345 135 12345", "12345 12345 12345 12345 12345",
-                                     "12345 12345 12345 12345 12345"});
+    Board b = test::candidatesBoard({"12 12345 12345 12345 12345", kAll,
+                                     "23 12345 12345 135 12345", kAll,
+                                     kAll});
     b.elimMark[3][2][5] = 1;
     Engine e;
-    e.previewMode = 1;
-    e.lastKey = 'c';
+    previewFor(e, CH);
     findBivalueChains(b, e, CandidateMasks(b));
     EXPECT_EQ(marksOf(b), "3,2:5");
 }
@@ -157,14 +102,13 @@ TEST(BivalueChains, BivalueCellsAreTakenFromCandidatesNotFromMarks) {
 TEST(BivalueChains, ApplyRunTakesBivalueCellsAfterTheSingles) {
     // The naked single 4 in (0,4) takes 4 from (0,0) and (0,2), which only then form the chain of the
     // first case; a preview run enters no single and finds nothing.
-    const Board start = test::candidatesBoard({"124 12345 12345 12345 12345", "12345 12345 12345 12345 12345",
-                                               "234 12345 12345 13 12345", "12345 12345 12345 12345 12345",
+    const Board start = test::candidatesBoard({"124 12345 12345 12345 12345", kAll,
+                                               "234 12345 12345 13 12345", kAll,
                                                "4 12345 12345 12345 12345"});
     Board b = start;
     Engine e;
     e.useCH = 1;
-    e.previewMode = 1;
-    e.lastKey = 'c';
+    previewFor(e, CH);
     solveStep(b, e);
     EXPECT_EQ(marksOf(b), "");
 

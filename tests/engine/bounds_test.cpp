@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "tests/support/board_builder.h"
+#include "tests/support/technique_case.h"
 
 namespace ineq {
 namespace {
@@ -78,66 +79,59 @@ TEST(Bounds, OneSignNarrowsItsPair) {
     }
 }
 
-struct Sign {
-    int c, r, dir;
-    Int code;
-};
-
 TEST(Bounds, PruneByRelationsMakesOnePassInItsOrder) {
     struct Case {
         const char* name;
-        const char* rows[5];
-        std::vector<Sign> signs;
+        test::BoardText board;
         int passes;
         const char* after[5];
     };
     const Case cases[] = {
         {"one sign across, small on the left",
-         {"234 12345 12345 12345 12345", kFull[1], kFull[2], kFull[3], kFull[4]},
-         {{0, 0, kAcross, kSmaller}},
+         {{"234 12345 12345 12345 12345", kFull[1], kFull[2], kFull[3], kFull[4]},
+          {{0, 0, kAcross, kSmaller}}},
          1,
          {"234 345 12345 12345 12345", kFull[1], kFull[2], kFull[3], kFull[4]}},
         {"chain of two across signs 1, one pass",
-         {kFull[0], kFull[1], kFull[2], kFull[3], kFull[4]},
-         {{0, 0, kAcross, kSmaller}, {1, 0, kAcross, kSmaller}},
+         {{kFull[0], kFull[1], kFull[2], kFull[3], kFull[4]},
+          {{0, 0, kAcross, kSmaller}, {1, 0, kAcross, kSmaller}}},
          1,
          {"1234 234 345 12345 12345", kFull[1], kFull[2], kFull[3], kFull[4]}},
         {"chain of two across signs 1, two passes",
-         {kFull[0], kFull[1], kFull[2], kFull[3], kFull[4]},
-         {{0, 0, kAcross, kSmaller}, {1, 0, kAcross, kSmaller}},
+         {{kFull[0], kFull[1], kFull[2], kFull[3], kFull[4]},
+          {{0, 0, kAcross, kSmaller}, {1, 0, kAcross, kSmaller}}},
          2,
          {"123 234 345 12345 12345", kFull[1], kFull[2], kFull[3], kFull[4]}},
         {"chain of two across signs 2, one pass",
-         {kFull[0], kFull[1], kFull[2], kFull[3], kFull[4]},
-         {{0, 0, kAcross, kLarger}, {1, 0, kAcross, kLarger}},
+         {{kFull[0], kFull[1], kFull[2], kFull[3], kFull[4]},
+          {{0, 0, kAcross, kLarger}, {1, 0, kAcross, kLarger}}},
          1,
          {"2345 234 123 12345 12345", kFull[1], kFull[2], kFull[3], kFull[4]}},
         {"chain of two down signs 1 in column 2",
-         {kFull[0], kFull[1], kFull[2], kFull[3], kFull[4]},
-         {{2, 1, kDown, kSmaller}, {2, 2, kDown, kSmaller}},
+         {{kFull[0], kFull[1], kFull[2], kFull[3], kFull[4]},
+          {{2, 1, kDown, kSmaller}, {2, 2, kDown, kSmaller}}},
          1,
          {kFull[0], "12345 12345 1234 12345 12345", "12345 12345 234 12345 12345", "12345 12345 345 12345 12345",
           kFull[4]}},
         {"chain of two down signs 2 at the foot of the last column",
-         {kFull[0], kFull[1], kFull[2], kFull[3], kFull[4]},
-         {{4, 2, kDown, kLarger}, {4, 3, kDown, kLarger}},
+         {{kFull[0], kFull[1], kFull[2], kFull[3], kFull[4]},
+          {{4, 2, kDown, kLarger}, {4, 3, kDown, kLarger}}},
          1,
          {kFull[0], kFull[1], "12345 12345 12345 12345 2345", "12345 12345 12345 12345 234",
           "12345 12345 12345 12345 123"}},
         {"across signs before down signs",
-         {kFull[0], kFull[1], kFull[2], kFull[3], kFull[4]},
-         {{1, 0, kDown, kSmaller}, {0, 0, kAcross, kSmaller}},
+         {{kFull[0], kFull[1], kFull[2], kFull[3], kFull[4]},
+          {{1, 0, kDown, kSmaller}, {0, 0, kAcross, kSmaller}}},
          1,
          {"1234 234 12345 12345 12345", "12345 345 12345 12345 12345", kFull[2], kFull[3], kFull[4]}},
         {"small cell holding only 5 empties its partner",
-         {"5 12345 12345 12345 12345", kFull[1], kFull[2], kFull[3], kFull[4]},
-         {{0, 0, kAcross, kSmaller}},
+         {{"5 12345 12345 12345 12345", kFull[1], kFull[2], kFull[3], kFull[4]},
+          {{0, 0, kAcross, kSmaller}}},
          1,
          {"5 - 12345 12345 12345", kFull[1], kFull[2], kFull[3], kFull[4]}},
     };
     for (const Case& t : cases) {
-        Board b = test::candidatesBoard(t.rows);
-        for (const Sign& s : t.signs) b.relation[s.c][s.r][s.dir] = s.code;
+        Board b = test::boardOf(t.board);
         for (int pass = 0; pass < t.passes; ++pass) prune(b);
         for (int r = 0; r < kSize; ++r) EXPECT_EQ(rowOf(b, r), t.after[r]) << t.name << ", row " << r;
     }

@@ -1,142 +1,85 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <string>
-#include <vector>
-
-#include "engine/engine.h"
-#include "tests/support/board_builder.h"
-#include "tests/support/board_text.h"
+#include "engine/techniques.h"
+#include "tests/support/technique_case.h"
 
 namespace ineq {
 namespace {
 
 using namespace test;
+using enum TechniqueId;
 
-
-
-struct Sign {
-    int c, r, dir;  // relation[c][r][dir]
-    Int code;
-};
-
-struct Entered {
-    int c, r, digit;  // cand[c][r][0] = digit; the picture gives the cell's candidates
-};
-
-struct CountCase {
-    const char* name;
-    const char* rows[5];
-    std::vector<Sign> signs;
-    std::vector<Entered> entered;
-    Int useII;
-    const char* marks;
-    const char* cyanN;  // colours of a preview run with key n
-    const char* cyanF;  // colours of a preview run with key f
-};
-
-constexpr const char* kAll = "12345 12345 12345 12345 12345";
-
-Board boardOf(const CountCase& t) {
-    Board b = test::candidatesBoard(t.rows);
-    for (const Sign& s : t.signs) b.relation[s.c][s.r][s.dir] = s.code;
-    for (const Entered& d : t.entered) b.cand[d.c][d.r][0] = Int(d.digit);
-    return b;
-}
-
-const CountCase kCountCases[] = {
-    {"(0,0) < (1,0) < (2,0) along row 0",
-     {kAll, kAll, kAll, kAll, kAll},
-     {{0, 0, kAcross, 1}, {1, 0, kAcross, 1}}, {}, 0,
-     "0,0:45 2,0:12", "0,0:12 1,0:1245 2,0:45", ""},
-    {"the same chain with implied inequalities on and nothing implied",
-     {kAll, kAll, kAll, kAll, kAll},
-     {{0, 0, kAcross, 1}, {1, 0, kAcross, 1}}, {}, 1,
-     "0,0:45 2,0:12", "0,0:12 1,0:1245 2,0:45", "0,0:12 1,0:1245 2,0:45"},
-    {"one sign in a row and one in a column",
-     {kAll, kAll, kAll, kAll, kAll},
-     {{2, 3, kAcross, 2}, {1, 1, kDown, 1}}, {}, 1,
-     "", "", ""},
-    {"(0,2) > (1,2) > (2,2) along row 2",
-     {kAll, kAll, kAll, kAll, kAll},
-     {{0, 2, kAcross, 2}, {1, 2, kAcross, 2}}, {}, 0,
-     "0,2:12 2,2:45", "0,2:45 1,2:1245 2,2:12", ""},
-    {"(0,0) < (1,0) > (2,0): one smaller cell on each side",
-     {kAll, kAll, kAll, kAll, kAll},
-     {{0, 0, kAcross, 1}, {1, 0, kAcross, 2}}, {}, 0,
-     "1,0:12", "0,0:12 2,0:12", ""},
-    {"column 4 rising downwards, with the never-read signs of the last positions set",
-     {kAll, kAll, kAll, kAll, kAll},
-     {{4, 0, kDown, 1}, {4, 1, kDown, 1}, {4, 2, kDown, 1}, {4, 3, kDown, 1}, {4, 4, kDown, 1}, {4, 0, kAcross, 1}},
-     {}, 0,
-     "4,0:2345 4,1:345 4,2:1245 4,3:123 4,4:1234", "4,0:1234 4,1:12345 4,2:12345 4,3:12345 4,4:2345", ""},
+// The chain count colours the findings of its first pass for its own preview; with the implied
+// inequalities on, the preview of those colours the findings of both passes.
+const TechniqueCase kCountCases[] = {
+    {"(0,0) < (1,0) < (2,0) along row 0", CC,
+     {{kAll, kAll, kAll, kAll, kAll},
+      {{0, 0, kAcross, 1}, {1, 0, kAcross, 1}}},
+     "0,0:45 2,0:12", {{CC, "0,0:12 1,0:1245 2,0:45"}}},
+    {"the same chain with implied inequalities on and nothing implied", CC,
+     {{kAll, kAll, kAll, kAll, kAll},
+      {{0, 0, kAcross, 1}, {1, 0, kAcross, 1}}},
+     "0,0:45 2,0:12", {{CC, "0,0:12 1,0:1245 2,0:45"}, {II, "0,0:12 1,0:1245 2,0:45"}}, {.useII = 1}},
+    {"one sign in a row and one in a column", CC,
+     {{kAll, kAll, kAll, kAll, kAll},
+      {{2, 3, kAcross, 2}, {1, 1, kDown, 1}}},
+     "", {}, {.useII = 1}},
+    {"(0,2) > (1,2) > (2,2) along row 2", CC,
+     {{kAll, kAll, kAll, kAll, kAll},
+      {{0, 2, kAcross, 2}, {1, 2, kAcross, 2}}},
+     "0,2:12 2,2:45", {{CC, "0,2:45 1,2:1245 2,2:12"}}},
+    {"(0,0) < (1,0) > (2,0): one smaller cell on each side", CC,
+     {{kAll, kAll, kAll, kAll, kAll},
+      {{0, 0, kAcross, 1}, {1, 0, kAcross, 2}}},
+     "1,0:12", {{CC, "0,0:12 2,0:12"}}},
+    {"column 4 rising downwards, with the never-read signs of the last positions set", CC,
+     {{kAll, kAll, kAll, kAll, kAll},
+      {{4, 0, kDown, 1}, {4, 1, kDown, 1}, {4, 2, kDown, 1}, {4, 3, kDown, 1}, {4, 4, kDown, 1}, {4, 0, kAcross, 1}}},
+     "4,0:2345 4,1:345 4,2:1245 4,3:123 4,4:1234", {{CC, "4,0:1234 4,1:12345 4,2:12345 4,3:12345 4,4:2345"}}},
     // (2,0) {4,5} ends the chain; past it (3,0) does not count, (4,0) {1,2} does: n = 3 in pass 1.
-    {"implied cell past the end of the chain adds digit 3",
-     {"12345 12345 45 12345 12", kAll, kAll, kAll, kAll},
-     {{0, 0, kAcross, 1}, {1, 0, kAcross, 1}}, {}, 1,
-     "0,0:45 2,0:123", "1,0:45 2,0:45", "1,0:45 2,0:45"},
-    {"the same board without implied inequalities",
-     {"12345 12345 45 12345 12", kAll, kAll, kAll, kAll},
-     {{0, 0, kAcross, 1}, {1, 0, kAcross, 1}}, {}, 0,
-     "0,0:45 2,0:12", "1,0:45 2,0:45", ""},
+    {"implied cell past the end of the chain adds digit 3", CC,
+     {{"12345 12345 45 12345 12", kAll, kAll, kAll, kAll},
+      {{0, 0, kAcross, 1}, {1, 0, kAcross, 1}}},
+     "0,0:45 2,0:123", {{CC, "1,0:45 2,0:45"}, {II, "1,0:45 2,0:45"}}, {.useII = 1}},
+    {"the same board without implied inequalities", CC,
+     {{"12345 12345 45 12345 12", kAll, kAll, kAll, kAll},
+      {{0, 0, kAcross, 1}, {1, 0, kAcross, 1}}},
+     "0,0:45 2,0:12", {{CC, "1,0:45 2,0:45"}}},
     // (1,1) < (2,1) by the sign and (4,1) {1,2} below (2,1) {2,3,4,5} by the ranges: n = 2 in pass 1 only.
-    {"finding of the second pass alone is coloured by key f only",
-     {kAll, "12345 12345 2345 12345 12", kAll, kAll, kAll},
-     {{1, 1, kAcross, 1}}, {}, 1,
-     "2,1:12", "", "1,1:12 4,1:12"},
-    {"the same board without implied inequalities finds nothing",
-     {kAll, "12345 12345 2345 12345 12", kAll, kAll, kAll},
-     {{1, 1, kAcross, 1}}, {}, 0,
-     "", "", ""},
+    {"finding of the second pass alone is coloured by key f only", CC,
+     {{kAll, "12345 12345 2345 12345 12", kAll, kAll, kAll},
+      {{1, 1, kAcross, 1}}},
+     "2,1:12", {{II, "1,1:12 4,1:12"}}, {.useII = 1}},
+    {"the same board without implied inequalities finds nothing", CC,
+     {{kAll, "12345 12345 2345 12345 12", kAll, kAll, kAll},
+      {{1, 1, kAcross, 1}}},
+     "", {}},
     // For (1,3) the walk towards position 0 breaks at once at (0,3) {1,2}, which counts itself.
-    {"the cell at the break counts through the ranges",
-     {kAll, kAll, kAll, "12 2345 12345 12345 12345", kAll},
-     {{1, 3, kAcross, 2}}, {}, 1,
-     "1,3:12", "", "0,3:12 2,3:12"},
+    {"the cell at the break counts through the ranges", CC,
+     {{kAll, kAll, kAll, "12 2345 12345 12345 12345", kAll},
+      {{1, 3, kAcross, 2}}},
+     "1,3:12", {{II, "0,3:12 2,3:12"}}, {.useII = 1}},
     // For (3,4) the walk towards position 4 stops at once; the first cell past it, (4,4) {1,2}, counts.
-    {"the first cell past the end of the walk counts through the ranges",
-     {kAll, kAll, kAll, kAll, "12345 12345 12345 2345 12"},
-     {{2, 4, kAcross, 1}}, {}, 1,
-     "3,4:12", "", "2,4:12 4,4:12"},
-    {"an entered digit is counted in a chain but never takes marks",
-     {"1 12345 12345 12345 12345", kAll, kAll, kAll, kAll},
-     {{0, 0, kAcross, 1}, {1, 0, kAcross, 1}}, {{0, 0, 1}}, 0,
-     "2,0:12", "0,0:1 1,0:12", ""},
+    {"the first cell past the end of the walk counts through the ranges", CC,
+     {{kAll, kAll, kAll, kAll, "12345 12345 12345 2345 12"},
+      {{2, 4, kAcross, 1}}},
+     "3,4:12", {{II, "2,4:12 4,4:12"}}, {.useII = 1}},
+    {"an entered digit is counted in a chain but never takes marks", CC,
+     {{"1 12345 12345 12345 12345", kAll, kAll, kAll, kAll},
+      {{0, 0, kAcross, 1}, {1, 0, kAcross, 1}},
+      {{0, 0, 1}}},
+     "2,0:12", {{CC, "0,0:1 1,0:12"}}},
     // (3,4) holds the entered 1 and counts for (3,1) through the ranges; as X it would lose 2 to 5.
-    {"an entered digit is counted through the ranges but never takes marks",
-     {"12345 12345 12345 2345 12345", "12345 12345 12345 2345 12345", "12345 12345 12345 2345 12345",
+    {"an entered digit is counted through the ranges but never takes marks", CC,
+     {{"12345 12345 12345 2345 12345", "12345 12345 12345 2345 12345", "12345 12345 12345 2345 12345",
       "12345 12345 12345 2345 12345", "12345 12345 12345 1 12345"},
-     {{3, 0, kDown, 1}}, {{3, 4, 1}}, 1,
-     "3,1:12", "", "3,0:2 3,4:1"},
+      {{3, 0, kDown, 1}},
+      {{3, 4, 1}}},
+     "3,1:12", {{II, "3,0:2 3,4:1"}}, {.useII = 1}},
 };
 
 TEST(ChainCount, MarksAndColoursByKeyAndPass) {
-    for (const CountCase& t : kCountCases) {
-        const Board start = boardOf(t);
-        struct Run {
-            const char* what;
-            Int preview;
-            char key;
-            const char* cyan;
-        };
-        const Run runs[] = {
-            {"preview, key n", 1, 'n', t.cyanN}, {"preview, key f", 1, 'f', t.cyanF},
-            {"preview, key u", 1, 'u', ""},      {"apply, key n", 0, 'n', ""},
-            {"apply, key f", 0, 'f', ""},
-        };
-        for (const Run& run : runs) {
-            Board b = start;
-            Engine e;
-            e.useCC = 1;
-            e.useII = t.useII;
-            e.previewMode = run.preview;
-            e.lastKey = run.key;
-            countChains(b, e, CandidateMasks(b));
-            EXPECT_EQ(marksOf(b), t.marks) << t.name << " / " << run.what;
-            EXPECT_EQ(cyanOf(b), run.cyan) << t.name << " / " << run.what;
-            EXPECT_TRUE(sameCandidates(b, start)) << t.name << " / " << run.what << ": candidates changed";
-        }
-    }
+    for (const TechniqueCase& t : kCountCases) expectTechniqueCase(t);
 }
 
 TEST(ChainCount, RunsInSolveStepOnlyWhenSwitchedOnAndWithoutContradiction) {
@@ -161,8 +104,7 @@ TEST(ChainCount, RunsInSolveStepOnlyWhenSwitchedOnAndWithoutContradiction) {
         b.relation[0][0][kAcross] = b.relation[1][0][kAcross] = 1;
         Engine e;
         e.useCC = t.useCC;
-        e.previewMode = 1;
-        e.lastKey = 'n';
+        previewFor(e, CC);
         solveStep(b, e);
         EXPECT_EQ(marksOf(b), t.marks) << t.name;
         EXPECT_EQ(cyanOf(b), t.cyan) << t.name;

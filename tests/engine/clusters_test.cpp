@@ -4,17 +4,18 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "tests/support/board_builder.h"
 #include "tests/support/colour_switches.h"
 #include "tests/support/board_text.h"
+#include "tests/support/technique_case.h"
 
 namespace ineq {
 namespace {
 
 using namespace test;
-
 
 // Every linkPair call below joins end1 (0,1,2) and end2 (3,0,5); the other entries are the rest of
 // their clusters or an unrelated one, so each row shows what the link leaves everywhere.
@@ -138,21 +139,13 @@ TEST(Clusters, StepRunsOnlyWhenMcOrNlIsOn) {
         {"nl", {0, 1, 0, 0}, true},
         {"mc with ac", {1, 0, 1, 0}, true},
     };
+    // Where the step runs, the colour test over the one cluster marks the other places of 1 in
+    // column 0, and each colour technique switched on shows the chain in its preview.
     for (const Case& t : cases) {
-        for (Int preview : {Int(1), Int(0)}) {
-            Board b = test::candidatesBoard(kTrapRows);
-            Engine e = colourEngine(t.switches);
-            e.previewMode = preview;
-            solveStep(b, e);
-            const std::string what = std::string(t.name) + (preview ? " / preview" : " / apply");
-            if (t.runs) {
-                EXPECT_EQ(entryMarksOf(b), "0,1:1 0,2:1 0,4:1") << what;
-                EXPECT_EQ(test::candidatesOf(b, 0, 1), preview ? "12345" : "2345") << what;
-            } else {
-                EXPECT_EQ(entryMarksOf(b), "") << what;
-                EXPECT_EQ(test::candidatesOf(b, 0, 1), "12345") << what;
-            }
-        }
+        const std::vector<Shown> shown =
+            t.runs ? shownBy(colourPreviews(t.switches), "0,0:1 2,3:1", "0,3:1 2,0:1") : std::vector<Shown>{};
+        expectEveryRun(t.name, candidatesBoard(kTrapRows), colourEngine(t.switches), wholeRun,
+                       t.runs ? "0,1:1 0,2:1 0,4:1" : "", shown, "", nullptr);
     }
 }
 

@@ -6,16 +6,19 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "tests/support/board_builder.h"
 #include "tests/support/colour_switches.h"
 #include "tests/support/board_text.h"
+#include "tests/support/technique_case.h"
 
 namespace ineq {
 namespace {
 
 using namespace test;
+using enum TechniqueId;
 
 // Hand-made clusters, as buildClusters would leave them.
 Clusters clustersOf(const char* colours, int count) {
@@ -25,8 +28,15 @@ Clusters clustersOf(const char* colours, int count) {
     return cl;
 }
 
-
 constexpr ColourSwitches kMC{1, 0, 0}, kNL{0, 1, 0}, kMCAC{1, 0, 1};
+
+// The colour test over hand-made clusters, in every run a program makes: the same marks in all of
+// them, and the pattern of the last finding in the preview of each colour technique switched on.
+void expectTrials(const std::string& name, const Board& start, const Clusters& clusters, ColourSwitches s,
+                  const char* marks, const char* cyan, const char* green) {
+    const StepRun step = [&](Board& b, const Engine& e) { testColours(b, e, clusters, CandidateMasks(b)); };
+    expectEveryRun(name, start, colourEngine(s), step, marks, shownBy(colourPreviews(s), cyan, green));
+}
 
 TEST(ColourTest, TrapMarksCandidatesThatSeeBothColours) {
     struct Case {
@@ -57,33 +67,16 @@ TEST(ColourTest, TrapMarksCandidatesThatSeeBothColours) {
 
 // Pattern colours of the last finding stay; the trials run -1, +1, -2, +2.
 TEST(ColourTest, TrialsRunMinusThenPlusClusterByCluster) {
-    {
-        // Both trials of cluster 1 find the same marks; the +1 trial comes last and its colours stay.
-        Board b = boardWith("");
-        Engine e = colourEngine(kMC);
-        const Clusters cl = clustersOf("0,0:1=+1 1,1:1=-1", 1);
-        e.previewMode = 1;
-        e.lastKey = 'l';
-        testColours(b, e, cl, CandidateMasks(b));
-        EXPECT_EQ(entryMarksOf(b), "0,1:1 1,0:1");
-        EXPECT_EQ(entriesColouredWith(b, "c2"), "0,0:1");
-        EXPECT_EQ(entriesColouredWith(b, "c3"), "1,1:1");
-    }
-    {
-        // Cluster 1 finds a trap in both its trials. The -2 trial forces digit 3 of (1,0) through the
-        // sign, which pulls the -1 class into the assumption, and paints cluster 1 once more as -1 true;
-        // the +2 trial finds nothing, so the -2 colours stay only if -2 comes after +1.
-        Board b = boardWith("1,0=123");
-        b.relation[0][0][kAcross] = kSmaller;
-        Engine e = colourEngine(kMCAC);
-        const Clusters cl = clustersOf("3,3:4=+1 4,4:4=-1 1,0:3=-1 0,0:2=-2 2,4:5=+2", 2);
-        e.previewMode = 1;
-        e.lastKey = 'v';
-        testColours(b, e, cl, CandidateMasks(b));
-        EXPECT_EQ(entryMarksOf(b), "2,4:4 3,4:4 4,3:4 4,4:5");
-        EXPECT_EQ(entriesColouredWith(b, "c2"), "0,0:2 1,0:3 4,4:4");
-        EXPECT_EQ(entriesColouredWith(b, "c3"), "2,4:5 3,3:4");
-    }
+    // Both trials of cluster 1 find the same marks; the +1 trial comes last and its colours stay.
+    expectTrials("one cluster", boardWith(""), clustersOf("0,0:1=+1 1,1:1=-1", 1), kMC, "0,1:1 1,0:1", "1,1:1",
+                 "0,0:1");
+    // Cluster 1 finds a trap in both its trials. The -2 trial forces digit 3 of (1,0) through the
+    // sign, which pulls the -1 class into the assumption, and paints cluster 1 once more as -1 true;
+    // the +2 trial finds nothing, so the -2 colours stay only if -2 comes after +1.
+    Board b = boardWith("1,0=123");
+    b.relation[0][0][kAcross] = kSmaller;
+    expectTrials("two clusters", b, clustersOf("3,3:4=+1 4,4:4=-1 1,0:3=-1 0,0:2=-2 2,4:5=+2", 2), kMCAC,
+                 "2,4:4 3,4:4 4,3:4 4,4:5", "2,4:5 3,3:4", "0,0:2 1,0:3 4,4:4");
 }
 
 TEST(ColourTest, OneSidedTrapIsFoundWhicheverSignTheSideHas) {
@@ -91,16 +84,10 @@ TEST(ColourTest, OneSidedTrapIsFoundWhicheverSignTheSideHas) {
     for (int side : {+1, -1}) {
         Board b = boardWith("1,0=123");
         b.relation[0][0][kAcross] = kSmaller;
-        Engine e = colourEngine(kMCAC);
         Clusters cl = clustersOf("", 1);
         cl.clusterColour[0][0][2] = Int(side);
         cl.clusterColour[1][2][3] = Int(-side);
-        e.previewMode = 1;
-        e.lastKey = 'v';
-        testColours(b, e, cl, CandidateMasks(b));
-        EXPECT_EQ(entryMarksOf(b), "1,1:3 1,3:3 1,4:3") << "side " << side;
-        EXPECT_EQ(entriesColouredWith(b, "c2"), "0,0:2 1,0:3") << "side " << side;
-        EXPECT_EQ(entriesColouredWith(b, "c3"), "1,2:3") << "side " << side;
+        expectTrials("side " + std::to_string(side), b, cl, kMCAC, "1,1:3 1,3:3 1,4:3", "1,2:3", "0,0:2 1,0:3");
     }
 }
 
@@ -152,15 +139,10 @@ TEST(ColourTest, SpreadRepeatsSweepsUntilNothingChanges) {
     // +3 at (4,4,5) makes cluster 1's +1 true late in the first sweep; cluster 2's seer of it, (2,0,3),
     // comes earlier in the sweep order, so its -2 joins only in the second sweep. The probe (3,3,1) of
     // colour -3 traps in the +3 trial, the last, whose pattern then paints the class opposite each
-    // assumed entry's cluster colour: (2,0,3) is cyan only when (0,1,1) was assumed.
-    Board b = boardWith("");
-    Engine e = colourEngine(kNL);
-        const Clusters cl = clustersOf("4,4:5=+3 4,0:5=-1 2,2:3=+1 2,0:3=+2 0,1:1=-2 3,3:1=-3", 3);
-    e.previewMode = 1;
-    e.lastKey = 'o';
-    testColours(b, e, cl, CandidateMasks(b));
-    EXPECT_EQ(entriesColouredWith(b, "c2"), "0,1:1 2,2:3 4,4:5");
-    EXPECT_EQ(entriesColouredWith(b, "c3"), "2,0:3 3,3:1 4,0:5");
+    // assumed entry's cluster colour: (2,0,3) is cyan only when (0,1,1) was assumed. The trap is
+    // (0,3,1) and (3,1,1), which see both (0,1,1) and the probe.
+    const Clusters cl = clustersOf("4,4:5=+3 4,0:5=-1 2,2:3=+1 2,0:3=+2 0,1:1=-2 3,3:1=-3", 3);
+    expectTrials("sweeps", boardWith(""), cl, kNL, "0,3:1 3,1:1", "2,0:3 3,3:1 4,0:5", "0,1:1 2,2:3 4,4:5");
 }
 
 TEST(ColourTest, SignCasesForceTheOnlyCandidateOnTheRequiredSide) {
@@ -204,10 +186,6 @@ TEST(ColourTest, SignCasesForceTheOnlyCandidateOnTheRequiredSide) {
 }
 
 TEST(ColourTest, SignForcingDetails) {
-    struct Sign {
-        int c, r, dir;
-        Int code;
-    };
     struct Case {
         const char* name;
         const char* cells;
@@ -266,91 +244,65 @@ TEST(ColourTest, SignForcingDetails) {
     }
 }
 
+// The pattern shows in the preview of each colour technique that is switched on, and in no other
+// run; the marks are the same in every run.
 TEST(ColourTest, PatternColoursOnlyInPreviewForTheKeyOfASwitchedOnTechnique) {
     struct Case {
         const char* name;
-        Int preview;
         ColourSwitches switches;
-        char key;
-        bool shown;
+        std::vector<TechniqueId> shownBy;
     };
     const Case cases[] = {
-        {"mc, key l", 1, {1, 0, 0}, 'l', true},
-        {"nl, key o", 1, {0, 1, 0}, 'o', true},
-        {"mc and ac, key v", 1, {1, 0, 1}, 'v', true},
-        {"nl and ac, key v", 1, {0, 1, 1}, 'v', true},
-        {"key o with nl off", 1, {1, 0, 0}, 'o', false},
-        {"key l with mc off", 1, {0, 1, 0}, 'l', false},
-        {"key v with ac off", 1, {1, 1, 0}, 'v', false},
-        {"key l with mc set to 2", 1, {2, 1, 0}, 'l', false},
-        {"another technique's key", 1, {1, 1, 1}, 'n', false},
-        {"no key", 1, {1, 1, 1}, 0, false},
-        {"apply run", 0, {1, 1, 1}, 'l', false},
-        {"preview mode 2", 2, {1, 1, 1}, 'l', false},
+        {"mc", {1, 0, 0}, {MC}},
+        {"nl", {0, 1, 0}, {NL}},
+        {"mc and ac", {1, 0, 1}, {MC, AC}},
+        {"nl and ac", {0, 1, 1}, {NL, AC}},
+        {"mc and nl", {1, 1, 0}, {MC, NL}},
+        {"mc set to 2, nl", {2, 1, 0}, {NL}},
+        {"mc, nl and ac", {1, 1, 1}, {MC, NL, AC}},
+        {"mc, nl, ac and fc", {1, 1, 1, 1}, {MC, NL, AC}},
+    };
+    const StepRun step = [](Board& b, const Engine& e) {
+        testColours(b, e, clustersOf("0,0:1=+1 1,1:1=-1", 1), CandidateMasks(b));
     };
     for (const Case& t : cases) {
-        Board b = boardWith("");
-        Engine e = colourEngine(t.switches);
-        const Clusters cl = clustersOf("0,0:1=+1 1,1:1=-1", 1);
-        e.previewMode = t.preview;
-        e.lastKey = t.key;
-        testColours(b, e, cl, CandidateMasks(b));
-        EXPECT_EQ(entryMarksOf(b), "0,1:1 1,0:1") << t.name;
-        EXPECT_EQ(entriesColouredWith(b, "c2"), t.shown ? "0,0:1" : "") << t.name;
-        EXPECT_EQ(entriesColouredWith(b, "c3"), t.shown ? "1,1:1" : "") << t.name;
+        expectEveryRun(t.name, boardWith(""), colourEngine(t.switches), step, "0,1:1 1,0:1",
+                       shownBy(t.shownBy, "1,1:1", "0,0:1"));
     }
+    // A preview mode other than 1 is no preview.
+    Board b = boardWith("");
+    Engine e = colourEngine({1, 1, 1});
+    colourFor(e, MC);
+    e.previewMode = 2;
+    step(b, e);
+    EXPECT_EQ(entryMarksOf(b), "0,1:1 1,0:1");
+    EXPECT_EQ(entriesColouredWith(b, "c2") + entriesColouredWith(b, "c3"), "");
 }
 
 TEST(ColourTest, PatternPaintsTheClustersEachAssumedEntryCameFrom) {
     // Clusters 1 and 2 see each other in column 2 (digit 3) and column 4 (digit 5), so every trial
     // pulls the other cluster in. The +2 trial comes last: (2,2,3) and (4,4,5) are true, their classes
     // by their cluster colours (+2 and -1) green, the opposite classes (-2 and +1) cyan.
-    Board b = boardWith("");
-    Engine e = colourEngine(kNL);
-        const Clusters cl = clustersOf("2,0:3=+1 4,4:5=-1 2,2:3=+2 4,0:5=-2", 2);
-    e.previewMode = 1;
-    e.lastKey = 'o';
-    testColours(b, e, cl, CandidateMasks(b));
-    EXPECT_EQ(entryMarksOf(b), "2,1:3 2,3:3 2,4:3 4,1:5 4,2:5 4,3:5");
-    EXPECT_EQ(entriesColouredWith(b, "c2"), "2,2:3 4,4:5");
-    EXPECT_EQ(entriesColouredWith(b, "c3"), "2,0:3 4,0:5");
+    expectTrials("two clusters", boardWith(""), clustersOf("2,0:3=+1 4,4:5=-1 2,2:3=+2 4,0:5=-2", 2), kNL,
+                 "2,1:3 2,3:3 2,4:3 4,1:5 4,2:5 4,3:5", "2,0:3 4,0:5", "2,2:3 4,4:5");
 }
 
 // A digit-1 chain: row 0 (columns 0, 2), column 2 (rows 0, 3), row 3 (columns 0, 2); its ends in
-// column 0 have opposite colours.
-const char* const kTrapRows[5] = {"12345 2345 12345 2345 2345", "12345 12345 2345 12345 12345",
-                                  "12345 12345 2345 12345 12345", "12345 2345 12345 2345 2345",
-                                  "12345 12345 2345 12345 12345"};
-
+// column 0 have opposite colours, so the other places of 1 in column 0 are false. In the second
+// board the sign (0,0) < (1,0) takes digit 1 from (1,0) (and 5 from (0,0)) before the clusters are
+// built, which makes the row 0 link.
 TEST(ColourTest, WholeStepColoursInPreviewAndExcludesInApply) {
-    // In the second board the sign (0,0) < (1,0) takes digit 1 from (1,0) (and 5 from (0,0)) before the
-    // clusters are built, which makes the row 0 link.
-    for (bool sign : {false, true}) {
-        Board b = test::candidatesBoard(kTrapRows);
-        if (sign) {
-            b.cand[1][0][1] = 1;
-            b.relation[0][0][kAcross] = kSmaller;
-        }
-        const char* what = sign ? "link made by the bound pruning" : "links on the board";
-        Engine e;
-        e.useMC = 1;
-        e.previewMode = 1;
-        e.lastKey = 'l';
-        solveStep(b, e);
-        EXPECT_EQ(entryMarksOf(b), "0,1:1 0,2:1 0,4:1") << what;
-        EXPECT_EQ(entriesColouredWith(b, "c2"), "0,3:1 2,0:1") << what;
-        EXPECT_EQ(entriesColouredWith(b, "c3"), "0,0:1 2,3:1") << what;
-        EXPECT_EQ(test::candidatesOf(b, 0, 1), "12345") << what;
-
-        e.previewMode = 0;
-        solveStep(b, e);
-        EXPECT_EQ(entriesColouredWith(b, "c2"), "") << what;
-        EXPECT_EQ(entriesColouredWith(b, "c3"), "") << what;
-        for (int r : {1, 2, 4}) EXPECT_EQ(test::candidatesOf(b, 0, r), "2345") << what << ", row " << r;
-        EXPECT_EQ(test::candidatesOf(b, 0, 0), sign ? "1234" : "12345") << what;
-        EXPECT_EQ(test::candidatesOf(b, 1, 0), "2345") << what;
-        EXPECT_EQ(test::candidatesOf(b, 0, 3), "12345") << what;
-    }
+    const TechniqueCase links{"links on the board", MC,
+                              {{"12345 2345 12345 2345 2345", "12345 12345 2345 12345 12345",
+                                "12345 12345 2345 12345 12345", "12345 2345 12345 2345 2345",
+                                "12345 12345 2345 12345 12345"}},
+                              "0,1:1 0,2:1 0,4:1", {{MC, "0,0:1 2,3:1", "0,3:1 2,0:1"}}};
+    expectWholeRuns(links);
+    TechniqueCase pruned = links;
+    pruned.name = "link made by the bound pruning";
+    pruned.board.rows[0] = "12345 12345 12345 2345 2345";
+    pruned.board.signs = {{0, 0, kAcross, kSmaller}};
+    expectWholeRuns(pruned, "0,0:5 0,1:1 0,2:1 0,4:1 1,0:1", "0,0:5 1,0:1");
 }
 
 }  // namespace

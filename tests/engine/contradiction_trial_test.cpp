@@ -18,6 +18,7 @@
 #include "tests/support/finding_cases.h"
 #include "tests/support/random_puzzle.h"
 #include "tests/support/soundness.h"
+#include "tests/support/technique_case.h"
 
 namespace ineq {
 namespace {
@@ -403,29 +404,19 @@ TEST(ContradictionTrial, RefutesExactlyWhatNoSolutionHoldsAndSaysItCheckably) {
     EXPECT_GT(byDepth[3], 4);
 }
 
-// As a run has it: marks only (a preview run leaves the candidates), nothing on a board that
-// contradicts itself, and pattern colours for its own key alone.
+// As a run has it: marks (a preview run leaves the candidates, an apply run takes them), nothing on
+// a board that contradicts itself, and pattern colours for its own preview alone.
 TEST(ContradictionTrial, MarksInARunAndColoursForItsKey) {
     const char* id = "5:2,0L,0RDL,0D,0,0D,5URDL,0R,0,0L,0,0,4UL,0U,0,0UD,0,0,0L,0,0,0R,0,0L,0U,";
     const Board start = settled(id);
     unsigned refuted[25];
     ASSERT_EQ(refutedByTrial(start, CandidateMasks(start), refuted), 1);
-    for (const char key : {'t', 'l'}) {
-        Board b = start;
-        Engine e;
-        e.useTR = 1;
-        e.previewMode = 1;
-        e.lastKey = key;
-        solveStep(b, e);
-        EXPECT_EQ(std::memcmp(b.cand, start.cand, sizeof b.cand), 0) << key;
-        for (int at = 0; at < 25; ++at)
-            for (int k = 1; k <= 5; ++k) {
-                const bool gone = refuted[at] & digitBit(k);
-                EXPECT_EQ(b.elimMark[at / 5][at % 5][k], gone ? 1 : 0) << key;
-                const char* colour = b.candColour[at / 5][at % 5][k];
-                EXPECT_EQ(colour != nullptr && *colour != '\0', key == 't' && gone) << key;
-            }
-    }
+    const std::string gone = test::cellsWhere([&](int c, int r, int k) { return (refuted[5 * c + r] & digitBit(k)) != 0; });
+    ASSERT_NE(gone, "");
+    Switches on;
+    on.useTR = 1;
+    test::expectEveryRun("the trial", start, on, test::wholeRun, gone.c_str(), {{TechniqueId::TR, gone.c_str()}}, "",
+                         nullptr);
     // A cell without a digit: the run reports it, the trial leaves the board alone.
     Board broken = start;
     for (int k = 1; k <= 5; ++k) broken.cand[4][4][k] = 0;

@@ -3,9 +3,10 @@
 #include <cstring>
 #include <random>
 
-#include "engine/engine.h"
+#include "engine/techniques.h"
 #include "tests/support/board_builder.h"
 #include "tests/support/random_puzzle.h"
+#include "tests/support/technique_case.h"
 
 namespace ineq {
 namespace {
@@ -85,8 +86,7 @@ TEST(EngineRun, PreviewRunEntersNothingAndKeepsThePlacedList) {
     ASSERT_GT(e.lastPlacedCount, 0);
     Board afterApply = b;
     Engine kept = e;
-    e.previewMode = 1;
-    e.lastKey = 'w';
+    test::previewFor(e, TechniqueId::HP);
     solveStep(b, e);
     EXPECT_EQ(e.lastPlacedCount, kept.lastPlacedCount);
     EXPECT_EQ(std::memcmp(b.placedList, afterApply.placedList, sizeof b.placedList), 0);
@@ -122,7 +122,7 @@ TEST(EngineRun, ApplyRunsOnRandomPuzzlesNeverLoseTheSolution) {
         Engine e = allOn();
         for (int step = 0; step < 30; ++step) {
             e.previewMode = step % 2;
-            e.lastKey = ' ';
+            test::colourFor(e, nullptr);
             solveStep(b, e);
             ASSERT_EQ(test::lostTrueCandidate(b, s), "") << "round " << round << ", step " << step;
         }

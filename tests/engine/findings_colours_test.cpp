@@ -13,6 +13,7 @@
 #include "tests/support/colour_switches.h"
 #include "tests/support/board_text.h"
 #include "tests/support/brute_force.h"
+#include "tests/support/technique_case.h"
 
 namespace ineq {
 namespace {
@@ -52,7 +53,6 @@ struct Collector : FindingListener {
 using Switch = ColourSwitches;
 
 constexpr Switch kMC{1, 0, 0, 0}, kNL{0, 1, 0, 0}, kMCAC{1, 0, 1, 0}, kMCFC{1, 0, 0, 1}, kAll{1, 1, 1, 1};
-
 
 // A board of candidates with hand-made clusters, and a "<" right of (0,0) where asked.
 struct Puzzle {
@@ -237,17 +237,14 @@ std::string boardState(const Board& b) {
 
 TEST(FindingsColours, AListenerChangesNothingTheRunLeaves) {
     for (const Case& t : cases())
-        for (const char key : {'l', 'o', 'v', ' '}) {
+        forEveryRun(colourEngine(t.switches), [&](Engine& e, const Technique*, const std::string& run) {
             Board quiet = boardOf(t.puzzle), told = quiet;
-            Engine e = colourEngine(t.switches);
-            e.previewMode = key == ' ' ? 0 : 1;
-            e.lastKey = key;
             testColours(quiet, e, clustersOf(t.puzzle), CandidateMasks(quiet));
             Collector got;
             e.listener = &got;
             testColours(told, e, clustersOf(t.puzzle), CandidateMasks(told));
-            EXPECT_EQ(boardState(told), boardState(quiet)) << t.name << ", key '" << key << "'";
-        }
+            EXPECT_EQ(boardState(told), boardState(quiet)) << t.name << " / " << run;
+        });
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "tests/support/board_builder.h"
 #include "tests/support/colour_switches.h"
 #include "tests/support/board_text.h"
+#include "tests/support/technique_case.h"
 
 namespace ineq {
 namespace {
@@ -111,17 +112,10 @@ TEST(Forcing, RunsOnlyWithFcAndWhenClustersAreBuilt) {
         {"mc without fc", {1, 0, 0, 0}, false},
         {"fc set to 2", {1, 0, 0, 2}, false},
     };
+    // Where it runs, the class leaves the candidates in every run, previews and apply runs alike.
     for (const Case& t : cases) {
-        for (Int preview : {Int(1), Int(0)}) {
-            const Board start = test::candidatesBoard(rows);
-            Board b = start;
-            Engine e = colourEngine(t.switches);
-            e.previewMode = preview;
-            solveStep(b, e);
-            EXPECT_EQ(changedCells(start, b), t.cleared ? "0,0=2345 0,2=1345 2,0=1" : "")
-                << t.name << (preview ? " / preview" : " / apply");
-            EXPECT_EQ(entryMarksOf(b), "") << t.name;
-        }
+        const char* removes = t.cleared ? "0,0:1 0,2:2 2,0:2" : "";
+        expectEveryRun(t.name, candidatesBoard(rows), colourEngine(t.switches), wholeRun, "", {}, removes, removes);
     }
 }
 

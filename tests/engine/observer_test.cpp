@@ -9,6 +9,7 @@
 
 #include "engine/techniques.h"
 #include "tests/support/random_puzzle.h"
+#include "tests/support/technique_case.h"
 
 namespace ineq {
 namespace {
@@ -41,7 +42,7 @@ TEST(Observer, ReportsExplainEveryRemovedCandidate) {
             e.observer = &log;
             const Board before = b;
             e.previewMode = 1;
-            e.lastKey = ' ';
+            test::colourFor(e, nullptr);
             log.pruningOnly = true;
             solveStep(b, e);
             log.pruningOnly = false;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "generate/filter.h"
 #include "model/game_id.h"
 #include "model/puzzle_file.h"
 #include "print/layout.h"
@@ -252,8 +253,10 @@ TEST(PrintCommand, CaptionsAreTheFilesNamesTheSheetsNumbersOrNoneAndSolutionsMat
 
 TEST(PrintCommand, RatingNamesTheLevelAsGenerateDoesOrWithTechniquesTheCodes) {
     ScratchDir dir;
-    // One puzzle of each level, as ineq generate --level makes it.
-    const std::vector<std::string> levels = {"trivial", "easy", "tricky", "hard", "extreme"};
+    // One puzzle of each level of the table, as ineq generate --level makes it.
+    std::vector<std::string> levels;
+    for (const PuzzleLevel& l : kLevels) levels.push_back(l.name);
+    ASSERT_LE(levels.size(), 6u) << "the puzzles fill more than the first page";
     std::string ids;
     for (const std::string& level : levels) {
         const CliResult made = runIneq("generate -n 1 --format ids --seed 3 --level " + level);

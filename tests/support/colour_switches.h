@@ -1,7 +1,9 @@
 // The four switches that shape the colour test, for the tests that try it in their combinations.
 #pragma once
 
-#include "engine/engine.h"
+#include <vector>
+
+#include "engine/techniques.h"
 
 namespace ineq::test {
 
@@ -17,6 +19,16 @@ inline Engine colourEngine(ColourSwitches s) {
     e.useAC = s.ac;
     e.useFC = s.fc;
     return e;
+}
+
+// The techniques whose previews show the colour test's pattern under these switches: each of
+// mc, nl and ac that is on.
+inline std::vector<TechniqueId> colourPreviews(ColourSwitches s) {
+    std::vector<TechniqueId> ids;
+    if (s.mc == 1) ids.push_back(TechniqueId::MC);
+    if (s.nl == 1) ids.push_back(TechniqueId::NL);
+    if (s.ac == 1) ids.push_back(TechniqueId::AC);
+    return ids;
 }
 
 }  // namespace ineq::test

@@ -8,6 +8,7 @@
 #include "engine/techniques.h"
 #include "model/puzzle_file.h"
 #include "tests/support/random_puzzle.h"
+#include "tests/support/technique_case.h"
 
 namespace ineq::test {
 
@@ -118,7 +119,7 @@ std::optional<Violation> checkSet(const Board& puzzle, const TechniqueSet& set, 
         const int before = candidateCount(b);
         const Technique& coloured = kTechniques[std::size_t(step - 1) % kTechniques.size()];
         e.previewMode = 1;
-        e.lastKey = coloured.key;
+        colourFor(e, &coloured);
         solveStep(b, e);
         const std::string n = std::to_string(step);
         if (auto v = looked(b, Stage::Preview, "preview run of step " + n + " (colours for " + std::string(coloured.code) + ")"))
