@@ -92,7 +92,7 @@ deb: build
 	cpack --config build/release/CPackConfig.cmake -B build/deb
 
 # The package installed with apt in a Debian root that mmdebstrap makes, and ineq run there: as
-# root, through the Debian mirror, a minute or two; not part of `make test`.
+# root, through the Debian mirror, about 20 s here; not part of `make test`.
 test-deb: deb
 	scripts/check-deb.sh build/deb/ineq_*.deb build/deb-check
 
