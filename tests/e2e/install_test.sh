@@ -44,6 +44,8 @@ for program in solver editor generator player; do
     usage="usage: $name [FILE | GAME-ID]"
     [ $program = generator ] && usage="usage: $name"
     [ "${out%%$'\n'*}" = "$usage" ] || fail "$name --help begins '${out%%$'\n'*}', expected '$usage'"
+    version=$("$prefix/bin/ineq" --version)
+    [ "${out##*$'\n'}" = "$version" ] || fail "$name --help ends '${out##*$'\n'}', expected '$version' as ineq --version says"
 done
 
 samples=$(cd "$puzzles" && ls *.txt | sort | tr '\n' ' ')
