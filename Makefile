@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: deps build run test test-release test-asan test-fuzz test-web test-image web serve fuzz soak bench install clean
+.PHONY: deps build run test test-release test-asan test-fuzz test-web test-image web serve fuzz soak bench install deb test-deb clean
 
 deps:
 	@scripts/install-deps.sh
@@ -85,6 +85,16 @@ bench: build
 
 install: build
 	cmake --install build/release --prefix $(PREFIX)
+
+# The Debian package of what `make install` installs, under /usr, in build/deb.
+deb: build
+	rm -f build/deb/*.deb
+	cpack --config build/release/CPackConfig.cmake -B build/deb
+
+# The package installed with apt in a Debian root that mmdebstrap makes, and ineq run there: as
+# root, through the Debian mirror, about 20 s here; not part of `make test`.
+test-deb: deb
+	scripts/check-deb.sh build/deb/ineq_*.deb build/deb-check
 
 clean:
 	rm -rf build

@@ -35,6 +35,8 @@ std::unique_ptr<Command> importCommand();
 std::unique_ptr<Command> exportCommand();
 std::unique_ptr<Command> printCommand();
 std::unique_ptr<Command> benchCommand();
+// Hidden from the help: the bash completion script, which the build writes from this table.
+std::unique_ptr<Command> completionCommand();
 
 // One run takes at most as many files or IDs as `generate -n` makes; longer lists go in batches.
 constexpr std::size_t kMaxInputs = 1000000;

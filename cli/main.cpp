@@ -25,10 +25,10 @@ void setUpTool(CLI::App& app) {
     });
 }
 
-// The tool's commands, comma-separated, in the help's order.
+// The tool's commands, comma-separated, in the help's order; a hidden one is left out.
 std::string commandList(const CLI::App& app) {
     std::string list;
-    for (const CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; }))
+    for (const CLI::App* sub : app.get_subcommands([](const CLI::App* s) { return !s->get_group().empty(); }))
         list += (list.empty() ? "" : ", ") + sub->get_name();
     return list;
 }
@@ -80,10 +80,10 @@ bool parseArguments(CLI::App& app, int argc, char** argv, int& code) {
 int run(int argc, char** argv) {
     CLI::App app{"ineq: check, rate and draw 5x5 inequality puzzles"};
     setUpTool(app);
-    // The command table, in the order of the help's list of commands.
-    std::unique_ptr<Command> commands[] = {showCommand(),  checkCommand(),  generateCommand(), rateCommand(),
-                                           solveCommand(), hintCommand(),   verifyCommand(),   importCommand(),
-                                           exportCommand(), printCommand(),  benchCommand()};
+    // The command table, in the order of the help's list of commands; completion, hidden, last.
+    std::unique_ptr<Command> commands[] = {showCommand(),   checkCommand(), generateCommand(), rateCommand(),
+                                           solveCommand(),  hintCommand(),  verifyCommand(),   importCommand(),
+                                           exportCommand(), printCommand(), benchCommand(),    completionCommand()};
     for (const auto& command : commands) command->add(app);
     if (int code = 0; !parseArguments(app, argc, argv, code)) return code;
     for (const auto& command : commands)

@@ -82,7 +82,9 @@ int runInWindow(const Program& p, int argc, char** argv, const std::function<int
     const CommandLine c = readCommandLine(p, std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     switch (c.action) {
         case CommandLine::Action::Help:
-            std::printf("%s\n%s", usageLine(p, name).c_str(), p.about.c_str());
+            // The suite's version closes the help, as ineq --version gives it.
+            std::printf("%s\n%s%sineq %s\n", usageLine(p, name).c_str(), p.about.c_str(),
+                        p.about.empty() || p.about.back() == '\n' ? "" : "\n", INEQ_VERSION);
             return std::fflush(stdout) == 0 ? 0 : 1;
         case CommandLine::Action::Usage:
             std::fprintf(stderr, "%s: %s\n%s (%s --help tells more)\n", name.c_str(), c.error.c_str(),

@@ -12,6 +12,8 @@ packages=(
   emscripten chromium chromium-driver python3-selenium
   # printed sheets (`ineq print`) and their tests
   libcairo2-dev fonts-dejavu-core poppler-utils libxml2-utils
+  # the manual page's test (man, lexgrog) and the Debian package (`make deb`: dpkg-shlibdeps, file)
+  man-db dpkg-dev file
 )
 missing=()
 for p in "${packages[@]}"; do

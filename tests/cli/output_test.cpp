@@ -256,7 +256,9 @@ TEST(UsageErrors, BinaryOutputIsNotWrittenToATerminal) {
 // A first word that is no command, or none, is told as such with the commands there are.
 TEST(UsageErrors, AnUnknownCommandIsNamedWithTheCommandsThereAre) {
     ScratchDir dir;
-    const std::string commands = "(commands: show, check, generate, rate, solve, hint, verify, import, export, print, bench;";
+    // The hidden completion command is not among them.
+    const std::string commands =
+        "(commands: show, check, generate, rate, solve, hint, verify, import, export, print, bench;";
     const std::pair<const char*, std::string> cases[] = {
         {"frobnicate", "ineq: unknown command 'frobnicate' " + commands},
         {"frobnicate check", "ineq: unknown command 'frobnicate' " + commands},

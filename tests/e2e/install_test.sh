@@ -1,10 +1,11 @@
 #!/bin/bash
 # Installs the build into a prefix of its own and checks what lands there: the programs under the
 # suite's names and no others, none named like a command of the system, each answering --help under
-# its installed name, and the sample puzzles as they are in the source tree.
-# Usage: install_test.sh CMAKE BUILD_DIR PUZZLES_DIR
+# its installed name, the sample puzzles as they are in the source tree, the manual page where man
+# finds it, and the bash completion where bash-completion loads it, registering a function for ineq.
+# Usage: install_test.sh CMAKE BUILD_DIR PUZZLES_DIR MAN_PAGE
 set -u
-cmake=$1 build=$2 puzzles=$3
+cmake=$1 build=$2 puzzles=$3 page=$4
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/ineq-install-test.XXXXXX") || exit 1
 trap 'rm -rf "$prefix"' EXIT
 failed=0
@@ -43,6 +44,8 @@ for program in solver editor generator player; do
     usage="usage: $name [FILE | GAME-ID]"
     [ $program = generator ] && usage="usage: $name"
     [ "${out%%$'\n'*}" = "$usage" ] || fail "$name --help begins '${out%%$'\n'*}', expected '$usage'"
+    version=$("$prefix/bin/ineq" --version)
+    [ "${out##*$'\n'}" = "$version" ] || fail "$name --help ends '${out##*$'\n'}', expected '$version' as ineq --version says"
 done
 
 samples=$(cd "$puzzles" && ls *.txt | sort | tr '\n' ' ')
@@ -51,6 +54,18 @@ shared=$(cd "$prefix/share/ineq" 2>/dev/null && ls -A | sort | tr '\n' ' ')
 for file in $samples; do
     cmp -s "$puzzles/$file" "$prefix/share/ineq/$file" || fail "share/ineq/$file differs from puzzles/$file"
 done
+
+shared=$(cd "$prefix/share" && ls -A | sort | tr '\n' ' ')
+[ "$shared" = "bash-completion ineq man " ] || fail "share/ holds '$shared', expected 'bash-completion ineq man '"
+
+found=$(man --manpath="$prefix/share/man" -w ineq 2>&1)
+[ "$found" = "$prefix/share/man/man1/ineq.1.gz" ] || fail "man finds '$found' for ineq, expected share/man/man1/ineq.1.gz"
+gunzip -c "$prefix/share/man/man1/ineq.1.gz" 2>/dev/null | cmp -s - "$page" || fail "share/man/man1/ineq.1.gz is not $page"
+
+completion=$prefix/share/bash-completion/completions/ineq
+registered=$(bash --norc --noprofile -c '. "$1" && complete -p ineq' sh "$completion" 2>&1)
+[ "$registered" = "complete -o filenames -F _ineq ineq" ] || fail "the installed completion registers '$registered'"
+cmp -s "$completion" <("$prefix/bin/ineq" completion) || fail "the installed completion is not what the installed ineq writes"
 
 [ $failed -eq 0 ] && echo "installed: $installed"
 exit $failed
