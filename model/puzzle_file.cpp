@@ -1,13 +1,11 @@
 #include "model/puzzle_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 namespace ineq {
 
@@ -187,34 +185,48 @@ void readBoard(Next& source, const std::string& name, Board& board) {
         }
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
+// Closes the descriptor when the reading ends, however it ends.
+struct DescriptorCloser {
+    int fd;
+    ~DescriptorCloser() { ::close(fd); }
 };
 
 }  // namespace
 
 void readPuzzle(const std::string& path, Board& board) {
-    // Opened without blocking, so that a FIFO with no writer cannot hang the program; reads block again.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Opened without blocking, so that a FIFO with no writer cannot hang the program. A regular file
+    // then costs three system calls: open, one read (a puzzle is about a hundred bytes), close.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) throw FileNotFound(path, std::strerror(errno));
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        throw NotPuzzleFile(path, "is a directory");
-    }
-    int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    std::unique_ptr<std::FILE, FileCloser> file(::fdopen(fd, "rb"));
-    if (!file) {
-        int error = errno;
-        ::close(fd);
-        throw FileNotFound(path, std::strerror(error));
-    }
-    // A read that fails is told as such, not taken for the end of the file.
-    auto next = [&path, f = file.get()] {
-        int ch = std::getc(f);
-        if (ch == EOF && std::ferror(f)) throw NotPuzzleFile(path, std::strerror(errno));
-        return ch;
+    DescriptorCloser closer{fd};
+    char buffer[4096];
+    std::size_t have = 0, at = 0;
+    bool ended = false, blocking = false;
+    // A read that fails is told as such, not taken for the end of the file; a directory shows itself
+    // by the read it refuses. A source with nothing yet to give (a FIFO whose writer has not written)
+    // is waited for from then on, as a blocking read would.
+    auto next = [&]() -> int {
+        while (at == have) {
+            if (ended) return EOF;
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0) {
+                have = std::size_t(n);
+                at = 0;
+            } else if (n == 0) {
+                ended = true;
+            } else if (errno == EINTR) {
+            } else if (errno == EAGAIN && !blocking) {
+                blocking = true;
+                const int flags = ::fcntl(fd, F_GETFL);
+                if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0)
+                    throw NotPuzzleFile(path, std::strerror(errno));
+            } else if (errno == EISDIR) {
+                throw NotPuzzleFile(path, "is a directory");
+            } else {
+                throw NotPuzzleFile(path, std::strerror(errno));
+            }
+        }
+        return static_cast<unsigned char>(buffer[at++]);
     };
     readBoard(next, path, board);
 }
