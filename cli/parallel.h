@@ -2,6 +2,8 @@
 // command reads the same whatever the number of jobs.
 #pragma once
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -120,11 +122,16 @@ class OrderedRuns {
 public:
     static constexpr std::uint64_t kLongestRun = 64;
 
-    template <typename Make>
-    OrderedRuns(int jobs, std::uint64_t count, Make make)
+    // start runs first on each worker thread, make(index, slot) for each index it claims.
+    template <typename Start, typename Make>
+    OrderedRuns(int jobs, std::uint64_t count, Start start, Make make)
         : window_(std::uint64_t(jobs) * 4 * kLongestRun), slots_(window_), ready_(window_), count_(count),
           jobs_(std::uint64_t(jobs)) {
-        for (int t = 0; t < jobs; ++t) threads_.emplace_back([this, make] { work(make); });
+        for (int t = 0; t < jobs; ++t)
+            threads_.emplace_back([this, start, make] {
+                start();
+                work(make);
+            });
     }
     OrderedRuns(const OrderedRuns&) = delete;
     OrderedRuns& operator=(const OrderedRuns&) = delete;
@@ -209,7 +216,11 @@ void forEachFile(const std::vector<std::string>& files, int jobs, Work work, Use
         for (const std::string& file : files) use(file, work(file));
         return;
     }
-    OrderedRuns<Result> runs(jobs, files.size(), [&](std::uint64_t i, Result& slot) { slot = work(files[i]); });
+    // Each worker opens and closes its files in a descriptor table of its own: threads that share one
+    // queue on its lock at every open and close. Where the system refuses, they share it.
+    auto ownDescriptors = [] { ::unshare(CLONE_FILES); };
+    OrderedRuns<Result> runs(jobs, files.size(), ownDescriptors,
+                             [&](std::uint64_t i, Result& slot) { slot = work(files[i]); });
     runs.consume([&](std::uint64_t i, const Result& result) { use(files[i], result); });
 }
 
