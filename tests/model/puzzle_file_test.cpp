@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include "model/puzzle_file.h"
 #include "tests/support/board_builder.h"
@@ -309,6 +312,30 @@ TEST_F(PuzzleFiles, EndlessOrSilentSourcesAreRefusedNotWaitedFor) {
         Board b;
         EXPECT_THROW(readPuzzle(source, b), NotPuzzleFile) << source;
     }
+}
+
+TEST_F(PuzzleFiles, AFifoWhoseWriterHasNotWrittenYetIsWaitedFor) {
+    // The writer holds the FIFO open from before the read until after it, so that what it writes is
+    // there for the reader whenever it opens; the reader mostly comes first and finds nothing yet.
+    ASSERT_EQ(mkfifo(path("fifo.txt").c_str(), 0600), 0);
+    const int writer = ::open(path("fifo.txt").c_str(), O_RDWR);
+    ASSERT_GE(writer, 0);
+    Board b;
+    std::string failure;
+    std::thread reader([&] {
+        try {
+            readPuzzle(path("fifo.txt"), b);
+        } catch (const PuzzleFileError& e) {
+            failure = e.what();
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::string text = puzzleText(test::puzzleBoard(kPuzzle));
+    EXPECT_EQ(::write(writer, text.data(), text.size()), ssize_t(text.size()));
+    reader.join();
+    ::close(writer);
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(puzzleText(b), text);
 }
 
 TEST_F(PuzzleFiles, FailedRenameLeavesNoTemporary) {
