@@ -21,7 +21,8 @@ struct CheckResult {
     unsigned char cells[25]{};  // row by row, each cell's candidates as bits 1 to 5
 };
 
-CheckResult checkFile(const std::string& file, const Switches& switches) {
+// The cells' candidates are kept only for JSON, which lists them.
+CheckResult checkFile(const std::string& file, const Switches& switches, bool json) {
     CheckResult result;
     Board board;
     result.error = readInput(file, board);
@@ -29,6 +30,7 @@ CheckResult checkFile(const std::string& file, const Switches& switches) {
     Engine engine(switches);
     result.candidates = checkPuzzle(board, engine);
     result.status = checkStatus(engine);
+    if (!json) return result;
     for (int r = 0; r < kSize; ++r)
         for (int c = 0; c < kSize; ++c)
             for (int k = 1; k <= 5; ++k)
@@ -62,7 +64,7 @@ void print(const std::string& file, const CheckResult& r, bool json) {
 int check(const std::vector<std::string>& files, const CheckOptions& options) {
     int status = 0;
     forEachFile<CheckResult>(
-        files, options.jobs, [&](const std::string& file) { return checkFile(file, options.switches); },
+        files, options.jobs, [&](const std::string& file) { return checkFile(file, options.switches, options.json); },
         [&](const std::string& file, const CheckResult& result) {
             print(file, result, options.json);
             if (!result.error.empty()) status = 1;
