@@ -217,7 +217,9 @@ void forEachFile(const std::vector<std::string>& files, int jobs, Work work, Use
         return;
     }
     // Each worker opens and closes its files in a descriptor table of its own: threads that share one
-    // queue on its lock at every open and close. Where the system refuses, they share it.
+    // queue on its lock at every open and close. Where the system refuses, they share it. A worker's
+    // table starts as a copy and its copies are closed when it ends, which would drop a POSIX record
+    // lock (fcntl) that the process held on one of those files; the commands that come here hold none.
     auto ownDescriptors = [] { ::unshare(CLONE_FILES); };
     OrderedRuns<Result> runs(jobs, files.size(), ownDescriptors,
                              [&](std::uint64_t i, Result& slot) { slot = work(files[i]); });
