@@ -197,7 +197,7 @@ private:
     std::vector<std::atomic<std::uint64_t>> ready_;  // index + 1 of the result a slot holds, 0 for none
     const std::uint64_t count_, jobs_;
     std::atomic<std::uint64_t> handed_{0};  // results given to the consumer
-    std::atomic<int> roomWaiters_{0};       // workers waiting for a free slot
+    std::atomic<int> roomWaiters_{0};       // workers testing for a free slot or waiting for one
     std::mutex mutex_;
     std::condition_variable made_, room_;
     std::uint64_t claimed_ = 0;  // indices given to workers
