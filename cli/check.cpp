@@ -18,10 +18,11 @@ struct CheckResult {
     std::string error;  // empty when the file was read
     CheckStatus status = CheckStatus::Open;
     int candidates = 0;
-    std::string cells[25];  // row by row, each cell's candidates ascending
+    unsigned char cells[25]{};  // row by row, each cell's candidates as bits 1 to 5
 };
 
-CheckResult checkFile(const std::string& file, const Switches& switches) {
+// The cells' candidates are kept only for JSON, which lists them.
+CheckResult checkFile(const std::string& file, const Switches& switches, bool json) {
     CheckResult result;
     Board board;
     result.error = readInput(file, board);
@@ -29,10 +30,11 @@ CheckResult checkFile(const std::string& file, const Switches& switches) {
     Engine engine(switches);
     result.candidates = checkPuzzle(board, engine);
     result.status = checkStatus(engine);
+    if (!json) return result;
     for (int r = 0; r < kSize; ++r)
         for (int c = 0; c < kSize; ++c)
             for (int k = 1; k <= 5; ++k)
-                if (board.cand[c][r][k] == 1) result.cells[r * 5 + c] += char('0' + k);
+                if (board.cand[c][r][k] == 1) result.cells[r * 5 + c] |= (unsigned char)(1u << k);
     return result;
 }
 
@@ -44,7 +46,11 @@ void print(const std::string& file, const CheckResult& r, bool json) {
         line["file"] = file;
         line["status"] = statusName(r.status);
         line["candidates"] = r.candidates;
-        line["cells"] = std::vector<std::string>(std::begin(r.cells), std::end(r.cells));
+        std::vector<std::string> cells(25);
+        for (int i = 0; i < 25; ++i)
+            for (int k = 1; k <= 5; ++k)
+                if (r.cells[i] >> k & 1) cells[std::size_t(i)] += char('0' + k);
+        line["cells"] = std::move(cells);
         outJson(line);
     } else if (r.status == CheckStatus::Open) {
         outf("%s: open (%s)\n", file.c_str(), counted(r.candidates, "candidate").c_str());
@@ -58,7 +64,7 @@ void print(const std::string& file, const CheckResult& r, bool json) {
 int check(const std::vector<std::string>& files, const CheckOptions& options) {
     int status = 0;
     forEachFile<CheckResult>(
-        files, options.jobs, [&](const std::string& file) { return checkFile(file, options.switches); },
+        files, options.jobs, [&](const std::string& file) { return checkFile(file, options.switches, options.json); },
         [&](const std::string& file, const CheckResult& result) {
             print(file, result, options.json);
             if (!result.error.empty()) status = 1;

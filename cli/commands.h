@@ -54,7 +54,7 @@ struct GenerateOptions {
 };
 int generate(const GenerateOptions& options);
 
-int rate(const std::vector<std::string>& files, bool json);
+int rate(const std::vector<std::string>& files, bool json, int jobs);
 // The codes of a rating's techniques in the rating's order, as rate and generate list them.
 inline std::vector<std::string> techniqueCodes(const Switches& e) {
     std::vector<std::string> codes;

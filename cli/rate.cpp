@@ -9,6 +9,7 @@
 #include "cli/commands.h"
 #include "cli/input.h"
 #include "cli/output.h"
+#include "cli/parallel.h"
 #include "engine/techniques.h"
 #include "generate/generate.h"
 
@@ -23,40 +24,56 @@ CheckStatus checkedAll(Board board) {
     return checkStatus(all);
 }
 
+struct RateResult {
+    std::string error;  // empty when the file was read
+    bool solved = false;
+    CheckStatus verdict = CheckStatus::Open;
+    Switches rating;
+};
+
+RateResult rateFile(const std::string& file) {
+    RateResult result;
+    Board board;
+    result.error = readInput(file, board);
+    if (!result.error.empty()) return result;
+    result.solved = ratePuzzle(board, result.rating);
+    // Unsolved: a contradiction (no solution) or open, as the check with every technique tells.
+    result.verdict = result.solved ? CheckStatus::Solved : checkedAll(board);
+    return result;
+}
+
+void print(const std::string& file, const RateResult& r, bool json) {
+    if (!r.error.empty()) {
+        reportUnreadable(file, r.error, json);
+        return;
+    }
+    const auto codes = techniqueCodes(r.rating);
+    if (json) {
+        nlohmann::ordered_json line;
+        line["file"] = file;
+        line["solved"] = r.solved;
+        line["status"] = statusName(r.verdict);
+        line["techniques"] = r.solved ? codes : std::vector<std::string>{};
+        outJson(line);
+    } else if (r.verdict == CheckStatus::Contradiction) {
+        outf("%s: contradiction: the logic finds no solution\n", file.c_str());
+    } else if (!r.solved) {
+        outf("%s: not solved by %s techniques\n", file.c_str(), allTechniques().c_str());
+    } else {
+        std::string list;
+        for (const std::string& code : codes) list += (list.empty() ? "" : " ") + code;
+        outf("%s: %s\n", file.c_str(), list.empty() ? "no technique" : list.c_str());
+    }
+}
+
 }  // namespace
 
-int rate(const std::vector<std::string>& files, bool json) {
+int rate(const std::vector<std::string>& files, bool json, int jobs) {
     int status = 0;
-    for (const std::string& file : files) {
-        Board board;
-        if (std::string error = readInput(file, board); !error.empty()) {
-            status = 1;
-            reportUnreadable(file, error, json);
-            continue;
-        }
-        Switches rating;
-        const bool solved = ratePuzzle(board, rating);
-        const auto codes = techniqueCodes(rating);
-        // Unsolved: a contradiction (no solution) or open, as the check with every technique tells.
-        const CheckStatus verdict = solved ? CheckStatus::Solved : checkedAll(board);
-        const bool contradiction = verdict == CheckStatus::Contradiction;
-        if (json) {
-            nlohmann::ordered_json line;
-            line["file"] = file;
-            line["solved"] = solved;
-            line["status"] = statusName(verdict);
-            line["techniques"] = solved ? codes : std::vector<std::string>{};
-            outJson(line);
-        } else if (contradiction) {
-            outf("%s: contradiction: the logic finds no solution\n", file.c_str());
-        } else if (!solved) {
-            outf("%s: not solved by %s techniques\n", file.c_str(), allTechniques().c_str());
-        } else {
-            std::string list;
-            for (const std::string& code : codes) list += (list.empty() ? "" : " ") + code;
-            outf("%s: %s\n", file.c_str(), list.empty() ? "no technique" : list.c_str());
-        }
-    }
+    forEachFile<RateResult>(files, jobs, rateFile, [&](const std::string& file, const RateResult& result) {
+        print(file, result, json);
+        if (!result.error.empty()) status = 1;
+    });
     return status;
 }
 
@@ -65,14 +82,18 @@ namespace {
 struct RateCommand final : Command {
     std::vector<std::string> files;
     bool json = false;
+    int jobs = defaultJobs();
 
     void add(CLI::App& app) override {
         sub = app.add_subcommand("rate", "The techniques each puzzle needs, as the generator rates them");
         sub->footer(techniqueTable() + "\nExample: ineq rate --json batch/*.txt");
         sub->add_option("FILE", files, "Puzzle files")->required();
         sub->add_flag("--json", json, "One JSON object per file and line");
+        sub->add_option("-j,--jobs", jobs, "Files rated at once (default: the number of cores)")
+            ->check(CLI::Range(1, 256))
+            ->capture_default_str();
     }
-    int run() override { return withinInputLimit(files) ? rate(files, json) : 2; }
+    int run() override { return withinInputLimit(files) ? rate(files, json, jobs) : 2; }
 };
 
 }  // namespace

@@ -1,13 +1,11 @@
 #include "model/puzzle_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 namespace ineq {
 
@@ -187,35 +185,81 @@ void readBoard(Next& source, const std::string& name, Board& board) {
         }
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
+// A file as the writer lays it out: 15 lines of five digits, each ended by CR LF, every digit one
+// the rules take (givens up to 5, signs up to 2 where a sign can stand). Such text fills the board
+// directly: readBoard would take a CR for the line end, each line for one item, the LF for nothing,
+// and would never look past the 15th CR. Returns false, leaving the board, for any other text.
+bool readWrittenLayout(std::string_view text, Board& board) {
+    constexpr std::size_t kLine = 7;
+    if (text.size() < 15 * kLine) return false;
+    for (std::size_t line = 0; line < 15; ++line) {
+        const std::string_view l = text.substr(line * kLine, kLine);
+        if (l[5] != '\r' || l[6] != '\n') return false;
+        for (std::size_t c = 0; c < 5; ++c) {
+            const int v = l[c] - '0';
+            const bool hasNeighbour = line < 10 ? c < 4 : line < 14;
+            if (v < 0 || v > (line < 5 ? 5 : hasNeighbour ? 2 : 9)) return false;
+        }
+    }
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            auto digit = [&](int line) { return Int(text[std::size_t(line) * kLine + std::size_t(c)] - '0'); };
+            board.givens[c][r] = digit(r);
+            board.relation[c][r][kAcross] = digit(5 + r);
+            board.relation[c][r][kDown] = digit(10 + r);
+        }
+    return true;
+}
+
+// Closes the descriptor when the reading ends, however it ends.
+struct DescriptorCloser {
+    int fd;
+    ~DescriptorCloser() { ::close(fd); }
 };
 
 }  // namespace
 
 void readPuzzle(const std::string& path, Board& board) {
-    // Opened without blocking, so that a FIFO with no writer cannot hang the program; reads block again.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Opened without blocking, so that a FIFO with no writer cannot hang the program. A regular file
+    // then costs three system calls: open, one read (a puzzle is about a hundred bytes), close.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) throw FileNotFound(path, std::strerror(errno));
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        throw NotPuzzleFile(path, "is a directory");
-    }
-    int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    std::unique_ptr<std::FILE, FileCloser> file(::fdopen(fd, "rb"));
-    if (!file) {
-        int error = errno;
-        ::close(fd);
-        throw FileNotFound(path, std::strerror(error));
-    }
-    // A read that fails is told as such, not taken for the end of the file.
-    auto next = [&path, f = file.get()] {
-        int ch = std::getc(f);
-        if (ch == EOF && std::ferror(f)) throw NotPuzzleFile(path, std::strerror(errno));
-        return ch;
+    DescriptorCloser closer{fd};
+    char buffer[4096];
+    std::size_t have = 0, at = 0;
+    bool ended = false, blocking = false;
+    // A read that fails is told as such, not taken for the end of the file; a directory shows itself
+    // by the read it refuses. A source with nothing yet to give (a FIFO whose writer has not written)
+    // is waited for from then on, as a blocking read would.
+    auto fill = [&] {
+        while (at == have && !ended) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0) {
+                have = std::size_t(n);
+                at = 0;
+            } else if (n == 0) {
+                ended = true;
+            } else if (errno == EINTR) {
+            } else if (errno == EAGAIN && !blocking) {
+                blocking = true;
+                const int flags = ::fcntl(fd, F_GETFL);
+                if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0)
+                    throw NotPuzzleFile(path, std::strerror(errno));
+            } else if (errno == EISDIR) {
+                throw NotPuzzleFile(path, "is a directory");
+            } else {
+                throw NotPuzzleFile(path, std::strerror(errno));
+            }
+        }
     };
+    auto next = [&]() -> int {
+        fill();
+        return at == have ? EOF : static_cast<unsigned char>(buffer[at++]);
+    };
+    // Most files come whole in the first read, as the writer made them; the rest, and any file that
+    // breaks a rule, go through the reader that tells what is wrong.
+    fill();
+    if (readWrittenLayout(std::string_view(buffer, have), board)) return;
     readBoard(next, path, board);
 }
 

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include "model/puzzle_file.h"
 #include "tests/support/board_builder.h"
@@ -308,6 +311,81 @@ TEST_F(PuzzleFiles, EndlessOrSilentSourcesAreRefusedNotWaitedFor) {
     for (std::string source : {std::string("/dev/zero"), path("fifo.txt")}) {
         Board b;
         EXPECT_THROW(readPuzzle(source, b), NotPuzzleFile) << source;
+    }
+}
+
+TEST_F(PuzzleFiles, AFifoWhoseWriterHasNotWrittenYetIsWaitedFor) {
+    // The writer holds the FIFO open from before the read until after it, so that what it writes is
+    // there for the reader whenever it opens; the reader mostly comes first and finds nothing yet.
+    ASSERT_EQ(mkfifo(path("fifo.txt").c_str(), 0600), 0);
+    const int writer = ::open(path("fifo.txt").c_str(), O_RDWR);
+    ASSERT_GE(writer, 0);
+    Board b;
+    std::string failure;
+    std::thread reader([&] {
+        try {
+            readPuzzle(path("fifo.txt"), b);
+        } catch (const PuzzleFileError& e) {
+            failure = e.what();
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::string text = puzzleText(test::puzzleBoard(kPuzzle));
+    EXPECT_EQ(::write(writer, text.data(), text.size()), ssize_t(text.size()));
+    reader.join();
+    ::close(writer);
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(puzzleText(b), text);
+}
+
+// Files in the writer's layout, at the edges of what the rules take, and texts a byte away from it:
+// the file reader gives the board or the refusal that the text reader gives.
+TEST_F(PuzzleFiles, TheFileReaderAgreesWithTheTextReaderInAndNearTheWrittenLayout) {
+    // kPuzzle with some of its lines changed; its other lines differ, so that a shift shows.
+    auto lines = [&](std::initializer_list<std::pair<int, const char*>> changed) {
+        std::string text;
+        for (int line = 0; line < 15; ++line) {
+            std::string l = std::string(kPuzzle).substr(std::size_t(line) * 7, 7);
+            for (const auto& [at, content] : changed)
+                if (at == line) l = content;
+            text += l;
+        }
+        return text;
+    };
+    const std::string top = lines({{0, "55555\r\n"}, {5, "22229\r\n"}, {10, "21212\r\n"}, {14, "99999\r\n"}});
+    const std::string texts[] = {
+        kPuzzle,
+        top,                                        // the highest digits, 9 where no neighbour is
+        top + "trailing text\r\n",                  // what follows the 15 lines is never read
+        lines({{2, "00060\r\n"}}),                  // a given above 5
+        lines({{7, "00300\r\n"}}),                  // a sign digit above 2 with a neighbour
+        lines({{13, "00003\r\n"}}),                 // the same down
+        lines({{3, "0a000\r\n"}}),                  // a letter
+        lines({{4, "00 00\r\n"}}),                  // a blank inside
+        lines({{9, "0000\r\n0"}}),                  // a short line, the rest shifted
+        lines({{11, "00000\n\r"}}),                 // LF before CR
+        lines({{6, "00000\r\r"}}),                  // CR in place of LF
+        lines({{1, "123450\n"}}),                   // no CR: the item runs on into the next line
+        std::string(kPuzzle).substr(0, 15 * 7 - 1),  // no final LF
+        std::string(kPuzzle).substr(0, 14 * 7),      // 14 lines
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        std::ofstream(path("p.txt"), std::ios::binary) << text;
+        Board fromText, fromFile;
+        std::string textError, fileError;
+        try {
+            parsePuzzle(text, path("p.txt"), fromText);
+        } catch (const NotPuzzleFile& e) {
+            textError = e.what();
+        }
+        try {
+            readPuzzle(path("p.txt"), fromFile);
+        } catch (const NotPuzzleFile& e) {
+            fileError = e.what();
+        }
+        EXPECT_EQ(fileError, textError);
+        EXPECT_EQ(puzzleText(fromFile), puzzleText(fromText));  // every given and sign entry
     }
 }
 
