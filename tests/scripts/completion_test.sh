@@ -71,7 +71,8 @@ set/easy1.txt set/easy2.txt |check set/ea
 set/easy1.txt set/easy2.txt |check --json set/e
 set/easy1.txt set/easy2.txt |show --png set/ea
 set/easy1.txt set/easy2.txt set/hard.txt set/sub |rate set/
---json |rate set/easy1.txt --j
+--jobs --json |rate set/easy1.txt --j
+--json |rate set/easy1.txt --js
 CASES
 
 [ $failures -eq 0 ] && echo "completion: ok"
