@@ -54,7 +54,7 @@ bool buildUntilPlainlySolved(Random& random, Board& b, Engine& e, GeneratorStats
         if (stats.attempts >= maxAttempts || stopAsked(observer)) return false;
         ++stats.attempts;
         if (observer) observer->attemptStarted();
-        const int digitSteps = given.fewest + random.below(given.choices);
+        const int digitSteps = std::min(given.fewest + random.below(given.choices), given.most);
         startAttempt(b, e);
         PlainCheck check(b);
         int steps = 0, misses = 0;

@@ -88,13 +88,13 @@ void makeFiltered(const PuzzleFilter& f, std::uint64_t seed, GeneratorObserver* 
         SeededRandom random(out.tries == 1 ? seed : mixedSeed(seed, std::uint64_t(out.tries - 1)));
         // Asked for techniques, the construction aims at them; otherwise it is the generator's own.
         const Switches aim = aimOf(f, out.tries);
-        // Few digits make puzzles that need more, and none at all those that need the trial (measured:
-        // 2.2 ms a puzzle, against 2.4 with a digit half the time), but a filter that bounds the givens
-        // draws as many as the generator does.
-        const bool boundedGivens = f.givensMin > 0 || f.givensMax < 25;
-        const DigitSteps digits = boundedGivens                             ? kGeneratorDigitSteps
-                                  : technique(TechniqueId::TR).brings(aim) ? DigitSteps{0, 1}
-                                                                           : DigitSteps{};
+        // The construction draws its digits as the generator does, so that the givens come out as
+        // many as in the generator's puzzles of the same techniques, but no more than the filter's
+        // bound on them (--givens 0: signs alone). The trial's puzzles start from signs alone
+        // (measured: 2.2 ms a puzzle, against 2.4 with a digit half the time).
+        const DigitSteps digits = technique(TechniqueId::TR).brings(aim)
+                                      ? DigitSteps{0, 1, 0}
+                                      : DigitSteps{kGeneratorDigitSteps.fewest, kGeneratorDigitSteps.choices, f.givensMax};
         if (!anyOn(aim))
             out.stats = generatePuzzle(random, out.board, out.rating, observer);
         else
