@@ -149,15 +149,48 @@ bool leaveThePlainLogic(Random& random, Board& b, Engine& e) {
     return false;
 }
 
+// Takes away clues, in an order drawn from random, until the techniques of below no longer solve
+// the board while the engine's still do; false when that cannot be done. Each round tries the
+// clues still open: one whose loss leaves two solutions, or that the engine's techniques cannot do
+// without, stays for good; the first whose loss the lower techniques cannot make up for is taken
+// away, which ends it; otherwise the first whose loss they can is taken away for good and the
+// others are tried again. Fewer clues leave the lower techniques no more to go on, so a reduction
+// from there seldom ends at a puzzle they solve (measured: none of 300 each for cc and hp).
+bool leaveTheLowerLogic(Random& random, Board& b, Engine& e, const Switches& below) {
+    const Clues clues = shuffledClues(random, b);
+    int open[65], count = clues.count;
+    for (int i = 0; i < count; ++i) open[i] = i;
+    for (;;) {
+        int lower = 0;  // the open clues whose loss the lower techniques make up for, moved to the front
+        for (int k = 0; k < count; ++k) {
+            const int(&place)[3] = clues.place[open[k]];
+            Int& at = clueAt(b, place);
+            const Int saved = at;
+            at = 0;
+            // A board the singles and signs solve has one solution and the lower techniques solve it.
+            const bool plain = plainlySolved(b);
+            const bool unique = plain || !lostItsUniqueness(b, place, saved);
+            const bool lowerSolve = plain || (unique && solvedBy(b, below));
+            if (unique && !lowerSolve && techniquesSolve(b, e, false, place, saved)) return true;
+            at = saved;
+            if (lowerSolve) open[lower++] = open[k];
+        }
+        if (lower == 0) return false;
+        clueAt(b, clues.place[open[0]]) = 0;
+        for (int k = 1; k < lower; ++k) open[k - 1] = open[k];
+        count = lower - 1;
+    }
+}
+
 // Takes away each clue the engine's techniques do not need, in an order drawn from random: a fixed
 // order keeps the same places of clue from puzzle to puzzle, and so fewer that need more. Where the
 // techniques go beyond the cheap climb, the solution counter tells first which losses leave two
 // solutions, and the plain logic is left first (measured: that pays only there). Where no clue
 // leaves it, the reduction is given up, false: it would seldom end at a puzzle that needs the
 // techniques at all (measured: 5 to 18 % faster than reducing it all the same).
-bool removeInRandomOrder(Random& random, Board& b, Engine& e) {
+bool removeInRandomOrder(Random& random, Board& b, Engine& e, bool leavePlainFirst) {
     const bool costly = !climbIsExact(e);
-    if (costly && !leaveThePlainLogic(random, b, e)) return false;
+    if (costly && leavePlainFirst && !leaveThePlainLogic(random, b, e)) return false;
     const Clues clues = shuffledClues(random, b);
     for (int i = 0; i < clues.count; ++i) {
         Int& at = clueAt(b, clues.place[i]);
@@ -192,9 +225,17 @@ GeneratorStats generateDirected(Random& random, Board& b, Switches& rating, cons
             return stats;
         }
         static_cast<Switches&>(e) = reach;
-        const bool reduced = removeInRandomOrder(random, b, e);
         ++stats.reductions;
-        if (reduced && !(any && solvedBy(b, below))) break;
+        // Where the lower techniques are all on the cheap climb, the reduction leaves them first,
+        // trying each clue against them; beyond it, that costs more than the reductions it saves
+        // (measured: 0.5 to 0.6 of the time for cc, np, hp and xw; 1.0 to 1.6 for the others).
+        if (any && climbIsExact(below)) {
+            if (!leaveTheLowerLogic(random, b, e, below)) continue;
+            removeInRandomOrder(random, b, e, false);
+        } else if (!removeInRandomOrder(random, b, e, true)) {
+            continue;
+        }
+        if (!(any && solvedBy(b, below))) break;
     }
     ratePuzzle(b, rating);
     return stats;
