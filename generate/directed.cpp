@@ -228,7 +228,7 @@ GeneratorStats generateDirected(Random& random, Board& b, Switches& rating, cons
         ++stats.reductions;
         // Where the lower techniques are all on the cheap climb, the reduction leaves them first,
         // trying each clue against them; beyond it, that costs more than the reductions it saves
-        // (measured: 0.5 to 0.6 of the time for cc, np, hp and xw; 1.0 to 1.6 for the others).
+        // (measured: 0.5 to 0.6 of the time for cc, np, hp and xw, 0.95 for ch; 1.0 to 1.6 for the others).
         if (any && climbIsExact(below)) {
             if (!leaveTheLowerLogic(random, b, e, below)) continue;
             removeInRandomOrder(random, b, e, false);
