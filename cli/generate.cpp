@@ -243,9 +243,10 @@ struct GenerateCommand final : Command {
                                                                      : std::string(" (") + l.lowest + ".." + l.highest + ")");
             names.emplace_back(l.name);
         }
-        sub->add_option("--level", level, "Keep only puzzles whose hardest technique is of this level: " + levels)
+        sub->add_option("--level", level, "Keep only puzzles whose hardest technique is of this level, each of its "
+                        "techniques as often: " + levels)
             ->check(CLI::IsMember(names));
-        sub->add_option("--givens", givens, "Keep only puzzles with MIN-MAX givens (N alone: exactly N)")->type_name("MIN-MAX");
+        sub->add_option("--givens", givens, "Keep only puzzles with MIN-MAX givens (N alone: exactly N; 0: signs alone)")->type_name("MIN-MAX");
         sub->add_option("--signs", signs, "Keep only puzzles with MIN-MAX signs (N alone: exactly N)")->type_name("MIN-MAX");
         sub->add_flag("--json", options.json, "One JSON object per puzzle and line");
         sub->add_flag("--force", options.force, "Replace existing files and links");

@@ -66,15 +66,16 @@ std::uint64_t mixedSeed(std::uint64_t seed, std::uint64_t index) {
 namespace {
 
 // What a try's construction aims at: the techniques asked for, and where the level lies wholly
-// above them, one of the level's techniques too, in turn from try to try (the construction's
-// rating always has the last technique it aims at, and without it none would be of the level).
-Switches aimOf(const PuzzleFilter& f, int tryNumber) {
+// above them, one of the level's techniques too, each as often, drawn from the try's random source
+// (the construction's rating always has the last technique it aims at, so that one is the puzzle's
+// hardest, and without it none would be of the level).
+Switches aimOf(const PuzzleFilter& f, Random& random) {
     Switches aim = f.needs;
     if (anyOn(f.needs) && f.levelFirst <= hardest(f.needs)) return aim;
     // The level's techniques are the rating positions from levelFirst (at least 1) to levelLast.
     const int first = std::max(1, f.levelFirst);
     if (f.levelLast == kEveryLevel || f.levelLast < first) return aim;
-    aim.*kRatingOrder[std::size_t(first - 1 + (tryNumber - 1) % (f.levelLast - first + 1))]->flag = 1;
+    aim.*kRatingOrder[std::size_t(first - 1 + random.below(f.levelLast - first + 1))]->flag = 1;
     return aim;
 }
 
@@ -87,14 +88,14 @@ void makeFiltered(const PuzzleFilter& f, std::uint64_t seed, GeneratorObserver* 
          ++out.tries) {
         SeededRandom random(out.tries == 1 ? seed : mixedSeed(seed, std::uint64_t(out.tries - 1)));
         // Asked for techniques, the construction aims at them; otherwise it is the generator's own.
-        const Switches aim = aimOf(f, out.tries);
-        // Few digits make puzzles that need more, and none at all those that need the trial (measured:
-        // 2.2 ms a puzzle, against 2.4 with a digit half the time), but a filter that bounds the givens
-        // draws as many as the generator does.
-        const bool boundedGivens = f.givensMin > 0 || f.givensMax < 25;
-        const DigitSteps digits = boundedGivens                             ? kGeneratorDigitSteps
-                                  : technique(TechniqueId::TR).brings(aim) ? DigitSteps{0, 1}
-                                                                           : DigitSteps{};
+        const Switches aim = aimOf(f, random);
+        // The construction draws its digits as the generator does, so that the givens come out as
+        // many as in the generator's puzzles of the same techniques, but no more than the filter's
+        // bound on them (--givens 0: signs alone). The trial's puzzles start from signs alone
+        // (measured: 2.2 ms a puzzle, against 2.4 with a digit half the time).
+        const DigitSteps digits = technique(TechniqueId::TR).brings(aim)
+                                      ? DigitSteps{0, 1, 0}
+                                      : DigitSteps{kGeneratorDigitSteps.fewest, kGeneratorDigitSteps.choices, f.givensMax};
         if (!anyOn(aim))
             out.stats = generatePuzzle(random, out.board, out.rating, observer);
         else

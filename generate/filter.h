@@ -82,8 +82,9 @@ struct FilteredPuzzle {
     bool kept = false;  // passes the filter
 };
 // The first of up to kTriesPerPuzzle tries that passes the filter, the first drawn from seed and
-// the later ones from mixedSeed(seed, try - 1); each is aimed at the filter's techniques. Stops
-// short, keeping nothing, when the observer asks.
+// the later ones from mixedSeed(seed, try - 1); each is aimed at the filter's techniques, and at
+// one of its level's drawn at random, each technique of the level as often. Stops short, keeping
+// nothing, when the observer asks.
 void makeFiltered(const PuzzleFilter& f, std::uint64_t seed, GeneratorObserver* observer, FilteredPuzzle& out);
 
 }  // namespace ineq

@@ -35,14 +35,15 @@ Switches ratingReach(const Switches& needs);
 bool hasEvery(const Switches& rating, const Switches& needs);
 // A construction aimed at puzzles whose rating has the techniques of needs: clues are added until
 // the singles and sign bounds alone solve the board, then reduced against ratingReach(needs) in an
-// order drawn from random, and
-// the result rated as generatePuzzle's are. Constructions start again until the techniques below
+// order drawn from random (where the techniques below the last one asked for are all on the cheap
+// climb, taking first the clues that leave those unable to solve it), and the result rated as generatePuzzle's are. Constructions start again until the techniques below
 // the last one asked for leave the reduced puzzle unsolved, so the rating always has that one; with
 // several asked for it may lack the others (see hasEvery). Everything comes from random.
-// How many digit steps a construction starts with: fewest + a draw below choices. Few digits make
-// puzzles that need more; as generatePuzzle draws them (1 to 5), the givens come out as they do there.
+// How many digit steps a construction starts with: fewest + a draw below choices, but at most most
+// (a reduction only takes givens away, so that bounds them). Few digits make puzzles that need more;
+// as generatePuzzle draws them (1 to 5), the givens come out as they do there.
 struct DigitSteps {
-    int fewest = 0, choices = 2;
+    int fewest = 0, choices = 2, most = 5;
 };
 inline constexpr DigitSteps kGeneratorDigitSteps{1, 5};
 // The most attempts a directed construction makes before it stops short, so that it ends even for

@@ -126,6 +126,65 @@ TEST(GenerateLevels, NeedsAndLevelTogether) {
     }
 }
 
+// The records of a run, one JSON object a line.
+std::vector<nlohmann::json> records(const std::string& options) {
+    const CliResult r = runIneq("generate --format jsonl " + options);
+    EXPECT_EQ(r.status, 0) << options << ": " << r.err;
+    std::vector<nlohmann::json> out;
+    for (const std::string& line : lines(r.out)) out.push_back(nlohmann::json::parse(line));
+    return out;
+}
+
+// A level's puzzles spread evenly over its techniques: over 300 puzzles of a fixed seed, each
+// technique is the hardest one of a share within a band around its even share (a quarter for
+// extreme's four, a half for hard's two: three standard deviations of the draw either side).
+TEST(GenerateLevels, ALevelSpreadsItsPuzzlesOverItsTechniques) {
+    ScratchDir dir;
+    const struct {
+        const char* level;
+        std::vector<const char*> codes;
+        int least, most;
+    } cases[] = {
+        {"extreme", {"mc", "nl", "ac", "fc"}, 52, 98},
+        {"hard", {"ii", "lc"}, 124, 176},
+    };
+    for (const auto& c : cases) {
+        const auto made = records(std::string("-n 300 --seed 11 -j 2 --level ") + c.level);
+        ASSERT_EQ(made.size(), 300u) << c.level;
+        for (const char* code : c.codes) {
+            const int n = int(std::count_if(made.begin(), made.end(),
+                                            [&](const nlohmann::json& r) { return hardestOf(r) == ratingPosition(code); }));
+            EXPECT_GE(n, c.least) << c.level << " " << code;
+            EXPECT_LE(n, c.most) << c.level << " " << code;
+        }
+    }
+}
+
+// Directed puzzles carry about as many givens as the generator's own puzzles of the same hardest
+// technique (1.6 to 3.0 on average each, by 40,000 of them), not signs alone; --givens 0 asks for
+// signs alone, and every puzzle has none.
+TEST(GenerateLevels, DirectedPuzzlesCarryGivensUnlessAskedForSignsAlone) {
+    ScratchDir dir;
+    auto average = [](const std::vector<nlohmann::json>& made) {
+        double sum = 0;
+        for (const auto& r : made) sum += r["givens"].get<int>();
+        return made.empty() ? 0 : sum / double(made.size());
+    };
+    for (const char* options : {"--needs cc", "--needs hp", "--needs ii", "--needs mc", "--needs fc", "--level tricky"}) {
+        const auto made = records(std::string("-n 60 --seed 5 -j 2 ") + options);
+        ASSERT_EQ(made.size(), 60u) << options;
+        EXPECT_GE(average(made), 1.2) << options;
+        EXPECT_LE(average(made), 3.2) << options;
+    }
+    const auto signsAlone = records("-n 20 --seed 5 -j 2 --needs mc --givens 0");
+    ASSERT_EQ(signsAlone.size(), 20u);
+    for (const auto& r : signsAlone) {
+        EXPECT_EQ(r["givens"], 0) << r;
+        const auto& t = r["techniques"];
+        EXPECT_NE(std::find(t.begin(), t.end(), "mc"), t.end()) << r;
+    }
+}
+
 // An empty list of techniques is refused as --techniques '' is, naming the option.
 TEST(GenerateLevels, AnEmptyNeedsListIsAUsageError) {
     ScratchDir dir;

@@ -1,0 +1,244 @@
+// The directed construction: puzzles aimed at techniques, made until their rating has the last one
+// asked for.
+#include <algorithm>
+#include <string>
+
+#include "check/check_puzzle.h"
+#include "check/verify.h"
+#include "engine/plain_settle.h"
+#include "engine/techniques.h"
+#include "generate/generate.h"
+
+namespace ineq {
+
+namespace {
+
+// True when the observer asks the construction to stop before its next attempt.
+bool stopAsked(GeneratorObserver* observer) { return observer != nullptr && observer->stopRequested(); }
+
+}  // namespace
+
+Switches ratingReach(const Switches& needs) {
+    Switches reach;
+    std::size_t last = 0;  // one past the last listed technique in rating order
+    for (std::size_t i = 0; i < kRatingOrder.size(); ++i)
+        if (needs.*kRatingOrder[i]->flag == 1) last = i + 1;
+    for (std::size_t i = 0; i < last; ++i) reach.*kRatingOrder[i]->flag = 1;
+    return reach;
+}
+
+bool hasEvery(const Switches& rating, const Switches& needs) {
+    for (const Technique& t : kTechniques)
+        if (needs.*t.flag == 1 && rating.*t.flag != 1) return false;
+    return true;
+}
+
+namespace {
+
+bool solvedBy(const Board& b, const Switches& techniques) {
+    Board copy = b;
+    Engine e(techniques);
+    checkPuzzle(copy, e);
+    return checkStatus(e) == CheckStatus::Solved;
+}
+
+// Attempts until the singles and the sign bounds alone solve the board, the cheapest check there
+// is, kept settled from clue to clue: digit steps first, then sign steps. A step that makes the board
+// contradictory is taken back and another drawn; after kMisses of them, or with every sign place
+// taken, the attempt starts again. An attempt makes at most 5 digit steps, 40 sign steps and
+// kMisses steps taken back. False when the observer stopped it, or maxAttempts were made, first.
+bool buildUntilPlainlySolved(Random& random, Board& b, Engine& e, GeneratorStats& stats,
+                             GeneratorObserver* observer, DigitSteps given, int maxAttempts) {
+    constexpr int kMisses = 8;
+    for (;;) {
+        if (stats.attempts >= maxAttempts || stopAsked(observer)) return false;
+        ++stats.attempts;
+        if (observer) observer->attemptStarted();
+        const int digitSteps = std::min(given.fewest + random.below(given.choices), given.most);
+        startAttempt(b, e);
+        PlainCheck check(b);
+        int steps = 0, misses = 0;
+        while (misses < kMisses) {
+            const Board before = b;
+            const PlainCheck settled = check;
+            if (steps < digitSteps) {
+                digitStep(random, b);
+            } else if (!signStep(random, b)) {
+                break;
+            }
+            const CheckStatus status = check.settleClues(b);
+            if (status == CheckStatus::Solved) return true;
+            if (status == CheckStatus::Contradiction) {
+                b = before;
+                check = settled;
+                ++misses;
+            } else {
+                ++steps;
+            }
+        }
+    }
+}
+
+// The clues of a board as places (column, row, and -1 for the given or the sign's direction), in an
+// order drawn from random.
+struct Clues {
+    int place[65][3];
+    int count = 0;
+};
+
+Clues shuffledClues(Random& random, const Board& b) {
+    Clues clues;
+    auto add = [&](int c, int r, int what) {
+        int* at = clues.place[clues.count++];
+        at[0] = c, at[1] = r, at[2] = what;
+    };
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            if (b.givens[c][r] != 0) add(c, r, -1);
+            for (int dir = 0; dir < 2; ++dir)
+                if (b.relation[c][r][dir] > 0) add(c, r, dir);
+        }
+    for (int i = clues.count - 1; i > 0; --i) {
+        const int j = random.below(i + 1);
+        for (int k = 0; k < 3; ++k) std::swap(clues.place[i][k], clues.place[j][k]);
+    }
+    return clues;
+}
+
+Int& clueAt(Board& b, const int (&place)[3]) {
+    return place[2] < 0 ? b.givens[place[0]][place[1]] : b.relation[place[0]][place[1]][place[2]];
+}
+
+// True when b, a puzzle with one solution less the clue at place whose value was saved, has another
+// solution now. Any other solves b and breaks that clue (else the puzzle had two), so the counter
+// looks only for a solution with the given's cell holding another digit, or the sign turned round,
+// which cuts its search short.
+bool lostItsUniqueness(Board& b, const int (&place)[3], Int saved) {
+    if (place[2] < 0) return hasSolutionWithout(b, place[0], place[1], saved);
+    Int& sign = clueAt(b, place);
+    sign = saved == kSmaller ? kLarger : kSmaller;
+    const bool other = verifyPuzzle(b, 1) != 0;
+    sign = 0;
+    return other;
+}
+
+// True when the engine's techniques solve b, which has just lost the clue at place. No sound logic
+// solves a puzzle with two solutions, so with countFirst the solution counter, which then costs
+// less than the techniques, tells those at once; and with the contradiction by trial on, every
+// puzzle of one solution is solved (see the check), so the counter's word is the answer.
+bool techniquesSolve(Board& b, Engine& e, bool countFirst, const int (&place)[3], Int saved) {
+    if (countFirst && lostItsUniqueness(b, place, saved)) return false;
+    if (countFirst && technique(TechniqueId::TR).brings(e)) return true;
+    checkPuzzle(b, e);
+    return checkStatus(e) == CheckStatus::Solved;
+}
+
+// Takes away the first clue, in an order drawn from random, whose loss leaves a board that the
+// singles and the sign bounds alone no longer solve but the techniques still do; false when there
+// is none. A reduction from there never ends at a puzzle that needs no technique, where more than
+// half of them end otherwise.
+bool leaveThePlainLogic(Random& random, Board& b, Engine& e) {
+    const Clues clues = shuffledClues(random, b);
+    for (int i = 0; i < clues.count; ++i) {
+        Int& at = clueAt(b, clues.place[i]);
+        const Int saved = at;
+        at = 0;
+        if (!plainlySolved(b) && techniquesSolve(b, e, true, clues.place[i], saved)) return true;
+        at = saved;
+    }
+    return false;
+}
+
+// Takes away clues, in an order drawn from random, until the techniques of below no longer solve
+// the board while the engine's still do; false when that cannot be done. Each round tries the
+// clues still open: one whose loss leaves two solutions, or that the engine's techniques cannot do
+// without, stays for good; the first whose loss the lower techniques cannot make up for is taken
+// away, which ends it; otherwise the first whose loss they can is taken away for good and the
+// others are tried again. Fewer clues leave the lower techniques no more to go on, so a reduction
+// from there seldom ends at a puzzle they solve (measured: none of 300 each for cc and hp).
+bool leaveTheLowerLogic(Random& random, Board& b, Engine& e, const Switches& below) {
+    const Clues clues = shuffledClues(random, b);
+    int open[65], count = clues.count;
+    for (int i = 0; i < count; ++i) open[i] = i;
+    for (;;) {
+        int lower = 0;  // the open clues whose loss the lower techniques make up for, moved to the front
+        for (int k = 0; k < count; ++k) {
+            const int(&place)[3] = clues.place[open[k]];
+            Int& at = clueAt(b, place);
+            const Int saved = at;
+            at = 0;
+            // A board the singles and signs solve has one solution and the lower techniques solve it.
+            const bool plain = plainlySolved(b);
+            const bool unique = plain || !lostItsUniqueness(b, place, saved);
+            const bool lowerSolve = plain || (unique && solvedBy(b, below));
+            if (unique && !lowerSolve && techniquesSolve(b, e, false, place, saved)) return true;
+            at = saved;
+            if (lowerSolve) open[lower++] = open[k];
+        }
+        if (lower == 0) return false;
+        clueAt(b, clues.place[open[0]]) = 0;
+        for (int k = 1; k < lower; ++k) open[k - 1] = open[k];
+        count = lower - 1;
+    }
+}
+
+// Takes away each clue the engine's techniques do not need, in an order drawn from random: a fixed
+// order keeps the same places of clue from puzzle to puzzle, and so fewer that need more. Where the
+// techniques go beyond the cheap climb, the solution counter tells first which losses leave two
+// solutions, and the plain logic is left first (measured: that pays only there). Where no clue
+// leaves it, the reduction is given up, false: it would seldom end at a puzzle that needs the
+// techniques at all (measured: 5 to 18 % faster than reducing it all the same).
+bool removeInRandomOrder(Random& random, Board& b, Engine& e, bool leavePlainFirst) {
+    const bool costly = !climbIsExact(e);
+    if (costly && leavePlainFirst && !leaveThePlainLogic(random, b, e)) return false;
+    const Clues clues = shuffledClues(random, b);
+    for (int i = 0; i < clues.count; ++i) {
+        Int& at = clueAt(b, clues.place[i]);
+        const Int saved = at;
+        at = 0;
+        if (!techniquesSolve(b, e, costly, clues.place[i], saved)) at = saved;
+    }
+    return true;
+}
+
+}  // namespace
+
+GeneratorStats generateDirected(Random& random, Board& b, Switches& rating, const Switches& needs,
+                                GeneratorObserver* observer, DigitSteps digitSteps, int maxAttempts) {
+    GeneratorStats stats;
+    Engine e;
+    const Switches reach = ratingReach(needs);
+    // The techniques below the last one asked for: a puzzle they solve is not rated with it.
+    Switches below = reach;
+    bool any = false;
+    for (auto t = kRatingOrder.rbegin(); t != kRatingOrder.rend() && !any; ++t)
+        if (below.*(*t)->flag == 1) {
+            below.*(*t)->flag = 0;
+            any = true;
+        }
+    // Reduced puzzles that the lower techniques solve, and reductions given up, are made again
+    // before any rating; what is left always has the last technique asked for. Each pass makes
+    // one attempt or more, so the attempts bound the passes.
+    for (;;) {
+        if (!buildUntilPlainlySolved(random, b, e, stats, observer, digitSteps, maxAttempts)) {
+            stats.finished = false;
+            return stats;
+        }
+        static_cast<Switches&>(e) = reach;
+        ++stats.reductions;
+        // Where the lower techniques are all on the cheap climb, the reduction leaves them first,
+        // trying each clue against them; beyond it, that costs more than the reductions it saves
+        // (measured: 0.5 to 0.6 of the time for cc, np, hp and xw, 0.95 for ch; 1.0 to 1.6 for the others).
+        if (any && climbIsExact(below)) {
+            if (!leaveTheLowerLogic(random, b, e, below)) continue;
+            removeInRandomOrder(random, b, e, false);
+        } else if (!removeInRandomOrder(random, b, e, true)) {
+            continue;
+        }
+        if (!(any && solvedBy(b, below))) break;
+    }
+    ratePuzzle(b, rating);
+    return stats;
+}
+
+}  // namespace ineq
