@@ -341,6 +341,42 @@ CheckStatus PlainCheck::settleClues(Board& b) {
     return settleFrom(b, true);
 }
 
+bool fewGivensNoSigns(const Board& b, const SignPlanes& signs) {
+    if ((signs.acrossSmall | signs.acrossLarge | signs.downSmall | signs.downLarge) != 0) return false;
+    int givens = 0;
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) givens += b.givens[c][r] != 0;
+    return givens <= 4;
+}
+
+// Why the verdict is checkPuzzle's. Every technique is sound: it removes no digit of a solution (the
+// soundness tests hold each to that). Let P be the plain end (the singles and the sign pruning) and R
+// the end of the whole runs, which checkPuzzle reaches. If P is solved, so is R (see
+// settlesToSolution). If P is a contradiction, so is R: were R calm (see climbIsExact), it would lie
+// within P, since the singles and the pruning remove only what calm states lack, and so have an
+// empty cell or a digit without a place. Otherwise P is open; R keeps every solution.
+// - Two solutions within P are the puzzle's two: R keeps both, so it has an open cell and no
+//   contradiction, the verdict open.
+// - Where every candidate of P is in some solution, R keeps them all, so R holds P; and R lies within
+//   P: it is a calm state (see climbIsExact), being no contradiction, and the singles and the pruning
+//   remove only what calm states lack. So R = P, the same candidates, and the same entered digits
+//   (at a calm state those of the single cells, as P is written).
+//   That needs no search on a board without signs that has at most four givens: with a candidate of
+//   P added it is a partial Latin square of at most five digits, no two alike in a line. One of four
+//   digits or fewer can always be completed (Evans' conjecture, proved by Smetaniuk and by Andersen
+//   and Hilton); for five, the tests go through every such board (CheckGrown, FourGivensWithoutSigns).
+// Otherwise checkPuzzle decides.
+CheckStatus checkGrown(Board& b, Engine& e, PlainCheck& plain, bool candidates) {
+    const CheckStatus status = plain.settleClues(b);
+    if (status != CheckStatus::Open) return status;
+    if (candidates && fewGivensNoSigns(b, plain.signs())) return status;
+    if (candidates ? everyCandidateInASolution(plain.planes(), plain.signs())
+                   : countWithin(plain.planes(), plain.signs(), 2) == 2)
+        return status;
+    checkPuzzle(b, e);
+    return checkStatus(e);
+}
+
 CheckStatus boardStatus(const Board& b) {
     RunReport verdict;
     evaluateBoard(b, verdict);

@@ -40,6 +40,9 @@ public:
     // taken away or changed instead, it sets up afresh.
     CheckStatus settleClues(Board& b);
     CheckStatus status() const { return status_; }
+    // The settled candidates and the signs they were settled under.
+    const DigitPlanes& planes() const { return planes_; }
+    const SignPlanes& signs() const { return signs_; }
 
 private:
     CheckStatus fromScratch(Board& b);
@@ -52,5 +55,15 @@ private:
     Int relation_[5][5][2];
     CheckStatus status_ = CheckStatus::Open;
 };
+
+// checkPuzzle(b, e) for a board that gains clues one at a time, plain holding the state of its
+// earlier clues (brought up to date here): the same verdict, where provably the same by a cheaper
+// way (see the source). With candidates, b's candidates and entered digits are also those that
+// checkPuzzle leaves; without, they are so only where the verdict is not open. e's report holds the
+// verdict only where checkPuzzle was made.
+CheckStatus checkGrown(Board& b, Engine& e, PlainCheck& plain, bool candidates);
+// True when b has at most four givens and the signs are none: with no contradiction, every
+// candidate that the singles leave such a board is then in one of its solutions.
+bool fewGivensNoSigns(const Board& b, const SignPlanes& signs);
 
 }  // namespace ineq

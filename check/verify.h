@@ -1,6 +1,7 @@
 // The exhaustive solution counter: how many fillings satisfy a puzzle's givens and signs.
 #pragma once
 
+#include "engine/plain_settle.h"
 #include "model/board.h"
 
 namespace ineq {
@@ -14,5 +15,12 @@ int verifyPuzzle(const Board& puzzle, int limit);
 int verifyPuzzle(const Board& puzzle, int limit, Int (&solution)[kSize][kSize]);
 // True when the puzzle has a solution in which cell (col, row) does not hold digit.
 bool hasSolutionWithout(const Board& puzzle, int col, int row, int digit);
+
+// The same count over the solutions within some candidates, under the signs as planes: those of a
+// puzzle that a sound step (the singles and the sign pruning, say) has narrowed hold all of its
+// solutions, so the count is the puzzle's.
+int countWithin(const DigitPlanes& within, const SignPlanes& signs, int limit);
+// True when each candidate within is the digit of its cell in some solution within (under the signs).
+bool everyCandidateInASolution(const DigitPlanes& within, const SignPlanes& signs);
 
 }  // namespace ineq

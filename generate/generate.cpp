@@ -20,25 +20,44 @@ bool hasFreeSignPlace(const Board& b) {
     return false;
 }
 
+// True when the check solves b, which has just lost the clue at (c, r) (a given, dir < 0, or the
+// sign of direction dir) that was saved. Where b has a solution that breaks that clue (the sign
+// turned round, the given's cell another digit), and the board had a solution with it, b has two:
+// no sound technique solves that, so the counter, far cheaper, tells. Only a sign between two cells
+// of the board counts for the check, so only such a sign is turned round.
+bool solvedWithout(Board& b, Engine& e, bool hadSolution, int c, int r, int dir, Int saved) {
+    if (hadSolution) {
+        if (dir < 0 && hasSolutionWithout(b, c, r, saved)) return false;
+        const bool inner = dir == kAcross ? c < kSize - 1 : r < kSize - 1;
+        if (dir >= 0 && inner && (saved == kSmaller || saved == kLarger)) {
+            b.relation[c][r][dir] = saved == kSmaller ? kLarger : kSmaller;
+            const bool turned = verifyPuzzle(b, 1) != 0;
+            b.relation[c][r][dir] = 0;
+            if (turned) return false;
+        }
+    }
+    checkPuzzle(b, e);
+    return checkStatus(e) == CheckStatus::Solved;
+}
+
 // Takes away every clue the engine with its switches as they are does not need: signs first, then
-// digits, each tried once.
+// digits, each tried once. Taking clues away loses no solution, so a board that had one keeps it.
 void removeUnneededClues(Board& b, Engine& e) {
+    const bool hadSolution = verifyPuzzle(b, 1) == 1;
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r)
             for (int dir = 0; dir < 2; ++dir) {
                 const Int saved = b.relation[c][r][dir];
                 if (saved <= 0) continue;
                 b.relation[c][r][dir] = 0;
-                checkPuzzle(b, e);
-                if (checkStatus(e) != CheckStatus::Solved) b.relation[c][r][dir] = saved;
+                if (!solvedWithout(b, e, hadSolution, c, r, dir, saved)) b.relation[c][r][dir] = saved;
             }
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r) {
             const Int saved = b.givens[c][r];
             if (saved <= 0) continue;
             b.givens[c][r] = 0;
-            checkPuzzle(b, e);
-            if (checkStatus(e) != CheckStatus::Solved) b.givens[c][r] = saved;
+            if (!solvedWithout(b, e, hadSolution, c, r, -1, saved)) b.givens[c][r] = saved;
         }
 }
 
@@ -57,15 +76,17 @@ bool buildUntilSolved(Random& random, Board& b, Engine& e, const Switches& techn
         const int digitStepLimit = random.below(5);
         startAttempt(b, e);
         static_cast<Switches&>(e) = techniques;
+        PlainCheck plain(b);
         for (int stepCount = 0;; ++stepCount) {
             if (digitStepLimit >= stepCount) {
                 digitStep(random, b);
             } else if (!signStep(random, b)) {
                 break;  // every sign place is taken and the board is still open: start again
             }
-            checkPuzzle(b, e);
-            if (checkStatus(e) == CheckStatus::Contradiction) break;
-            if (checkStatus(e) == CheckStatus::Solved) return true;
+            // The check's candidates matter only to a digit step after it; a sign step reads none.
+            const CheckStatus status = checkGrown(b, e, plain, digitStepLimit > stepCount);
+            if (status == CheckStatus::Contradiction) break;
+            if (status == CheckStatus::Solved) return true;
         }
     }
 }
