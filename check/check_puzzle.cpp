@@ -297,16 +297,16 @@ PlainCheck::PlainCheck(Board& b) { fromScratch(b); }
 CheckStatus PlainCheck::fromScratch(Board& b) {
     planes_ = DigitPlanes{};
     signs_ = SignPlanes(b);
-    return settleFrom(b, planes_.setUp(b));
+    return settleFrom(b, planes_.setUp(b), true);
 }
 
-CheckStatus PlainCheck::settleFrom(Board& b, bool ready) {
+CheckStatus PlainCheck::settleFrom(Board& b, bool ready, bool write) {
     std::memcpy(givens_, b.givens, sizeof givens_);
     std::memcpy(relation_, b.relation, sizeof relation_);
     const bool settled = ready && planes_.settle(signs_);
-    planes_.writeCandidates(b);
-    if (!settled) return status_ = CheckStatus::Contradiction;
-    return status_ = planes_.open() == 0 ? CheckStatus::Solved : CheckStatus::Open;
+    status_ = !settled ? CheckStatus::Contradiction : planes_.open() == 0 ? CheckStatus::Solved : CheckStatus::Open;
+    if (write || status_ == CheckStatus::Solved) planes_.writeCandidates(b);
+    return status_;
 }
 
 // Why this ends where checkPuzzle with no technique ends. Let S be the set-up of all the clues and
@@ -320,7 +320,14 @@ CheckStatus PlainCheck::settleFrom(Board& b, bool ready) {
 // within R by induction: I = R. If R is not calm, I is not either (else I would lie within R), so
 // both are contradictions.
 CheckStatus PlainCheck::settleClues(Board& b) {
-    if (status_ == CheckStatus::Contradiction) return fromScratch(b);
+    if (!addClues(b)) return status_;
+    return settleFrom(b, true, true);
+}
+
+CheckStatus PlainCheck::settle(Board& b, bool write) { return settleFrom(b, true, write); }
+
+bool PlainCheck::addClues(Board& b) {
+    if (status_ == CheckStatus::Contradiction) return fromScratch(b), false;
     // A clue taken away or changed sets up afresh; a new sign joins the masks, a new given is
     // entered (settled cells with one candidate are those entered).
     for (int c = 0; c < kSize; ++c)
@@ -328,17 +335,20 @@ CheckStatus PlainCheck::settleClues(Board& b) {
             for (int dir = 0; dir < 2; ++dir) {
                 const Int sign = b.relation[c][r][dir];
                 if (sign == relation_[c][r][dir]) continue;
-                if (relation_[c][r][dir] != 0) return fromScratch(b);
+                if (relation_[c][r][dir] != 0) return fromScratch(b), false;
                 signs_.add(c, r, dir, sign);
+                relation_[c][r][dir] = sign;
             }
             const Int given = b.givens[c][r];
             if (given == givens_[c][r]) continue;
             const std::uint32_t bit = planeBit(c, r);
-            if (givens_[c][r] != 0 || given < 1 || given > 5 || (planes_.has[given] & bit) == 0) return fromScratch(b);
+            if (givens_[c][r] != 0 || given < 1 || given > 5 || (planes_.has[given] & bit) == 0)
+                return fromScratch(b), false;
             for (int k = 1; k <= 5; ++k)
                 if (k != given) planes_.has[k] &= ~bit;
+            givens_[c][r] = given;
         }
-    return settleFrom(b, true);
+    return true;
 }
 
 bool fewGivensNoSigns(const Board& b, const SignPlanes& signs) {
@@ -364,15 +374,31 @@ bool fewGivensNoSigns(const Board& b, const SignPlanes& signs) {
 //   That needs no search on a board without signs that has at most four givens: with a candidate of
 //   P added it is a partial Latin square of at most five digits, no two alike in a line. One of four
 //   digits or fewer can always be completed (Evans' conjecture, proved by Smetaniuk and by Andersen
-//   and Hilton); for five, the tests go through every such board (CheckGrown, FourGivensWithoutSigns).
+//   and Hilton); for five, the tests go through every such board (GrowingCheck, FourGivensWithoutSigns).
 // Otherwise checkPuzzle decides.
-CheckStatus checkGrown(Board& b, Engine& e, PlainCheck& plain, bool candidates) {
-    const CheckStatus status = plain.settleClues(b);
+// The two solutions are looked for first among those found for the earlier clues that keep the new
+// ones: a Latin square within the settled candidates of the earlier clues, with the new givens
+// entered, that keeps every sign is a solution. Where two are found so, the plain steps wait for a
+// later clue; otherwise the counter looks for them, and fills the pool again.
+CheckStatus GrowingCheck::check(Board& b, Engine& e, bool candidates) {
+    const bool added = plain_.addClues(b);
+    int kept = 0;
+    if (!candidates)
+        for (int i = 0; i < pooled_; ++i)
+            if (keepsClues(pool_[i], plain_.planes(), plain_.signs()) && kept++ != i)
+                std::memcpy(pool_[kept - 1], pool_[i], sizeof pool_[i]);
+    pooled_ = kept;
+    if (added && kept >= 2) return CheckStatus::Open;
+    const CheckStatus status = added ? plain_.settle(b, candidates) : plain_.status();
     if (status != CheckStatus::Open) return status;
-    if (candidates && fewGivensNoSigns(b, plain.signs())) return status;
-    if (candidates ? everyCandidateInASolution(plain.planes(), plain.signs())
-                   : countWithin(plain.planes(), plain.signs(), 2) == 2)
-        return status;
+    const DigitPlanes& p = plain_.planes();
+    const SignPlanes& signs = plain_.signs();
+    if (candidates) {
+        if (fewGivensNoSigns(b, signs) || everyCandidateInASolution(p, signs)) return status;
+    } else {
+        if (kept < 2) pooled_ = countWithin(p, signs, kPool, pool_);
+        if (pooled_ >= 2) return status;
+    }
     checkPuzzle(b, e);
     return checkStatus(e);
 }

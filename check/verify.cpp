@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/plain_settle.h"
 
@@ -21,7 +22,7 @@ struct Counter {
     int limit = 0;
     int found = 0;
     Int (*first)[kSize] = nullptr;           // where the first solution's digits go, [column][row], or none
-    std::uint32_t* firstPlanes = nullptr;    // or its planes, [k] the cells of digit k
+    std::uint32_t (*planes)[6] = nullptr;    // where each solution found goes as planes, [k] the cells of digit k
     const std::uint32_t* covered = nullptr;  // digits ([k] the cells) a search tries last, or none
 
     // Counts the solutions below g, trying each digit of the cell with the fewest candidates.
@@ -37,8 +38,8 @@ struct Counter {
         }
         // Every cell single and every single struck from its lines and checked against its signs.
         if ((twos | fours) == 0) {
-            if (found == 0 && firstPlanes != nullptr)
-                for (int k = 1; k <= 5; ++k) firstPlanes[k] = g.has[k];
+            if (planes != nullptr)
+                for (int k = 1; k <= 5; ++k) planes[found][k] = g.has[k];
             if (found++ == 0 && first != nullptr)
                 for (int k = 1; k <= 5; ++k)
                     for (std::uint32_t s = g.has[k]; s != 0; s &= s - 1) {
@@ -109,12 +110,27 @@ bool hasSolutionWithout(const Board& puzzle, int col, int row, int digit) {
     return countSolutions(puzzle, 1, nullptr, Barred{col, row, digit}) != 0;
 }
 
-int countWithin(const DigitPlanes& within, const SignPlanes& signs, int limit) {
+int countWithin(const DigitPlanes& within, const SignPlanes& signs, int limit, std::uint32_t (*solutions)[6]) {
     if (limit < 1) return 0;
     Counter counter(signs);
     counter.limit = limit;
+    counter.planes = solutions;
     counter.search(within);
     return counter.found;
+}
+
+bool keepsClues(const std::uint32_t (&solution)[6], const DigitPlanes& within, const SignPlanes& signs) {
+    // The cells of the digits below k, and whether some digit k has a sign's other cell below it
+    // where it should be above, or the other way round.
+    std::uint32_t below = 0, broken = 0;
+    for (int k = 1; k <= 5; ++k) {
+        const std::uint32_t at = solution[k];
+        if ((at & ~within.has[k]) != 0) return false;
+        broken |= (at & signs.acrossSmall & (below >> 5)) | (at & signs.downSmall & (below >> 1)) |
+                  (at & (signs.acrossLarge << 5) & (below << 5)) | (at & (signs.downLarge << 1) & (below << 1));
+        below |= at;
+    }
+    return broken == 0;
 }
 
 bool everyCandidateInASolution(const DigitPlanes& within, const SignPlanes& signs) {
@@ -129,14 +145,14 @@ bool everyCandidateInASolution(const DigitPlanes& within, const SignPlanes& sign
         DigitPlanes fixed = within;
         for (int d = 1; d <= 5; ++d)
             if (d != k) fixed.has[d] &= ~cell;
-        std::uint32_t solution[6] = {};
+        std::uint32_t solution[1][6] = {};
         Counter counter(signs);
         counter.limit = 1;
-        counter.firstPlanes = solution;
+        counter.planes = solution;
         counter.covered = covered;
         counter.search(fixed);
         if (counter.found == 0) return false;
-        for (int d = 1; d <= 5; ++d) covered[d] |= solution[d];
+        for (int d = 1; d <= 5; ++d) covered[d] |= solution[0][d];
     }
 }
 

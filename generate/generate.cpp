@@ -76,7 +76,7 @@ bool buildUntilSolved(Random& random, Board& b, Engine& e, const Switches& techn
         const int digitStepLimit = random.below(5);
         startAttempt(b, e);
         static_cast<Switches&>(e) = techniques;
-        PlainCheck plain(b);
+        GrowingCheck check(b);
         for (int stepCount = 0;; ++stepCount) {
             if (digitStepLimit >= stepCount) {
                 digitStep(random, b);
@@ -84,7 +84,7 @@ bool buildUntilSolved(Random& random, Board& b, Engine& e, const Switches& techn
                 break;  // every sign place is taken and the board is still open: start again
             }
             // The check's candidates matter only to a digit step after it; a sign step reads none.
-            const CheckStatus status = checkGrown(b, e, plain, digitStepLimit > stepCount);
+            const CheckStatus status = check.check(b, e, digitStepLimit > stepCount);
             if (status == CheckStatus::Contradiction) break;
             if (status == CheckStatus::Solved) return true;
         }
@@ -154,12 +154,20 @@ bool ratePuzzle(Board& b, Switches& rating) {
     } while (checkStatus(e) != CheckStatus::Solved && level != int(order.size()) + 1);
     const bool solved = checkStatus(e) == CheckStatus::Solved;
     if (level > 1) {
+        // The first set the way down tries, the last one switched on left off, is the one tried last
+        // but one on the way up, which did not solve: the check would say so again.
+        bool known = true;
         do {
             --level;
             Int& flag = e.*order[std::size_t(level - 1)]->flag;
             flag = 0;
-            checkPuzzle(b, e);
-            if (checkStatus(e) != CheckStatus::Solved) flag = 1;
+            bool unsolved = known;
+            if (!known) {
+                checkPuzzle(b, e);
+                unsolved = checkStatus(e) != CheckStatus::Solved;
+            }
+            if (unsolved) flag = 1;
+            known = false;
         } while (level != 1);
     }
     rating = e;

@@ -66,7 +66,8 @@ bool signStep(Random& random, Board& b);
 // digits, each tried once.
 void reduceClues(Board& b, Engine& e);
 // Switches on in rating order until the board is solved, then off again from the top wherever the
-// board stays solved. Returns whether the board is solved with every technique.
+// board stays solved. Returns whether the board is solved with every technique. Leaves b's clues;
+// its candidates are those of some check on the way.
 bool ratePuzzle(Board& b, Switches& rating);
 
 }  // namespace ineq

@@ -258,7 +258,7 @@ TEST(PlainCheck, SaysWhatTheCheckWithoutTechniquesSays) {
 // says, on boards grown as the generator grows them (digit steps, then sign steps). Where it ends
 // solved, and where it ends open with candidates asked for, it leaves the same candidates and
 // entered digits; a contradiction ends the board's growth, as it ends the generator's attempt.
-TEST(CheckGrown, SaysWhatTheCheckSays) {
+TEST(GrowingCheck, SaysWhatTheCheckSays) {
     Switches solver;
     std::string unknown;
     parseTechniqueList("solver", solver, unknown);
@@ -271,7 +271,7 @@ TEST(CheckGrown, SaysWhatTheCheckSays) {
         Engine e;
         startAttempt(b, e);
         static_cast<Switches&>(e) = solver;
-        PlainCheck plain(b);
+        GrowingCheck grown(b);
         const int digitSteps = 1 + int(n % 6);
         for (int step = 0; step < 45; ++step) {
             if (step < digitSteps) {
@@ -280,7 +280,7 @@ TEST(CheckGrown, SaysWhatTheCheckSays) {
                 break;
             }
             const bool candidates = step < digitSteps || rng() % 2 == 0;
-            const CheckStatus status = checkGrown(b, e, plain, candidates);
+            const CheckStatus status = grown.check(b, e, candidates);
             Board reference = b;
             Engine whole(solver);
             checkPuzzle(reference, whole);
@@ -289,7 +289,7 @@ TEST(CheckGrown, SaysWhatTheCheckSays) {
                 ASSERT_TRUE(sameCells(b, reference)) << "board " << n << " step " << step << ":\n" << puzzleText(b);
             }
             ++verdicts[int(status)];
-            openWithSigns += candidates && status == CheckStatus::Open && !fewGivensNoSigns(b, plain.signs());
+            openWithSigns += candidates && status == CheckStatus::Open && !fewGivensNoSigns(b, grown.plain().signs());
             if (status != CheckStatus::Open) break;
         }
     }
@@ -303,7 +303,7 @@ TEST(CheckGrown, SaysWhatTheCheckSays) {
 // given is put at the first cell with a 1; the others go through every place and digit. With five
 // givens it fails (this board: the 3s and 5s of rows 1 and 2 leave two columns nothing but 3 or 5
 // where the others need one).
-TEST(CheckGrown, FourGivensWithoutSigns) {
+TEST(GrowingCheck, FourGivensWithoutSigns) {
     int open = 0;
     for (int a = 1; a < 25; ++a)
         for (int b2 = a + 1; b2 < 25; ++b2)
