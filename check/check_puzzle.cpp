@@ -77,12 +77,12 @@ bool climbStep(const Technique& t, Board& b, Engine& e, CandidateMasks& m) {
 // The ladder on a board that singles and the sign pruning have settled, m its candidates: each
 // switched-on technique alone, cheapest first, and from the bottom again after any removal (and a
 // new settling). It ends where every rung in turn has found nothing on one and the same board, or at
-// a solution with every digit entered, when it returns true.
-bool climbSettled(Board& b, Engine& e, CandidateMasks& m) {
+// a solution with every digit entered, when it returns true. signs are b's, as planes.
+bool climbSettled(Board& b, Engine& e, CandidateMasks& m, const SignPlanes& signs) {
     bool solved = solvedBoard(b, m, true);
     for (std::size_t i = 0; i < kLadder.size() && !solved; ++i) {
         if (!climbStep(*kLadder[i], b, e, m)) continue;
-        settlePlain(b, m);
+        settlePlain(b, m, signs);
         solved = solvedBoard(b, m, true);
         i = std::size_t(-1);  // from the bottom again
     }
@@ -94,8 +94,9 @@ bool climbSettled(Board& b, Engine& e, CandidateMasks& m) {
 bool climbOn(Board& b, Engine& e) {
     clearMarksAndColours(b);
     CandidateMasks m(b);
-    settlePlain(b, m);
-    return climbSettled(b, e, m);
+    const SignPlanes signs(b);  // the signs stay as they are through the climb
+    settlePlain(b, m, signs);
+    return climbSettled(b, e, m, signs);
 }
 
 // The climb to its end, then the evaluation. Returns the candidate count.
