@@ -382,26 +382,33 @@ bool fewGivensNoSigns(const Board& b, const SignPlanes& signs) {
 // entered, that keeps every sign is a solution. Where two are found so, the plain steps wait for a
 // later clue; otherwise the counter looks for them, and fills the pool again.
 CheckStatus GrowingCheck::check(Board& b, Engine& e, bool candidates) {
-    const bool added = plain_.addClues(b);
-    int kept = 0;
-    if (!candidates)
-        for (int i = 0; i < pooled_; ++i)
-            if (keepsClues(pool_[i], plain_.planes(), plain_.signs()) && kept++ != i)
-                std::memcpy(pool_[kept - 1], pool_[i], sizeof pool_[i]);
-    pooled_ = kept;
-    if (added && kept >= 2) return CheckStatus::Open;
-    const CheckStatus status = added ? plain_.settle(b, candidates) : plain_.status();
-    if (status != CheckStatus::Open) return status;
-    const DigitPlanes& p = plain_.planes();
-    const SignPlanes& signs = plain_.signs();
     if (candidates) {
-        if (fewGivensNoSigns(b, signs) || everyCandidateInASolution(p, signs)) return status;
+        pooled_ = 0;
+        const CheckStatus status = plain_.settleClues(b);
+        if (status != CheckStatus::Open) return status;
+        if (fewGivensNoSigns(b, plain_.signs()) || everyCandidateInASolution(plain_.planes(), plain_.signs()))
+            return status;
     } else {
-        if (kept < 2) pooled_ = countWithin(p, signs, kPool, pool_);
-        if (pooled_ >= 2) return status;
+        const CheckStatus status = poolOrPlain(b);
+        if (status != CheckStatus::Open || pooled_ >= 2) return status;
     }
     checkPuzzle(b, e);
     return checkStatus(e);
+}
+
+bool GrowingCheck::twoSolutions(Board& b) { return poolOrPlain(b) == CheckStatus::Open && pooled_ >= 2; }
+
+CheckStatus GrowingCheck::poolOrPlain(Board& b) {
+    const bool added = plain_.addClues(b);
+    int kept = 0;
+    for (int i = 0; i < pooled_; ++i)
+        if (keepsClues(pool_[i], plain_.planes(), plain_.signs()) && kept++ != i)
+            std::memcpy(pool_[kept - 1], pool_[i], sizeof pool_[i]);
+    pooled_ = kept;
+    if (added && kept >= 2) return CheckStatus::Open;
+    const CheckStatus status = added ? plain_.settle(b, false) : plain_.status();
+    if (status == CheckStatus::Open && kept < 2) pooled_ = countWithin(plain_.planes(), plain_.signs(), kPool, pool_);
+    return status;
 }
 
 CheckStatus boardStatus(const Board& b) {

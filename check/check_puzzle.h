@@ -75,9 +75,16 @@ public:
     explicit GrowingCheck(Board& b) : plain_(b) {}
     // After b gained givens or signs: checkPuzzle's verdict.
     CheckStatus check(Board& b, Engine& e, bool candidates);
+    // After b gained givens or signs: true where two solutions show, so that the verdict is open;
+    // false where none is found so cheaply (the verdict is then unknown: a copy taken before is the
+    // state to go back to). Leaves b's candidates as they come.
+    bool twoSolutions(Board& b);
     const PlainCheck& plain() const { return plain_; }
 
 private:
+    // Takes in the clues and tries the pool, settling and counting where it holds fewer than two:
+    // the plain verdict, and the pool as it then stands.
+    CheckStatus poolOrPlain(Board& b);
     static constexpr int kPool = 2;
     PlainCheck plain_;
     std::uint32_t pool_[kPool][6];  // solutions of the clues so far, as planes: the first pooled_

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "check/check_puzzle.h"
 #include "check/verify.h"
@@ -64,11 +66,75 @@ void removeUnneededClues(Board& b, Engine& e) {
 // True when the observer asks the construction to stop before its next attempt.
 bool stopAsked(GeneratorObserver* observer) { return observer != nullptr && observer->stopRequested(); }
 
+// A random source that hands on the draws of another and keeps those made since a mark, so that
+// they can be handed out again, in the same order, before any new draw.
+class ReplayableRandom final : public Random {
+public:
+    explicit ReplayableRandom(Random& source) : source_(source) { kept_.reserve(256); }
+    double next() override {
+        if (at_ < kept_.size()) return kept_[at_++];
+        const double draw = source_.next();
+        if (keeping_) {
+            kept_.push_back(draw);
+            ++at_;
+        }
+        return draw;
+    }
+    // Keeps the draws from here on.
+    void mark() {
+        forgetUsed();
+        keeping_ = true;
+    }
+    // The draws since the mark are used for good; none is kept further.
+    void accept() {
+        forgetUsed();
+        keeping_ = false;
+    }
+    // The draws since the mark are handed out again.
+    void rewind() {
+        at_ = 0;
+        keeping_ = false;
+    }
+
+private:
+    void forgetUsed() {
+        kept_.erase(kept_.begin(), kept_.begin() + std::ptrdiff_t(at_));
+        at_ = 0;
+    }
+    Random& source_;
+    std::vector<double> kept_;
+    std::size_t at_ = 0;
+    bool keeping_ = false;
+};
+
+// Makes up to `ahead` sign steps at once and keeps them where the board they leave shows two
+// solutions: each board on the way, with fewer clues, has those two as well, so each check on the
+// way would have said open, and a step-by-step construction would have made just these steps.
+// Otherwise the board and the check go back and the draws are made again; false.
+bool signsAhead(ReplayableRandom& random, Board& b, GrowingCheck& check, int ahead) {
+    Int relation[5][5][2];
+    std::memcpy(relation, b.relation, sizeof relation);
+    const GrowingCheck before = check;
+    random.mark();
+    int made = 0;
+    while (made < ahead && signStep(random, b)) ++made;
+    if (made > 0 && check.twoSolutions(b)) {
+        random.accept();
+        return true;
+    }
+    std::memcpy(b.relation, relation, sizeof relation);
+    check = before;
+    random.rewind();
+    return false;
+}
+
 // Attempts until one ends solved by the techniques: digit steps first (how many is drawn anew each
 // attempt), then sign steps, each checked; a contradiction or a board full of signs starts again.
-// False when the observer stopped it first.
-bool buildUntilSolved(Random& random, Board& b, Engine& e, const Switches& techniques, GeneratorStats& stats,
+// Sign steps are made several at a time while the board they leave has two solutions. False when
+// the observer stopped it first.
+bool buildUntilSolved(Random& source, Board& b, Engine& e, const Switches& techniques, GeneratorStats& stats,
                       GeneratorObserver* observer) {
+    ReplayableRandom random(source);
     for (;;) {
         if (stopAsked(observer)) return false;
         ++stats.attempts;
@@ -77,7 +143,14 @@ bool buildUntilSolved(Random& random, Board& b, Engine& e, const Switches& techn
         startAttempt(b, e);
         static_cast<Switches&>(e) = techniques;
         GrowingCheck check(b);
+        // Steps to look ahead, halved after each look that fails, until one step at a time is left
+        // (measured: 3 to 8 about alike, 12 slower).
+        int ahead = 4;
         for (int stepCount = 0;; ++stepCount) {
+            if (digitStepLimit < stepCount && ahead > 1) {
+                if (signsAhead(random, b, check, ahead)) continue;
+                ahead /= 2;
+            }
             if (digitStepLimit >= stepCount) {
                 digitStep(random, b);
             } else if (!signStep(random, b)) {

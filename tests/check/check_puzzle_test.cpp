@@ -265,6 +265,7 @@ TEST(GrowingCheck, SaysWhatTheCheckSays) {
     std::mt19937 rng(808);
     int verdicts[3] = {};
     int openWithSigns = 0;  // open, candidates asked for, past the boards the search is skipped on
+    int twoSeen = 0;
     for (std::uint64_t n = 0; n < 3000; ++n) {
         SeededRandom random(n + 1);
         Board b;
@@ -280,11 +281,19 @@ TEST(GrowingCheck, SaysWhatTheCheckSays) {
                 break;
             }
             const bool candidates = step < digitSteps || rng() % 2 == 0;
+            // Two solutions seen, on a copy, say open.
+            GrowingCheck ahead = grown;
+            Board aheadBoard = b;
+            const bool two = ahead.twoSolutions(aheadBoard);
             const CheckStatus status = grown.check(b, e, candidates);
             Board reference = b;
             Engine whole(solver);
             checkPuzzle(reference, whole);
             ASSERT_EQ(status, checkStatus(whole)) << "board " << n << " step " << step << ":\n" << puzzleText(b);
+            if (two) {
+                ASSERT_EQ(status, CheckStatus::Open) << "board " << n << " step " << step << ":\n" << puzzleText(b);
+            }
+            twoSeen += two;
             if (status == CheckStatus::Solved || (candidates && status == CheckStatus::Open)) {
                 ASSERT_TRUE(sameCells(b, reference)) << "board " << n << " step " << step << ":\n" << puzzleText(b);
             }
@@ -295,6 +304,7 @@ TEST(GrowingCheck, SaysWhatTheCheckSays) {
     }
     for (int v = 0; v < 3; ++v) EXPECT_GT(verdicts[v], 300) << statusName(CheckStatus(v));
     EXPECT_GT(openWithSigns, 1000);
+    EXPECT_GT(twoSeen, 10000);
 }
 
 // Every board of four givens and no sign that the singles leave open has each candidate in some
