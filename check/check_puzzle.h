@@ -65,10 +65,10 @@ private:
 };
 
 // checkPuzzle(b, e) for a board that gains clues one at a time, as the generator's construction
-// makes it: the same verdict, where provably the same by a cheaper way (see the source). With
-// candidates, b's candidates and entered digits are also those that checkPuzzle leaves; without,
-// they are so only where the verdict is solved. e's report holds the verdict only where
-// checkPuzzle was made.
+// makes it: the same verdict, where provably the same by a cheaper way (see the source). Where the
+// verdict is solved, and where it is open with candidates asked for, b's candidates and entered
+// digits are also those that checkPuzzle leaves; elsewhere they say nothing. e's report holds the
+// verdict only where checkPuzzle was made.
 class GrowingCheck {
 public:
     // Sets b's candidates up from its clues and settles them, as PlainCheck does.
@@ -76,8 +76,8 @@ public:
     // After b gained givens or signs: checkPuzzle's verdict.
     CheckStatus check(Board& b, Engine& e, bool candidates);
     // After b gained givens or signs: true where two solutions show, so that the verdict is open;
-    // false where none is found so cheaply (the verdict is then unknown: a copy taken before is the
-    // state to go back to). Leaves b's candidates as they come.
+    // false where the pool and the counter do not show two (the verdict is then unknown: a copy
+    // taken before is the state to go back to). b's candidates say nothing afterwards.
     bool twoSolutions(Board& b);
     const PlainCheck& plain() const { return plain_; }
 
