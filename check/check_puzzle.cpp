@@ -77,12 +77,12 @@ bool climbStep(const Technique& t, Board& b, Engine& e, CandidateMasks& m) {
 // The ladder on a board that singles and the sign pruning have settled, m its candidates: each
 // switched-on technique alone, cheapest first, and from the bottom again after any removal (and a
 // new settling). It ends where every rung in turn has found nothing on one and the same board, or at
-// a solution with every digit entered, when it returns true.
-bool climbSettled(Board& b, Engine& e, CandidateMasks& m) {
+// a solution with every digit entered, when it returns true. signs are b's, as planes.
+bool climbSettled(Board& b, Engine& e, CandidateMasks& m, const SignPlanes& signs) {
     bool solved = solvedBoard(b, m, true);
     for (std::size_t i = 0; i < kLadder.size() && !solved; ++i) {
         if (!climbStep(*kLadder[i], b, e, m)) continue;
-        settlePlain(b, m);
+        settlePlain(b, m, signs);
         solved = solvedBoard(b, m, true);
         i = std::size_t(-1);  // from the bottom again
     }
@@ -94,8 +94,9 @@ bool climbSettled(Board& b, Engine& e, CandidateMasks& m) {
 bool climbOn(Board& b, Engine& e) {
     clearMarksAndColours(b);
     CandidateMasks m(b);
-    settlePlain(b, m);
-    return climbSettled(b, e, m);
+    const SignPlanes signs(b);  // the signs stay as they are through the climb
+    settlePlain(b, m, signs);
+    return climbSettled(b, e, m, signs);
 }
 
 // The climb to its end, then the evaluation. Returns the candidate count.
@@ -297,16 +298,16 @@ PlainCheck::PlainCheck(Board& b) { fromScratch(b); }
 CheckStatus PlainCheck::fromScratch(Board& b) {
     planes_ = DigitPlanes{};
     signs_ = SignPlanes(b);
-    return settleFrom(b, planes_.setUp(b));
+    return settleFrom(b, planes_.setUp(b), true);
 }
 
-CheckStatus PlainCheck::settleFrom(Board& b, bool ready) {
+CheckStatus PlainCheck::settleFrom(Board& b, bool ready, bool write) {
     std::memcpy(givens_, b.givens, sizeof givens_);
     std::memcpy(relation_, b.relation, sizeof relation_);
     const bool settled = ready && planes_.settle(signs_);
-    planes_.writeCandidates(b);
-    if (!settled) return status_ = CheckStatus::Contradiction;
-    return status_ = planes_.open() == 0 ? CheckStatus::Solved : CheckStatus::Open;
+    status_ = !settled ? CheckStatus::Contradiction : planes_.open() == 0 ? CheckStatus::Solved : CheckStatus::Open;
+    if (write || status_ == CheckStatus::Solved) planes_.writeCandidates(b);
+    return status_;
 }
 
 // Why this ends where checkPuzzle with no technique ends. Let S be the set-up of all the clues and
@@ -320,7 +321,14 @@ CheckStatus PlainCheck::settleFrom(Board& b, bool ready) {
 // within R by induction: I = R. If R is not calm, I is not either (else I would lie within R), so
 // both are contradictions.
 CheckStatus PlainCheck::settleClues(Board& b) {
-    if (status_ == CheckStatus::Contradiction) return fromScratch(b);
+    if (!addClues(b)) return status_;
+    return settleFrom(b, true, true);
+}
+
+CheckStatus PlainCheck::settle(Board& b, bool write) { return settleFrom(b, true, write); }
+
+bool PlainCheck::addClues(Board& b) {
+    if (status_ == CheckStatus::Contradiction) return fromScratch(b), false;
     // A clue taken away or changed sets up afresh; a new sign joins the masks, a new given is
     // entered (settled cells with one candidate are those entered).
     for (int c = 0; c < kSize; ++c)
@@ -328,17 +336,79 @@ CheckStatus PlainCheck::settleClues(Board& b) {
             for (int dir = 0; dir < 2; ++dir) {
                 const Int sign = b.relation[c][r][dir];
                 if (sign == relation_[c][r][dir]) continue;
-                if (relation_[c][r][dir] != 0) return fromScratch(b);
+                if (relation_[c][r][dir] != 0) return fromScratch(b), false;
                 signs_.add(c, r, dir, sign);
+                relation_[c][r][dir] = sign;
             }
             const Int given = b.givens[c][r];
             if (given == givens_[c][r]) continue;
             const std::uint32_t bit = planeBit(c, r);
-            if (givens_[c][r] != 0 || given < 1 || given > 5 || (planes_.has[given] & bit) == 0) return fromScratch(b);
+            if (givens_[c][r] != 0 || given < 1 || given > 5 || (planes_.has[given] & bit) == 0)
+                return fromScratch(b), false;
             for (int k = 1; k <= 5; ++k)
                 if (k != given) planes_.has[k] &= ~bit;
+            givens_[c][r] = given;
         }
-    return settleFrom(b, true);
+    return true;
+}
+
+bool fewGivensNoSigns(const Board& b, const SignPlanes& signs) {
+    if ((signs.acrossSmall | signs.acrossLarge | signs.downSmall | signs.downLarge) != 0) return false;
+    int givens = 0;
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) givens += b.givens[c][r] != 0;
+    return givens <= 4;
+}
+
+// Why the verdict is checkPuzzle's. Every technique is sound: it removes no digit of a solution (the
+// soundness tests hold each to that). Let P be the plain end (the singles and the sign pruning) and R
+// the end of the whole runs, which checkPuzzle reaches. If P is solved, so is R (see
+// settlesToSolution). If P is a contradiction, so is R: were R calm (see climbIsExact), it would lie
+// within P, since the singles and the pruning remove only what calm states lack, and so have an
+// empty cell or a digit without a place. Otherwise P is open; R keeps every solution.
+// - Two solutions within P are the puzzle's two: R keeps both, so it has an open cell and no
+//   contradiction, the verdict open.
+// - Where every candidate of P is in some solution, R keeps them all, so R holds P; and R lies within
+//   P: it is a calm state (see climbIsExact), being no contradiction, and the singles and the pruning
+//   remove only what calm states lack. So R = P, the same candidates, and the same entered digits
+//   (at a calm state those of the single cells, as P is written).
+//   That needs no search on a board without signs that has at most four givens: with a candidate of
+//   P added it is a partial Latin square of at most five digits, no two alike in a line. One of four
+//   digits or fewer can always be completed (Evans' conjecture, proved by Smetaniuk and by Andersen
+//   and Hilton); for five, the tests go through every such board (GrowingCheck, FourGivensWithoutSigns).
+// Otherwise checkPuzzle decides.
+// The two solutions are looked for first among those found for the earlier clues that keep the new
+// ones: a Latin square within the settled candidates of the earlier clues, with the new givens
+// entered, that keeps every sign is a solution. Where two are found so, the plain steps wait for a
+// later clue; otherwise the counter looks for them, and fills the pool again.
+CheckStatus GrowingCheck::check(Board& b, Engine& e, bool candidates) {
+    if (candidates) {
+        pooled_ = 0;
+        const CheckStatus status = plain_.settleClues(b);
+        if (status != CheckStatus::Open) return status;
+        if (fewGivensNoSigns(b, plain_.signs()) || everyCandidateInASolution(plain_.planes(), plain_.signs()))
+            return status;
+    } else {
+        const CheckStatus status = poolOrPlain(b);
+        if (status != CheckStatus::Open || pooled_ >= 2) return status;
+    }
+    checkPuzzle(b, e);
+    return checkStatus(e);
+}
+
+bool GrowingCheck::twoSolutions(Board& b) { return poolOrPlain(b) == CheckStatus::Open && pooled_ >= 2; }
+
+CheckStatus GrowingCheck::poolOrPlain(Board& b) {
+    const bool added = plain_.addClues(b);
+    int kept = 0;
+    for (int i = 0; i < pooled_; ++i)
+        if (keepsClues(pool_[i], plain_.planes(), plain_.signs()) && kept++ != i)
+            std::memcpy(pool_[kept - 1], pool_[i], sizeof pool_[i]);
+    pooled_ = kept;
+    if (added && kept >= 2) return CheckStatus::Open;
+    const CheckStatus status = added ? plain_.settle(b, false) : plain_.status();
+    if (status == CheckStatus::Open && kept < 2) pooled_ = countWithin(plain_.planes(), plain_.signs(), kPool, pool_);
+    return status;
 }
 
 CheckStatus boardStatus(const Board& b) {

@@ -1,6 +1,7 @@
 // The exhaustive solution counter: how many fillings satisfy a puzzle's givens and signs.
 #pragma once
 
+#include "engine/plain_settle.h"
 #include "model/board.h"
 
 namespace ineq {
@@ -14,5 +15,16 @@ int verifyPuzzle(const Board& puzzle, int limit);
 int verifyPuzzle(const Board& puzzle, int limit, Int (&solution)[kSize][kSize]);
 // True when the puzzle has a solution in which cell (col, row) does not hold digit.
 bool hasSolutionWithout(const Board& puzzle, int col, int row, int digit);
+
+// The same count over the solutions within some candidates, under the signs as planes: those of a
+// puzzle that a sound step (the singles and the sign pruning, say) has narrowed hold all of its
+// solutions, so the count is the puzzle's.
+// Where solutions is given, it gets each solution found as planes ([i][k]: the cells of digit k),
+// room for limit of them.
+int countWithin(const DigitPlanes& within, const SignPlanes& signs, int limit, std::uint32_t (*solutions)[6] = nullptr);
+// True when a Latin square, as planes, lies within the candidates and keeps every sign.
+bool keepsClues(const std::uint32_t (&solution)[6], const DigitPlanes& within, const SignPlanes& signs);
+// True when each candidate within is the digit of its cell in some solution within (under the signs).
+bool everyCandidateInASolution(const DigitPlanes& within, const SignPlanes& signs);
 
 }  // namespace ineq

@@ -175,9 +175,9 @@ bool DigitPlanes::settle(const SignPlanes& signs) {
     }
 }
 
-void settlePlain(Board& b, CandidateMasks& m) {
+void settlePlain(Board& b, CandidateMasks& m, const SignPlanes& signs) {
     DigitPlanes p = DigitPlanes::of(m);
-    p.settle(SignPlanes(b));
+    p.settle(signs);
     m.setFromPlanes(p.has);
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r) {

@@ -46,10 +46,10 @@ struct DigitPlanes {
     std::uint32_t open() const;
 };
 
-// DigitPlanes::settle on b's candidates, m holding them with its line masks derived: writes b's
-// candidates and m from the end, the digits b has entered kept and its new single cells entered.
-// A contradiction may be left at any point after it shows.
-void settlePlain(Board& b, CandidateMasks& m);
+// DigitPlanes::settle on b's candidates, m holding them with its line masks derived, under b's signs
+// as planes: writes b's candidates and m from the end, the digits b has entered kept and its new
+// single cells entered. A contradiction may be left at any point after it shows.
+void settlePlain(Board& b, CandidateMasks& m, const SignPlanes& signs);
 
 // True when the singles and the sign pruning alone solve the puzzle from its givens, as checkPuzzle
 // with no technique says, without writing its candidates.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "check/check_puzzle.h"
 #include "check/verify.h"
@@ -20,36 +22,119 @@ bool hasFreeSignPlace(const Board& b) {
     return false;
 }
 
+// True when the check solves b, which has just lost the clue at (c, r) (a given, dir < 0, or the
+// sign of direction dir) that was saved. Where b has a solution that breaks that clue (the sign
+// turned round, the given's cell another digit), and the board had a solution with it, b has two:
+// no sound technique solves that, so the counter, far cheaper, tells. Only a sign between two cells
+// of the board counts for the check, so only such a sign is turned round.
+bool solvedWithout(Board& b, Engine& e, bool hadSolution, int c, int r, int dir, Int saved) {
+    if (hadSolution) {
+        if (dir < 0 && hasSolutionWithout(b, c, r, saved)) return false;
+        const bool inner = dir == kAcross ? c < kSize - 1 : r < kSize - 1;
+        if (dir >= 0 && inner && (saved == kSmaller || saved == kLarger)) {
+            b.relation[c][r][dir] = saved == kSmaller ? kLarger : kSmaller;
+            const bool turned = verifyPuzzle(b, 1) != 0;
+            b.relation[c][r][dir] = 0;
+            if (turned) return false;
+        }
+    }
+    checkPuzzle(b, e);
+    return checkStatus(e) == CheckStatus::Solved;
+}
+
 // Takes away every clue the engine with its switches as they are does not need: signs first, then
-// digits, each tried once.
+// digits, each tried once. Taking clues away loses no solution, so a board that had one keeps it.
 void removeUnneededClues(Board& b, Engine& e) {
+    const bool hadSolution = verifyPuzzle(b, 1) == 1;
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r)
             for (int dir = 0; dir < 2; ++dir) {
                 const Int saved = b.relation[c][r][dir];
                 if (saved <= 0) continue;
                 b.relation[c][r][dir] = 0;
-                checkPuzzle(b, e);
-                if (checkStatus(e) != CheckStatus::Solved) b.relation[c][r][dir] = saved;
+                if (!solvedWithout(b, e, hadSolution, c, r, dir, saved)) b.relation[c][r][dir] = saved;
             }
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r) {
             const Int saved = b.givens[c][r];
             if (saved <= 0) continue;
             b.givens[c][r] = 0;
-            checkPuzzle(b, e);
-            if (checkStatus(e) != CheckStatus::Solved) b.givens[c][r] = saved;
+            if (!solvedWithout(b, e, hadSolution, c, r, -1, saved)) b.givens[c][r] = saved;
         }
 }
 
 // True when the observer asks the construction to stop before its next attempt.
 bool stopAsked(GeneratorObserver* observer) { return observer != nullptr && observer->stopRequested(); }
 
+// A random source that hands on the draws of another and keeps those made since a mark, so that
+// they can be handed out again, in the same order, before any new draw.
+class ReplayableRandom final : public Random {
+public:
+    explicit ReplayableRandom(Random& source) : source_(source) { kept_.reserve(256); }
+    double next() override {
+        if (at_ < kept_.size()) return kept_[at_++];
+        const double draw = source_.next();
+        if (keeping_) {
+            kept_.push_back(draw);
+            ++at_;
+        }
+        return draw;
+    }
+    // Keeps the draws from here on.
+    void mark() {
+        forgetUsed();
+        keeping_ = true;
+    }
+    // The draws since the mark are used for good; none is kept further.
+    void accept() {
+        forgetUsed();
+        keeping_ = false;
+    }
+    // The draws since the mark are handed out again.
+    void rewind() {
+        at_ = 0;
+        keeping_ = false;
+    }
+
+private:
+    void forgetUsed() {
+        kept_.erase(kept_.begin(), kept_.begin() + std::ptrdiff_t(at_));
+        at_ = 0;
+    }
+    Random& source_;
+    std::vector<double> kept_;
+    std::size_t at_ = 0;
+    bool keeping_ = false;
+};
+
+// Makes up to `ahead` sign steps at once and keeps them where the board they leave shows two
+// solutions: each board on the way, with fewer clues, has those two as well, so each check on the
+// way would have said open, and a step-by-step construction would have made just these steps.
+// Otherwise the board and the check go back and the draws are made again; false.
+bool signsAhead(ReplayableRandom& random, Board& b, GrowingCheck& check, int ahead) {
+    Int relation[5][5][2];
+    std::memcpy(relation, b.relation, sizeof relation);
+    const GrowingCheck before = check;
+    random.mark();
+    int made = 0;
+    while (made < ahead && signStep(random, b)) ++made;
+    if (made > 0 && check.twoSolutions(b)) {
+        random.accept();
+        return true;
+    }
+    std::memcpy(b.relation, relation, sizeof relation);
+    check = before;
+    random.rewind();
+    return false;
+}
+
 // Attempts until one ends solved by the techniques: digit steps first (how many is drawn anew each
 // attempt), then sign steps, each checked; a contradiction or a board full of signs starts again.
-// False when the observer stopped it first.
-bool buildUntilSolved(Random& random, Board& b, Engine& e, const Switches& techniques, GeneratorStats& stats,
+// Sign steps are made several at a time while the board they leave has two solutions. False when
+// the observer stopped it first.
+bool buildUntilSolved(Random& source, Board& b, Engine& e, const Switches& techniques, GeneratorStats& stats,
                       GeneratorObserver* observer) {
+    ReplayableRandom random(source);
     for (;;) {
         if (stopAsked(observer)) return false;
         ++stats.attempts;
@@ -57,15 +142,24 @@ bool buildUntilSolved(Random& random, Board& b, Engine& e, const Switches& techn
         const int digitStepLimit = random.below(5);
         startAttempt(b, e);
         static_cast<Switches&>(e) = techniques;
+        GrowingCheck check(b);
+        // Steps to look ahead, halved after each look that fails, until one step at a time is left
+        // (measured: 3 to 8 about alike, 12 slower).
+        int ahead = 4;
         for (int stepCount = 0;; ++stepCount) {
+            if (digitStepLimit < stepCount && ahead > 1) {
+                if (signsAhead(random, b, check, ahead)) continue;
+                ahead /= 2;
+            }
             if (digitStepLimit >= stepCount) {
                 digitStep(random, b);
             } else if (!signStep(random, b)) {
                 break;  // every sign place is taken and the board is still open: start again
             }
-            checkPuzzle(b, e);
-            if (checkStatus(e) == CheckStatus::Contradiction) break;
-            if (checkStatus(e) == CheckStatus::Solved) return true;
+            // The check's candidates matter only to a digit step after it; a sign step reads none.
+            const CheckStatus status = check.check(b, e, digitStepLimit > stepCount);
+            if (status == CheckStatus::Contradiction) break;
+            if (status == CheckStatus::Solved) return true;
         }
     }
 }
@@ -133,12 +227,20 @@ bool ratePuzzle(Board& b, Switches& rating) {
     } while (checkStatus(e) != CheckStatus::Solved && level != int(order.size()) + 1);
     const bool solved = checkStatus(e) == CheckStatus::Solved;
     if (level > 1) {
+        // The first set the way down tries, the last one switched on left off, is the one tried last
+        // but one on the way up, which did not solve: the check would say so again.
+        bool known = true;
         do {
             --level;
             Int& flag = e.*order[std::size_t(level - 1)]->flag;
             flag = 0;
-            checkPuzzle(b, e);
-            if (checkStatus(e) != CheckStatus::Solved) flag = 1;
+            bool unsolved = known;
+            if (!known) {
+                checkPuzzle(b, e);
+                unsolved = checkStatus(e) != CheckStatus::Solved;
+            }
+            if (unsolved) flag = 1;
+            known = false;
         } while (level != 1);
     }
     rating = e;

@@ -22,7 +22,8 @@ struct GeneratorStats {
 };
 
 // One construction: the givens and relation of b hold the reduced puzzle afterwards, and the
-// switches of rating hold the techniques it needs. The random source decides everything. As the
+// switches of rating hold the techniques it needs. The random source decides everything (it may be
+// drawn from a little further than the construction uses: the draws of a look ahead). As the
 // generator program has it, the attempts are not bounded (each ends solved with a fair chance:
 // a median of 6 attempts, at most 106, over 100,000 constructions); it stops short only when the
 // observer asks.
@@ -67,7 +68,8 @@ bool signStep(Random& random, Board& b);
 // digits, each tried once.
 void reduceClues(Board& b, Engine& e);
 // Switches on in rating order until the board is solved, then off again from the top wherever the
-// board stays solved. Returns whether the board is solved with every technique.
+// board stays solved. Returns whether the board is solved with every technique. Leaves b's clues;
+// its candidates are those of some check on the way.
 bool ratePuzzle(Board& b, Switches& rating);
 
 }  // namespace ineq

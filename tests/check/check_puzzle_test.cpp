@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <random>
 
@@ -7,6 +8,7 @@
 #include "check/explain.h"
 #include "check/verify.h"
 #include "engine/techniques.h"
+#include "generate/generate.h"
 #include "model/game_id.h"
 #include "model/puzzle_file.h"
 #include "tests/support/board_builder.h"
@@ -250,6 +252,92 @@ TEST(PlainCheck, SaysWhatTheCheckWithoutTechniquesSays) {
     // The cases meant are met: boards that end solved and clues that contradict.
     EXPECT_GT(contradictions, 100);
     EXPECT_GT(solved, 100);
+}
+
+// The check of a growing board says what the check from scratch with the generator's techniques
+// says, on boards grown as the generator grows them (digit steps, then sign steps). Where it ends
+// solved, and where it ends open with candidates asked for, it leaves the same candidates and
+// entered digits; a contradiction ends the board's growth, as it ends the generator's attempt.
+TEST(GrowingCheck, SaysWhatTheCheckSays) {
+    Switches solver;
+    std::string unknown;
+    parseTechniqueList("solver", solver, unknown);
+    std::mt19937 rng(808);
+    int verdicts[3] = {};
+    int openWithSigns = 0;  // open, candidates asked for, past the boards the search is skipped on
+    int twoSeen = 0;
+    for (std::uint64_t n = 0; n < 3000; ++n) {
+        SeededRandom random(n + 1);
+        Board b;
+        Engine e;
+        startAttempt(b, e);
+        static_cast<Switches&>(e) = solver;
+        GrowingCheck grown(b);
+        const int digitSteps = 1 + int(n % 6);
+        for (int step = 0; step < 45; ++step) {
+            if (step < digitSteps) {
+                digitStep(random, b);
+            } else if (!signStep(random, b)) {
+                break;
+            }
+            const bool candidates = step < digitSteps || rng() % 2 == 0;
+            // Two solutions seen, on a copy, say open.
+            GrowingCheck ahead = grown;
+            Board aheadBoard = b;
+            const bool two = ahead.twoSolutions(aheadBoard);
+            const CheckStatus status = grown.check(b, e, candidates);
+            Board reference = b;
+            Engine whole(solver);
+            checkPuzzle(reference, whole);
+            ASSERT_EQ(status, checkStatus(whole)) << "board " << n << " step " << step << ":\n" << puzzleText(b);
+            if (two) {
+                ASSERT_EQ(status, CheckStatus::Open) << "board " << n << " step " << step << ":\n" << puzzleText(b);
+            }
+            twoSeen += two;
+            if (status == CheckStatus::Solved || (candidates && status == CheckStatus::Open)) {
+                ASSERT_TRUE(sameCells(b, reference)) << "board " << n << " step " << step << ":\n" << puzzleText(b);
+            }
+            ++verdicts[int(status)];
+            openWithSigns += candidates && status == CheckStatus::Open && !fewGivensNoSigns(b, grown.plain().signs());
+            if (status != CheckStatus::Open) break;
+        }
+    }
+    for (int v = 0; v < 3; ++v) EXPECT_GT(verdicts[v], 300) << statusName(CheckStatus(v));
+    EXPECT_GT(openWithSigns, 1000);
+    EXPECT_GT(twoSeen, 10000);
+}
+
+// Every board of four givens and no sign that the singles leave open has each candidate in some
+// solution, the claim the check of a growing board takes without a search. The claim holds or fails
+// alike for boards that differ by an order of the rows, of the columns or of the digits, so one
+// given is put at the first cell with a 1; the others go through every place and digit. With five
+// givens it fails (this board: the 3s and 5s of rows 1 and 2 leave two columns nothing but 3 or 5
+// where the others need one).
+TEST(GrowingCheck, FourGivensWithoutSigns) {
+    int open = 0;
+    for (int a = 1; a < 25; ++a)
+        for (int b2 = a + 1; b2 < 25; ++b2)
+            for (int c = b2 + 1; c < 25; ++c)
+                for (int digits = 0; digits < 125; ++digits) {
+                    Board b;
+                    resetCandidates(b);
+                    b.givens[0][0] = 1;
+                    const int places[3] = {a, b2, c};
+                    for (int i = 0, d = digits; i < 3; ++i, d /= 5) b.givens[places[i] / 5][places[i] % 5] = Int(1 + d % 5);
+                    PlainCheck plain(b);
+                    if (plain.status() != CheckStatus::Open) continue;
+                    ASSERT_TRUE(fewGivensNoSigns(b, plain.signs()));
+                    ASSERT_TRUE(everyCandidateInASolution(plain.planes(), plain.signs())) << puzzleText(b);
+                    ++open;
+                }
+    EXPECT_GT(open, 100000);
+    Board five;
+    resetCandidates(five);
+    for (const auto& [c, r, digit] : {std::array{3, 0, 1}, {2, 1, 3}, {4, 1, 5}, {0, 2, 3}, {1, 2, 5}}) five.givens[c][r] = Int(digit);
+    PlainCheck plain(five);
+    ASSERT_EQ(plain.status(), CheckStatus::Open);
+    EXPECT_FALSE(fewGivensNoSigns(five, plain.signs()));
+    EXPECT_FALSE(everyCandidateInASolution(plain.planes(), plain.signs()));
 }
 
 // A given that is no digit can hold nothing: a contradiction, whether set up with it or gained later.

@@ -46,7 +46,7 @@ TEST(PlainSettle, EndsWhereTheEnginesSinglesAndPruningEnd) {
         for (int c = 0; c < kSize; ++c)
             for (int r = 0; r < kSize; ++r) referenceEntered[c][r] = b.cand[c][r][0];
         CandidateMasks m(b), referenceMasks(reference);
-        settlePlain(b, m);
+        settlePlain(b, m, SignPlanes(b));
         settleByRounds(reference, referenceMasks, referenceEntered);
         const bool contradiction = hasContradiction(referenceMasks);
         ASSERT_EQ(hasContradiction(m), contradiction) << "board " << n << ":\n" << puzzleText(reference);

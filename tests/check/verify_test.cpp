@@ -120,6 +120,31 @@ TEST(VerifyPuzzle, TellsWhetherASolutionAvoidsADigitInACell) {
     EXPECT_GT(none, 50);
 }
 
+// Within the candidates the singles and the sign pruning leave, the count is the puzzle's, and a
+// candidate is in some solution exactly where the brute force puts its digit there in one.
+TEST(VerifyPuzzle, CountsAndCoversWithinSettledCandidates) {
+    std::mt19937 rng(57);
+    int covered = 0, uncovered = 0;
+    for (int n = 0; n < 400; ++n) {
+        const Board b = n % 4 == 3 ? test::freeBoard(rng)
+                                   : test::puzzleFor(test::randomLatinSquare(rng), rng, 0.05 + 0.1 * (n % 3), 0.1 + 0.2 * (n % 4));
+        DigitPlanes p;
+        const SignPlanes signs(b);
+        if (!p.setUp(b) || !p.settle(signs)) continue;
+        ASSERT_EQ(countWithin(p, signs, 3), test::countSolutions(b, 3)) << describe(b);
+        Int seen[5][5][6]{};
+        test::solutionDigits(b, seen, kLatinSquares);
+        bool all = true;
+        for (int k = 1; k <= 5; ++k)
+            for (int at = 0; at < 25; ++at)
+                if ((p.has[k] >> at & 1u) != 0 && seen[at / 5][at % 5][k] == 0) all = false;
+        ASSERT_EQ(everyCandidateInASolution(p, signs), all) << describe(b);
+        (all ? covered : uncovered) += 1;
+    }
+    EXPECT_GT(covered, 50);
+    EXPECT_GT(uncovered, 50);
+}
+
 // One true sign turned round, or one given changed, usually leaves no solution.
 TEST(VerifyPuzzle, AgreesWithBruteForceOnBrokenPuzzles) {
     std::mt19937 rng(99);

@@ -249,7 +249,7 @@ Board settled(const char* id) {
     parseGameId(id, b);
     setUpFromGivens(b);
     CandidateMasks m(b);
-    settlePlain(b, m);
+    settlePlain(b, m, SignPlanes(b));
     return b;
 }
 
@@ -348,7 +348,7 @@ TEST(ContradictionTrial, RefutesExactlyWhatNoSolutionHoldsAndSaysItCheckably) {
         setUpFromGivens(b);
         if (n % 2 == 0) {
             CandidateMasks settling(b);
-            settlePlain(b, settling);
+            settlePlain(b, settling, SignPlanes(b));
         }
         if (n % 3 == 2)
             for (int strike = 0; strike < 6; ++strike) {

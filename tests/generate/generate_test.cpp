@@ -2,6 +2,7 @@
 // replaying every decision the reduction and the rating must have taken.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <sstream>
@@ -267,6 +268,40 @@ TEST(ReduceClues, EveryDecisionMatchesItsTurn) {
     }
     EXPECT_EQ(removedSome, boards);
     EXPECT_EQ(keptSome, boards);
+}
+
+// Beside the generator's boards, each with one solution: boards with two solutions or none, and
+// codes the check reads as no sign (off the board's edge, or not a sign's code), still each
+// removed exactly where the board stays solved without it.
+TEST(ReduceClues, DecidesAsTheCheckOnOtherBoards) {
+    std::mt19937 rng(77);
+    int boards[3] = {};  // by solutions: none, one, two or more
+    for (int n = 0; n < 120; ++n) {
+        Board original = n % 3 == 0 ? freeBoard(rng) : puzzleFor(randomLatinSquare(rng), rng, 0.3 + 0.1 * (n % 2), 0.5);
+        if (n % 4 == 1) original.relation[4][int(rng() % 5)][kAcross] = Int(1 + rng() % 2);
+        if (n % 4 == 2) original.relation[int(rng() % 5)][4][kDown] = Int(1 + rng() % 2);
+        if (n % 4 == 3) original.relation[int(rng() % 4)][int(rng() % 4)][int(rng() % 2)] = 3;
+        ++boards[std::min(countSolutions(original), 2)];
+        Board b = original;
+        Engine e;
+        std::string unknown;
+        parseTechniqueList("solver", e, unknown);
+        reduceClues(b, e);
+        // The replay by the check's verdict: a board can end contradictory with every cell single.
+        Board current = original;
+        for (const Clue& k : reductionOrder()) {
+            if (clueIn(original, k) <= 0) continue;
+            Board trial = current;
+            clueIn(trial, k) = 0;
+            Engine reference;
+            parseTechniqueList("solver,fc", reference, unknown);
+            checkPuzzle(trial, reference);
+            const bool removable = checkStatus(reference) == CheckStatus::Solved;
+            ASSERT_EQ(clueIn(b, k), removable ? 0 : clueIn(original, k)) << nameOf(k) << "\n" << cluesText(original);
+            if (removable) current = trial;
+        }
+    }
+    for (int k = 0; k < 3; ++k) EXPECT_GT(boards[k], 10) << k;
 }
 
 TEST(ReduceClues, SignsGoBeforeDigits) {
