@@ -2,9 +2,10 @@
 # A corpus made in shards over ssh on test hosts of its own: each host is a network namespace on
 # this machine with an sshd of its own, on a bridge in a further namespace from which GNU parallel
 # runs, so all traffic stays on the test's private addresses. The hosts share the output folder, as
-# machines share a network volume. With --lose-host, one host's sshd and every process on it are
-# killed while it makes a shard; the run must still end with every shard whole, the cut-short
-# shard made again elsewhere, and the joined corpus byte for byte one single run.
+# machines share a network volume. With --lose-host, the last host's ineq stalls in mid-shard once
+# some shards are done, and then its sshd and every process on it are killed; the run must still
+# end with every shard whole, the cut-short shard made again elsewhere, and the joined corpus byte
+# for byte one single run.
 # With --figures, the same corpus is timed on 1, 2 and all hosts, without ssh, in one run of
 # ineq generate, and with a host lost.
 #   hosts_test.sh --ineq PATH --scripts DIR --work DIR [--hosts N] [--shards M] [--size S]
@@ -65,7 +66,7 @@ in_ns() {
 # then removes the namespace; its veth and the bridge go with it.
 remove_ns() {
   local ns=$1 pids tries=0
-  ip netns list | grep -q "^$ns\b" || return 0
+  ip netns list 2>/dev/null | grep -q "^$ns\b" || return 0
   while pids=$(ip netns pids "$ns" 2>/dev/null) && [ -n "$pids" ]; do
     # shellcheck disable=SC2086
     kill -9 $pids 2>/dev/null || true
@@ -228,13 +229,15 @@ start_run() {
   run_pid=$!
 }
 
-# The shards that finished, counted in a joblog (one line per try after its header).
+# The shards that ended well, counted in a joblog (after its header, a line for each shard's last
+# try), on one host or all.
 done_in_log() {
   [ -f "$1" ] || { echo 0; return; }
   awk -F'\t' -v host="${2:-}" 'NR > 1 && $7 == 0 && (host == "" || $2 == host) { n++ } END { print n + 0 }' "$1"
 }
 
-# A field of /proc/PID/stat, counted as there (3 the state, 4 the parent), read after the name.
+# A field of /proc/PID/stat, counted as there (4 the parent, 5 the process group), read after the
+# name, which may hold spaces.
 field_of() {
   local stat
   stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
@@ -305,22 +308,22 @@ now() { date +%s.%N; }
 rate() { awk -v n="$shards" -v t0="$1" -v t1="$2" 'BEGIN { printf "%.1f", n / (t1 - t0) }'; }
 
 if ((figures)); then
-  note "figures: $shards shards of $size puzzles, $slots slots per host; the hosts share this machine's $(nproc) cores"
-  t0=$(now); "$ineq" generate -n $((shards * size)) --seed "$seed" --format jsonl -j $((hosts * slots)) > /dev/null; t1=$(now)
-  note "one run of ineq generate -j $((hosts * slots)): $(rate "$t0" "$t1") shards/s"
-  t0=$(now)
-  rm -rf "$work/local" && mkdir -p "$work/local"
-  seq 0 $((shards - 1)) | HOME="$work/home" TMPDIR="$work/tmp" parallel -j $((hosts * slots)) \
-    "$shard_script" --ineq "$ineq" --seed "$seed" --size "$size" "$work/local" '{}'
-  t1=$(now)
-  check_corpus "$work/local" "$work/local.jsonl"
-  local_rate=$(rate "$t0" "$t1")
-  note "GNU parallel -j $((hosts * slots)) here, no ssh: $local_rate shards/s"
+  note "figures: $shards shards of $size puzzles, $slots slots a host; the hosts share this machine's $(nproc) cores"
   for n in 1 2 "$hosts"; do
+    j=$((n * slots))
+    t0=$(now); "$ineq" generate -n $((shards * size)) --seed "$seed" --format jsonl -j "$j" > /dev/null; t1=$(now)
+    one_rate=$(rate "$t0" "$t1")
+    rm -rf "$work/local$n" && mkdir -p "$work/local$n"
+    t0=$(now)
+    seq 0 $((shards - 1)) | HOME="$work/home" TMPDIR="$work/tmp" parallel -j "$j" \
+      "$shard_script" --ineq "$ineq" --seed "$seed" --size "$size" "$work/local$n" '{}'
+    t1=$(now)
+    check_corpus "$work/local$n" "$work/local$n.jsonl"
+    local_rate=$(rate "$t0" "$t1")
     t0=$(now); start_run "$n" "$work/out$n" "$work/joblog$n"; finish_run; t1=$(now)
     check_corpus "$work/out$n" "$work/corpus$n.jsonl"
     r=$(rate "$t0" "$t1")
-    note "$n hosts over ssh, $((n * slots)) slots: $r shards/s ($(awk -v a="$r" -v b="$local_rate" 'BEGIN { printf "%.2f", a / b }') of GNU parallel here)"
+    note "$n hosts over ssh, $j slots: $r shards/s; here without ssh, GNU parallel -j $j: $local_rate, one run of ineq generate -j $j: $one_rate ($(awk -v a="$r" -v b="$local_rate" -v c="$one_rate" 'BEGIN { printf "ratios %.2f and %.2f", a / b, a / c }'))"
   done
   lose_host_rate=1
 else
