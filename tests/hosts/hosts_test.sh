@@ -325,9 +325,6 @@ if ((figures)); then
     r=$(rate "$t0" "$t1")
     note "$n hosts over ssh, $j slots: $r shards/s; here without ssh, GNU parallel -j $j: $local_rate, one run of ineq generate -j $j: $one_rate ($(awk -v a="$r" -v b="$local_rate" -v c="$one_rate" 'BEGIN { printf "ratios %.2f and %.2f", a / b, a / c }'))"
   done
-  lose_host_rate=1
-else
-  lose_host_rate=0
 fi
 
 out=$work/out joblog=$work/joblog
@@ -340,7 +337,7 @@ if ((lose_host)); then
 fi
 finish_run
 t1=$(now)
-((lose_host_rate)) && note "$hosts hosts, one lost: $(rate "$t0" "$t1") shards/s"
+if ((figures)); then note "$hosts hosts$( ((lose_host)) && echo ', one lost'): $(rate "$t0" "$t1") shards/s"; fi
 
 check_corpus "$out" "$work/corpus.jsonl"
 note "all $shards shards whole; the joined corpus is one run's, byte for byte"
@@ -364,16 +361,16 @@ note "joblog: $(cat "$work/logs/joblog-check")"
 
 if ((lose_host)); then
   k=$lost_shard
-  shard_file=$out/$(printf 'shard-%06d.jsonl' "$k")
   host=$(awk -F'\t' -v k="$k" 'NR > 1 && $7 == 0 { n = $NF; sub(/.* /, "", n); if (n == k) print $2 }' "$joblog")
   [ -n "$host" ] && [ "$host" != "host$victim" ] || fail "shard $k, cut short on host$victim, was made by '$host'"
   compgen -G "$out/.shard-$(printf %06d "$k").jsonl.part-*" > /dev/null ||
     fail "the part file of shard $k, cut short on host$victim, is gone"
   note "shard $k, cut short on host$victim, was made again by $host; its part file is left and not joined"
-  ssh_ctl -o ConnectTimeout=5 "host$victim" true 2>/dev/null && fail "host$victim still takes logins"
+  if ssh_ctl -o ConnectTimeout=5 "host$victim" true 2>/dev/null; then fail "host$victim still takes logins"; fi
 fi
 
-# A shard run again, here and on the hosts, changes nothing: the same file, untouched.
+# Shards run again on the hosts, with an ineq that would fail, change nothing: the same files,
+# untouched.
 before=$(stat -c '%n %i %Y %s' "$out"/shard-*.jsonl | sha256sum)
 again=(0 $((shards / 2)) $((shards - 1)) ${lost_shard:-})
 printf '%s\n' "${again[@]}" |
