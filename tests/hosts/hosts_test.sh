@@ -146,6 +146,8 @@ mkdir -p /run/sshd
 chmod 755 /run/sshd
 
 declare -a sshd_pid=()
+root_home=$(getent passwd root | cut -d: -f6)
+[ -d "$root_home" ] || fail "root's home, '$root_home', is not a folder"
 for ((i = 1; i <= hosts; i++)); do
   ns=$(host_ns "$i") dir=$work/host$i address=10.77.0.$i
   mkdir -p "$dir"
@@ -177,9 +179,9 @@ MaxSessions 200
 LogLevel INFO
 EOF
   in_ns "$ns" /usr/sbin/sshd -t -f "$dir/sshd_config" || fail "sshd refuses the configuration of host$i"
-  # Each host has a home of its own for root, an empty folder put over /root in the mount namespace
-  # that ip netns exec makes (not seen outside it), so that this machine's shell start-up files are
-  # not read by the hosts' logins.
+  # Each host has a home of its own for root, an empty folder put over root's home in the mount
+  # namespace that ip netns exec makes (not seen outside it), so that this machine's shell start-up
+  # files are not read by the hosts' logins.
   mkdir -p "$dir/home"
   # The host to be lost gets, in the same way, an ineq that stalls once told to: it writes the
   # first lines of its shard and waits to be killed, so that the host dies in mid-shard however
@@ -197,8 +199,9 @@ EOF
     chmod +x "$dir/stalling-ineq"
     stall=$dir/stalling-ineq
   fi
-  ip netns exec "$ns" sh -c 'mount --bind "$1" /root && { [ "$4" = "$5" ] || mount --bind "$5" "$4"; } &&
-    exec /usr/sbin/sshd -D -f "$2" -E "$3"' sh "$dir/home" "$dir/sshd_config" "$dir/sshd.log" "$ineq" "$stall" &
+  ip netns exec "$ns" sh -c 'mount --bind "$1" "$6" && { [ "$4" = "$5" ] || mount --bind "$5" "$4"; } &&
+    exec /usr/sbin/sshd -D -f "$2" -E "$3"' sh "$dir/home" "$dir/sshd_config" "$dir/sshd.log" "$ineq" "$stall" \
+    "$root_home" &
   sshd_pid[i]=$!
   disown "$!"
 done
