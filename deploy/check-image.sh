@@ -3,7 +3,8 @@
 # lists are enough: each stage starts from a Debian root made by mmdebstrap from Debian packages
 # alone (what the stage's debian image holds), and its RUN, COPY and USER lines are carried out in
 # a chroot. Then the last stage's entrypoint runs as its user, and so does the command of the
-# Kubernetes Job in deploy/generate-job.yaml, for one shard.
+# Kubernetes Job in deploy/generate-job.yaml (the shard script), for one shard, twice: the second
+# run must leave the whole shard as it is.
 #   deploy/check-image.sh [WORKDIR]   (default build/image-check; as root, with mmdebstrap and the
 #                                      Debian mirror; KEEP=1 keeps the roots, JOBS sets -j)
 set -euo pipefail
@@ -134,7 +135,7 @@ check_entrypoint() {
 
 # The Job's command for one shard as the image's user, into a /corpus that user may write.
 check_job() {
-  local root=$1 user=$2 index=7 args shard lines
+  local root=$1 user=$2 index=7 args shard lines stamp
   grep -Eq '^ *command: \["/bin/sh", "-c"\]$' "$job" || { echo "the Job's command is not /bin/sh -c"; return 1; }
   # The folded block after "- >-": its lines joined with spaces.
   args=$(awk '
@@ -147,9 +148,12 @@ check_job() {
   mkdir -p "$root/corpus"
   chown "$user" "$root/corpus"
   in_root "$root" "$user" /usr/bin/env JOB_COMPLETION_INDEX=$index /bin/sh -c "$args" || return 1
-  shard=$root/corpus/shard-$(printf %04d $index).jsonl
+  shard=$root/corpus/shard-$(printf %06d $index).jsonl
+  stamp=$(stat -c '%i %Y %s' "$shard") || return 1
+  in_root "$root" "$user" /usr/bin/env JOB_COMPLETION_INDEX=$index /bin/sh -c "$args" || return 1
+  [ "$(stat -c '%i %Y %s' "$shard")" = "$stamp" ] || { echo "the shard was made again"; return 1; }
   ls -la "$root/corpus"
-  [ -z "$(find "$root/corpus" -name '.*.part')" ] || { echo "a part file is left"; return 1; }
+  [ -z "$(find "$root/corpus" -name '.shard-*.part-*')" ] || { echo "a part file is left"; return 1; }
   lines=$(wc -l < "$shard") || return 1
   echo "$shard: $lines lines"
   [ "$lines" -eq 10000 ] || return 1

@@ -8,6 +8,8 @@ packages=(
   console-setup-linux
   libclang-rt-14-dev xvfb xdotool x11-apps x11-utils libx11-dev
   parallel
+  # the test of shards over ssh on hosts in network namespaces (`ctest -L hosts`)
+  openssh-server openssh-client iproute2
   # the web build (`make web`) and its test in headless Chromium
   emscripten chromium chromium-driver python3-selenium
   # printed sheets (`ineq print`) and their tests
