@@ -57,8 +57,12 @@ part=$dir/.$(printf 'shard-%06d.jsonl' "$k").part-$(uname -n)-$$
 # A part file of this run never outlives it, but for a kill no trap sees.
 # ineq runs in the background so that a signal to this script reaches it at once and stops it.
 child=''
+# A stopped shard ends only once its ineq has: nothing of it runs on after the status is told.
 stop() {
-  [ -n "$child" ] && kill "$child" 2>/dev/null
+  if [ -n "$child" ]; then
+    kill "$child" 2>/dev/null
+    wait "$child" 2>/dev/null
+  fi
   exit "$1"
 }
 trap 'rm -f "$part"' EXIT
