@@ -195,11 +195,18 @@ bool climbsToSolution(Board& b, Engine& e) {
 // candidates or fewer (above that they seldom finish: measured on open boards and directed
 // generation). The same argument as in settlesToSolution holds for the climb's steps, which the
 // runs have too.
+int runsFromSetUp(Board& b, Engine& e);
+
 int runToEnd(Board& b, Engine& e) {
     if (climbsToSolution(b, e)) {
         evaluateBoard(b, e);
         return 25;
     }
+    return runsFromSetUp(b, e);
+}
+
+// The whole runs of runToEnd, from the set-up, after its look ahead.
+int runsFromSetUp(Board& b, Engine& e) {
     int total = 125;
     for (;;) {
         const int previous = total;
@@ -261,6 +268,31 @@ int checkPuzzle(Board& b, Engine& e) {
         if (!done) setUpFromGivens(b);  // a contradiction may be reached with other leftovers: the runs tell
     }
     if (!done) total = runToEnd(b, e);
+    e.observer = observer;
+    return total;
+}
+
+bool climbWithin(const Switches& s, const Switches& p) {
+    if (s.useII != p.useII) return false;
+    for (const Technique* t : kLadder)
+        if (t->brings(s) && !t->brings(p)) return false;
+    return true;
+}
+
+// Why the look ahead can be left out. Let R be the end of the check with open, a calm state (see
+// climbIsExact: the puzzle has one solution, which every sound step keeps, so the check ends
+// without a contradiction, at the climb's end) with an open cell, as the check left it open (at a
+// calm state a cell with one candidate is entered, so with none open it would be solved). Each
+// step of e's look ahead (singles and the sign pruning on digit planes, then the climb with e's
+// rungs, each a rung of open's that reads the same switches: climbWithin) removes from a board
+// only what every calm state of open's steps within it lacks, so by induction R lies within every
+// board on the way. The look ahead's end then keeps R's open cell, is no solution, and runToEnd
+// would have gone on to the runs from the set-up, which leaves the look ahead's copy untouched.
+int checkPuzzleClimbKnownOpen(Board& b, Engine& e) {
+    setUpFromGivens(b);
+    e.previewMode = 0;
+    EngineObserver* const observer = std::exchange(e.observer, nullptr);
+    const int total = runsFromSetUp(b, e);
     e.observer = observer;
     return total;
 }

@@ -19,6 +19,14 @@ const char* statusName(CheckStatus s);
 int checkPuzzle(Board& b, Engine& e);
 // The same by the whole runs alone, with nothing skipped: the reference that checkPuzzle must equal.
 int checkPuzzleByRuns(Board& b, Engine& e);
+// True when the climb with the switches s (the rungs that it brings in, and the implied
+// inequalities that shape the chain count) is within the climb with p: every rung of s's is one
+// of p's and reads the same switches.
+bool climbWithin(const Switches& s, const Switches& p);
+// checkPuzzle(b, e) for a puzzle with exactly one solution that the check with switches open left
+// open, where climbIsExact(open), not climbIsExact(e), the contradiction by trial is not brought
+// in and climbWithin(e, open): the same end, without the look ahead that cannot finish it.
+int checkPuzzleClimbKnownOpen(Board& b, Engine& e);
 // True when checkPuzzle with these switches gets to its end by the cheap way alone (each technique
 // by itself, cheapest first), which every technique it brings in allows.
 bool climbIsExact(const Switches& e);

@@ -69,7 +69,7 @@ bool signStep(Random& random, Board& b);
 void reduceClues(Board& b, Engine& e);
 // Switches on in rating order until the board is solved, then off again from the top wherever the
 // board stays solved. Returns whether the board is solved with every technique. Leaves b's clues;
-// its candidates are those of some check on the way.
+// its candidates are those of the last check it made (some verdicts need none), so they say nothing.
 bool ratePuzzle(Board& b, Switches& rating);
 
 }  // namespace ineq

@@ -12,8 +12,10 @@
 #include "check/check_puzzle.h"
 #include "engine/techniques.h"
 #include "generate/generate.h"
+#include "model/game_id.h"
 #include "tests/support/board_builder.h"
 #include "tests/support/brute_force.h"
+#include "tests/support/fixture_lines.h"
 #include "tests/support/random_puzzle.h"
 
 namespace ineq::test {
@@ -53,7 +55,8 @@ bool solvedWith(const Board& puzzle, RatingBits s) {
     const auto order = byRatingOrder();
     for (int i = 0; i < kCount; ++i) e.*order[std::size_t(i)]->flag = Int((s >> i) & 1u);
     checkPuzzle(b, e);
-    return e.isSolved == 1;
+    // A board can end with one candidate a cell and a contradiction: that is not solved.
+    return checkStatus(e) == CheckStatus::Solved;
 }
 
 constexpr RatingBits kAll = (1u << kCount) - 1;
@@ -385,6 +388,46 @@ TEST(RatePuzzle, EdgeCases) {
         EXPECT_EQ(ratePuzzle(b, e), k.solved) << k.name;
         EXPECT_EQ(switchesOf(e), k.rating) << k.name << ": " << namesOf(switchesOf(e));
     }
+}
+
+// The rating takes shortcuts (no check on a board without exactly one solution or with the
+// contradiction by trial on, no look ahead where an earlier check shows it cannot finish); the
+// replay makes every check in full. Boards: the peer's puzzles of every level, which need the
+// techniques high in the order, and random ones with one, many or no solutions.
+TEST(RatePuzzle, AsTheReplayOfWholeChecks) {
+    std::vector<Board> boards;
+    for (const std::string& id : fixtureLines("peer_ids.txt")) {
+        Board b;
+        parseGameId(id, b);
+        boards.push_back(b);
+    }
+    // Puzzles that need the contradiction by trial (ineq generate -n 3 --needs tr --seed 5).
+    for (const char* id : {"5:0,0D,0,0,0L,0,0L,0R,0,0,0R,0,0,0D,0D,0,0,0,0,0D,0U,0L,0,0,0,",
+                           "5:0,0,0,0,0L,0,0D,0L,0,0,0,0,0,0,0,0,0,0R,0U,0U,0,0,0L,0,0,",
+                           "5:0,0R,0D,0,0,0,0,0,0,0D,0U,0RL,0,0D,0,0,0,0,0,0L,0,0,0,0RL,0U,"}) {
+        Board b;
+        parseGameId(id, b);
+        boards.push_back(b);
+    }
+    std::mt19937 rng(28);
+    for (int i = 0; i < 240; ++i) {
+        const Solution s = randomLatinSquare(rng);
+        boards.push_back(puzzleFor(s, rng, 0.05 + 0.01 * (i % 20), 0.2 + 0.02 * (i % 30)));
+    }
+    for (int i = 0; i < 60; ++i) boards.push_back(freeBoard(rng));
+    int unique = 0, other = 0;
+    for (const Board& puzzle : boards) {
+        SCOPED_TRACE(cluesText(puzzle));
+        Board b = puzzle;
+        Switches rating;
+        const bool solved = ratePuzzle(b, rating);
+        EXPECT_EQ(ratingFault(puzzle, switchesOf(rating)), "");
+        EXPECT_EQ(solved, solvedWith(puzzle, switchesOf(rating)));
+        (countSolutions(puzzle, 2, nullptr) == 1 ? unique : other)++;
+    }
+    // Both kinds of board are there in numbers.
+    EXPECT_GT(unique, 100);
+    EXPECT_GT(other, 50);
 }
 
 }  // namespace
