@@ -216,6 +216,11 @@ GeneratorStats generateDirected(Random& random, Board& b, Switches& rating, cons
             below.*(*t)->flag = 0;
             any = true;
         }
+    // The techniques below that are on the check's climb, alone.
+    Switches climbPart;
+    bool hasClimbPart = false;
+    for (const Technique& t : kTechniques)
+        if (t.climbRank > 0 && below.*t.flag == 1) climbPart.*t.flag = 1, hasClimbPart = true;
     // Reduced puzzles that the lower techniques solve, and reductions given up, are made again
     // before any rating; what is left always has the last technique asked for. Each pass makes
     // one attempt or more, so the attempts bound the passes.
@@ -229,8 +234,14 @@ GeneratorStats generateDirected(Random& random, Board& b, Switches& rating, cons
         // Where the lower techniques are all on the cheap climb, the reduction leaves them first,
         // trying each clue against them; beyond it, that costs more than the reductions it saves
         // (measured: 0.5 to 0.6 of the time for cc, np, hp and xw, 0.95 for ch; 1.0 to 1.6 for the others).
+        // Beyond it, short of the trial, it leaves those of them on the climb first the same way, and
+        // the final check says whether the others solve it (measured: 0.92 of the time for mc and
+        // nl, 0.90 for ac, 0.93 for fc, 1.0 for ii and lc; 1.06 for tr, which so does not).
         if (any && climbIsExact(below)) {
             if (!leaveTheLowerLogic(random, b, e, below)) continue;
+            removeInRandomOrder(random, b, e, false);
+        } else if (any && hasClimbPart && !technique(TechniqueId::TR).brings(reach)) {
+            if (!leaveTheLowerLogic(random, b, e, climbPart)) continue;
             removeInRandomOrder(random, b, e, false);
         } else if (!removeInRandomOrder(random, b, e, true)) {
             continue;

@@ -37,7 +37,8 @@ bool hasEvery(const Switches& rating, const Switches& needs);
 // A construction aimed at puzzles whose rating has the techniques of needs: clues are added until
 // the singles and sign bounds alone solve the board, then reduced against ratingReach(needs) in an
 // order drawn from random (where the techniques below the last one asked for are all on the cheap
-// climb, taking first the clues that leave those unable to solve it), and the result rated as generatePuzzle's are. Constructions start again until the techniques below
+// climb, taking first the clues that leave those unable to solve it; short of the trial, those of
+// them on the climb), and the result rated as generatePuzzle's are. Constructions start again until the techniques below
 // the last one asked for leave the reduced puzzle unsolved, so the rating always has that one; with
 // several asked for it may lack the others (see hasEvery). Everything comes from random.
 // How many digit steps a construction starts with: fewest + a draw below choices, but at most most
