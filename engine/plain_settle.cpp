@@ -42,7 +42,9 @@ void prune(std::uint32_t (&p)[6], const SignPlanes& s) {
 // For each digit, the cells that are its one place in their column or row keep only it. False when
 // the digit has no place in some line. A digit whose places are as seen[k] was looked at then: its
 // cells have kept only it since, so it is passed over; seen gets the places looked at.
-bool hiddenSingles(std::uint32_t (&p)[6], std::uint32_t (&seen)[6]) {
+// Kept out of line: GCC 12 at -O3, with it inlined into the settle, ends a contradiction at another
+// state than the source says (clang, -O2 and -O3 without value-range propagation agree with it).
+[[gnu::noinline]] bool hiddenSingles(std::uint32_t (&p)[6], std::uint32_t (&seen)[6]) {
     for (int k = 1; k <= 5; ++k) {
         if (p[k] == seen[k]) continue;
         seen[k] = p[k];

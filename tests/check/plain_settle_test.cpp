@@ -68,6 +68,25 @@ TEST(PlainSettle, EndsWhereTheEnginesSinglesAndPruningEnd) {
     EXPECT_GT(open, 500);
 }
 
+// A board whose settle ends at a contradiction: the state left is the one its steps reach in their
+// order, as clang and GCC without -O3's value-range propagation compute it. GCC 12 at -O3 with the
+// hidden singles inlined stopped it earlier (spread 05ffc00), so the release build differed here
+// from the sanitizer build.
+TEST(PlainSettle, EndsAContradictionWhereItsStepsDo) {
+    SignPlanes signs;
+    signs.acrossSmall = 0x20500;
+    signs.acrossLarge = 0x85860;
+    signs.downSmall = 0x3521;
+    signs.downLarge = 0x148008;
+    DigitPlanes p;
+    const std::uint32_t start[6] = {0, 0x1efffff, 0x1efffbf, 0x1ef7ffd, 0x1ee5fff, 0x1ffffff};
+    for (int k = 1; k <= 5; ++k) p.has[k] = start[k];
+    EXPECT_FALSE(p.settle(signs));
+    EXPECT_EQ(p.spread, 0x1ffffffu);
+    const std::uint32_t end[6] = {0, 0x0810490, 0x1008100, 0x0202200, 0x0480828, 0x0144044};
+    for (int k = 1; k <= 5; ++k) EXPECT_EQ(p.has[k], end[k]) << "digit " << k;
+}
+
 TEST(PlainSettle, SaysSolvedWhereTheCheckWithoutTechniquesDoes) {
     std::mt19937 rng(1224);
     int solved = 0, unsolved = 0;
