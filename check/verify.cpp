@@ -28,16 +28,9 @@ struct Counter {
     // Counts the solutions below g, trying each digit of the cell with the fewest candidates.
     void search(DigitPlanes g) {
         if (!g.settle(signs)) return;
-        // How many candidates each cell has, as three bit planes of the count.
-        std::uint32_t ones = 0, twos = 0, fours = 0;
-        for (int k = 1; k <= 5; ++k) {
-            const std::uint32_t carry = ones & g.has[k];
-            ones ^= g.has[k];
-            fours |= twos & carry;
-            twos ^= carry;
-        }
+        const CandidateCounts counts(g);
         // Every cell single and every single struck from its lines and checked against its signs.
-        if ((twos | fours) == 0) {
+        if (counts.open() == 0) {
             if (planes != nullptr)
                 for (int k = 1; k <= 5; ++k) planes[found][k] = g.has[k];
             if (found++ == 0 && first != nullptr)
@@ -48,12 +41,7 @@ struct Counter {
                     }
             return;
         }
-        const std::uint32_t byCount[] = {twos & ~ones & ~fours, twos & ones & ~fours, fours & ~twos & ~ones,
-                                         fours & ones};
-        std::uint32_t fewest = 0;
-        for (std::uint32_t cells : byCount)
-            if ((fewest = cells) != 0) break;
-        const std::uint32_t cell = 1u << firstByRows(fewest);
+        const std::uint32_t cell = 1u << firstByRows(counts.fewest());
         unsigned digits = 0, fresh = 0;
         for (int k = 1; k <= 5; ++k) {
             digits |= unsigned((g.has[k] & cell) != 0) << k;

@@ -46,6 +46,28 @@ struct DigitPlanes {
     std::uint32_t open() const;
 };
 
+// How many candidates each cell of some planes has, as three bit planes of the count, for the
+// searches that split on a cell with the fewest: the solution counter and the nested trials.
+struct CandidateCounts {
+    std::uint32_t ones = 0, twos = 0, fours = 0;
+    explicit CandidateCounts(const DigitPlanes& p) {
+        for (int k = 1; k <= 5; ++k) {
+            const std::uint32_t carry = ones & p.has[k];
+            ones ^= p.has[k];
+            fours |= twos & carry;
+            twos ^= carry;
+        }
+    }
+    // The cells with two candidates or more.
+    std::uint32_t open() const { return twos | fours; }
+    // The cells with the fewest candidates among those with two or more; 0 when there is none.
+    std::uint32_t fewest() const {
+        for (const std::uint32_t cells : {twos & ~ones & ~fours, twos & ones & ~fours, fours & ~twos & ~ones, fours & ones})
+            if (cells != 0) return cells;
+        return 0;
+    }
+};
+
 // DigitPlanes::settle on b's candidates, m holding them with its line masks derived, under b's signs
 // as planes: writes b's candidates and m from the end, the digits b has entered kept and its new
 // single cells entered. A contradiction may be left at any point after it shows.

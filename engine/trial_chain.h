@@ -14,20 +14,11 @@
 namespace ineq {
 
 // Where nested trials split: the first cell, in board order (bit 5c + r), of those with two
-// candidates or more that have the fewest; p has some. (The solution counter picks its cell the
-// same way, by rows, in its own copy tuned for its speed.)
+// candidates or more that have the fewest; p has some. (The solution counter takes the first of
+// the same cells by rows.)
 inline std::uint32_t trialSplitCell(const DigitPlanes& p) {
-    // How many candidates each cell has, as three bit planes of the count.
-    std::uint32_t ones = 0, twos = 0, fours = 0;
-    for (int k = 1; k <= 5; ++k) {
-        const std::uint32_t carry = ones & p.has[k];
-        ones ^= p.has[k];
-        fours |= twos & carry;
-        twos ^= carry;
-    }
-    for (const std::uint32_t cells : {twos & ~ones & ~fours, twos & ones & ~fours, fours & ~twos & ~ones, fours & ones})
-        if (cells != 0) return cells & (~cells + 1);
-    return 0;
+    const std::uint32_t cells = CandidateCounts(p).fewest();
+    return cells & (~cells + 1);
 }
 
 // One deduction of a followed assumption. Cells are 5c + r.

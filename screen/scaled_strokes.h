@@ -1,4 +1,4 @@
-// Strokes drawn larger than the spec glyphs: every move of the stroke language stretched by a whole
+// Strokes drawn larger than the text glyphs: every move of the stroke language stretched by a whole
 // factor and drawn with a square pen, for the player's large digits. The glyphs are strokes.h's own.
 #pragma once
 
