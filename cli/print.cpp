@@ -139,8 +139,13 @@ int print(const PrintOptions& o, std::size_t maxIds) {
     }
     std::string bytes;
     if (o.svg) {
-        bytes = print::renderSvg(puzzles[0]);
+        std::string error;
+        const bool rendered = print::renderSvg(puzzles[0], bytes, error);
         print::releaseFontCaches();
+        if (!rendered) {
+            std::fprintf(stderr, "ineq: %s: %s\n", o.out.c_str(), error.c_str());
+            return 1;
+        }
     } else {
         print::PdfOptions pdf;
         pdf.paper = paper;
@@ -165,8 +170,13 @@ int showSvg(const std::string& file, const std::string& svg, bool solution) {
         for (int c = 0; c < kSize; ++c)
             for (int r = 0; r < kSize; ++r) grid.digits[c][r] = grid.board.cand[c][r][0];
     grid.caption = std::filesystem::path(file).filename().string();
-    const std::string bytes = print::renderSvg(grid);
+    std::string bytes, error;
+    const bool rendered = print::renderSvg(grid, bytes, error);
     print::releaseFontCaches();
+    if (!rendered) {
+        std::fprintf(stderr, "ineq: %s: %s\n", svg.c_str(), error.c_str());
+        return 1;
+    }
     return writeOutput(svg, bytes) ? 0 : 1;
 }
 

@@ -1,13 +1,10 @@
 #include "print/sheet.h"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
-
 #include <cstdio>
 #include <memory>
 
 #include "model/utf8.h"
+#include "print/cairo_library.h"
 
 namespace ineq::print {
 
@@ -91,46 +88,47 @@ struct Fitted {
 };
 
 // Sets cr's font for the text at size, or smaller where the text would be wider than width.
-Fitted fitText(cairo_t* cr, const std::string& utf8, double size, bool bold, double width) {
-    cairo_select_font_face(cr, kFamily, CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, size);
+Fitted fitText(const CairoLibrary& lib, cairo_t* cr, const std::string& utf8, double size, bool bold, double width) {
+    lib.cairo_select_font_face(cr, kFamily, CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    lib.cairo_set_font_size(cr, size);
     cairo_text_extents_t extents;
-    cairo_text_extents(cr, utf8.c_str(), &extents);
+    lib.cairo_text_extents(cr, utf8.c_str(), &extents);
     if (extents.x_advance <= width) return {size, extents.x_advance};
     // Advances grow in proportion to the size, so one step brings the text to the width.
     const double fitted = size * width / extents.x_advance;
-    cairo_set_font_size(cr, fitted);
+    lib.cairo_set_font_size(cr, fitted);
     return {fitted, width};
 }
 
 class CairoCanvas : public Canvas {
 public:
-    explicit CairoCanvas(cairo_t* cr) : cr_(cr) {
-        cairo_set_source_rgb(cr_, 0, 0, 0);
-        cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
+    CairoCanvas(const CairoLibrary& lib, cairo_t* cr) : lib_(lib), cr_(cr) {
+        lib_.cairo_set_source_rgb(cr_, 0, 0, 0);
+        lib_.cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+        lib_.cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
     }
     void frame(double x, double y, double width, double height, double lineWidth) override {
-        cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
-        cairo_rectangle(cr_, x, y, width, height);
-        cairo_set_line_width(cr_, lineWidth);
-        cairo_stroke(cr_);
-        cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
+        lib_.cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
+        lib_.cairo_rectangle(cr_, x, y, width, height);
+        lib_.cairo_set_line_width(cr_, lineWidth);
+        lib_.cairo_stroke(cr_);
+        lib_.cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
     }
     void polyline(const Point (&points)[3], double lineWidth) override {
-        cairo_move_to(cr_, points[0].x, points[0].y);
-        for (int i = 1; i < 3; ++i) cairo_line_to(cr_, points[i].x, points[i].y);
-        cairo_set_line_width(cr_, lineWidth);
-        cairo_stroke(cr_);
+        lib_.cairo_move_to(cr_, points[0].x, points[0].y);
+        for (int i = 1; i < 3; ++i) lib_.cairo_line_to(cr_, points[i].x, points[i].y);
+        lib_.cairo_set_line_width(cr_, lineWidth);
+        lib_.cairo_stroke(cr_);
     }
 
 protected:
     void drawText(const std::string& utf8, double x, double y, double size, bool bold, double width) override {
-        cairo_move_to(cr_, x - fitText(cr_, utf8, size, bold, width).advance / 2, y);
-        cairo_show_text(cr_, utf8.c_str());
+        lib_.cairo_move_to(cr_, x - fitText(lib_, cr_, utf8, size, bold, width).advance / 2, y);
+        lib_.cairo_show_text(cr_, utf8.c_str());
     }
 
 private:
+    const CairoLibrary& lib_;
     cairo_t* cr_;
 };
 
@@ -171,9 +169,9 @@ public:
     std::string shapes, texts;
 
     // Text is measured in the same fonts as on a PDF page, on a surface that draws nothing.
-    SvgCanvas()
-        : surface_(cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1), cairo_surface_destroy),
-          measure_(cairo_create(surface_.get()), cairo_destroy) {}
+    explicit SvgCanvas(const CairoLibrary& lib)
+        : lib_(lib), surface_(lib.cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1), lib.cairo_surface_destroy),
+          measure_(lib.cairo_create(surface_.get()), lib.cairo_destroy) {}
 
     void frame(double x, double y, double width, double height, double lineWidth) override {
         shapes += "<rect x=\"" + number(x) + "\" y=\"" + number(y) + "\" width=\"" + number(width) + "\" height=\"" +
@@ -188,12 +186,13 @@ public:
 
 protected:
     void drawText(const std::string& utf8, double x, double y, double size, bool bold, double width) override {
-        const double fitted = fitText(measure_.get(), utf8, size, bold, width).size;
+        const double fitted = fitText(lib_, measure_.get(), utf8, size, bold, width).size;
         texts += "<text x=\"" + number(x) + "\" y=\"" + number(y) + "\" font-size=\"" + number(fitted) + "\"" +
                  (bold ? " font-weight=\"bold\"" : "") + ">" + xmlEscaped(utf8) + "</text>\n";
     }
 
 private:
+    const CairoLibrary& lib_;
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface_;
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> measure_;
 };
@@ -232,49 +231,58 @@ bool renderPdf(const std::vector<SheetGrid>& puzzles, const std::vector<SheetGri
     const std::size_t puzzlePages = (puzzles.size() + per - 1) / per;
     const std::size_t pages = puzzlePages + (solved.size() + solutionsPer - 1) / solutionsPer;
     pdf.clear();
+    const CairoLibrary* found = cairoLibrary(error);
+    if (found == nullptr) return false;
+    const CairoLibrary& lib = *found;
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-        cairo_pdf_surface_create_for_stream(appendBytes, &pdf, options.paper.width, options.paper.height),
-        cairo_surface_destroy);
-    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, pageText(options.title).c_str());
-    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "ineq print");
-    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
-    CairoCanvas canvas(cr.get());
+        lib.cairo_pdf_surface_create_for_stream(appendBytes, &pdf, options.paper.width, options.paper.height),
+        lib.cairo_surface_destroy);
+    lib.cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, pageText(options.title).c_str());
+    lib.cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "ineq print");
+    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(lib.cairo_create(surface.get()), lib.cairo_destroy);
+    CairoCanvas canvas(lib, cr.get());
     for (std::size_t p = 0; p < pages; ++p) {
         if (p < puzzlePages)
             drawPage(canvas, puzzlePage, options.title, pageNumber(p + 1, pages), puzzles, p * per);
         else
             drawPage(canvas, solutionPage, options.solutionsTitle, pageNumber(p + 1, pages), solved,
                      (p - puzzlePages) * solutionsPer);
-        cairo_show_page(cr.get());
+        lib.cairo_show_page(cr.get());
     }
-    cairo_status_t status = cairo_status(cr.get());
+    cairo_status_t status = lib.cairo_status(cr.get());
     cr.reset();
-    cairo_surface_finish(surface.get());
-    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface.get());
+    lib.cairo_surface_finish(surface.get());
+    if (status == CAIRO_STATUS_SUCCESS) status = lib.cairo_surface_status(surface.get());
     if (status != CAIRO_STATUS_SUCCESS) {
-        error = cairo_status_to_string(status);
+        error = lib.cairo_status_to_string(status);
         return false;
     }
     return true;
 }
 
 void releaseFontCaches() {
-    cairo_debug_reset_static_data();
-    FcFini();
+    std::string error;
+    const CairoLibrary* lib = cairoLibrary(error);
+    if (lib == nullptr) return;
+    lib->cairo_debug_reset_static_data();
+    lib->FcFini();
 }
 
 PageLayout svgLayout() { return pageLayout(kSvgPaper, 1, kSvgMargin, false); }
 
-std::string renderSvg(const SheetGrid& grid) {
+bool renderSvg(const SheetGrid& grid, std::string& svg, std::string& error) {
+    const CairoLibrary* lib = cairoLibrary(error);
+    if (lib == nullptr) return false;
     const PageLayout page = svgLayout();
-    SvgCanvas canvas;
+    SvgCanvas canvas(*lib);
     drawPage(canvas, page, "", "", {grid}, 0);
     const std::string w = number(page.paper.width), h = number(page.paper.height);
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "pt\" height=\"" + h + "pt\" viewBox=\"0 0 " +
            w + " " + h + "\">\n<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"white\"/>\n" +
            "<g fill=\"none\" stroke=\"black\">\n" + canvas.shapes + "</g>\n<g font-family=\"" + kFamily +
            "\" text-anchor=\"middle\" fill=\"black\">\n" + canvas.texts + "</g>\n</svg>\n";
+    return true;
 }
 
 }  // namespace ineq::print

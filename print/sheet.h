@@ -33,7 +33,7 @@ struct PdfOptions {
 
 // The PDF of the puzzles, perPage a page, then the solved grids, smaller and many a page
 // (solutionLayout); each page has its title and "Page N of M". The digits and words are text in DejaVu Sans,
-// embedded. False, with error set, when cairo fails.
+// embedded. False, with error set, when cairo cannot be loaded or fails.
 bool renderPdf(const std::vector<SheetGrid>& puzzles, const std::vector<SheetGrid>& solved,
                const PdfOptions& options, std::string& pdf, std::string& error);
 
@@ -45,7 +45,8 @@ void releaseFontCaches();
 inline constexpr Paper kSvgPaper{283.46, 340.16};  // 100 x 120 mm
 inline constexpr double kSvgMargin = 14;
 PageLayout svgLayout();
-// One grid as an SVG document, its digits and caption <text> elements.
-std::string renderSvg(const SheetGrid& grid);
+// One grid as an SVG document, its digits and caption <text> elements (measured in cairo's fonts).
+// False, with error set, when cairo cannot be loaded.
+bool renderSvg(const SheetGrid& grid, std::string& svg, std::string& error);
 
 }  // namespace ineq::print

@@ -64,6 +64,16 @@ for program in ineq ineq-editor ineq-generator ineq-player ineq-solver; do
     grep -qx "$owner" <<< "$depends" || fail "$program needs $soname from $owner, which Depends does not name"
   done
 done
+# The libraries print opens at run time: not loaded at start-up, and each from a package Depends names.
+needed=$(readelf -d "$root/usr/bin/ineq" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+opened=$(sed -n 's/.*Soname = "\(.*\)";/\1/p' "$src/print/cairo_library.h")
+[ -n "$opened" ] || fail "print/cairo_library.h names no library"
+for soname in $opened; do
+  ! grep -qx "$soname" <<< "$needed" || fail "ineq loads $soname at start-up"
+  path=$(ldconfig -p | awk -v s="$soname" '$1 == s { print $NF; exit }')
+  owner=$(dpkg -S "$(realpath "$path")" 2>/dev/null | head -1 | sed 's/:.*//')
+  grep -qx "$owner" <<< "$depends" || fail "print opens $soname from '$owner', which Depends does not name"
+done
 gunzip -c "$root/usr/share/man/man1/ineq.1.gz" | cmp -s - "$src/docs/ineq.1" || fail "the manual page is not docs/ineq.1"
 cmp -s <("$ineq" completion) "$root/usr/share/bash-completion/completions/ineq" ||
   fail "the completion is not what ineq completion writes"
