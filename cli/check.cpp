@@ -18,10 +18,10 @@ struct CheckResult {
     std::string error;  // empty when the file was read
     CheckStatus status = CheckStatus::Open;
     int candidates = 0;
-    unsigned char cells[25]{};  // row by row, each cell's candidates as bits 1 to 5
+    std::string json;  // the JSON line, without its line break, when JSON was asked for
 };
 
-// The cells' candidates are kept only for JSON, which lists them.
+// The JSON line is made here, on the worker, rather than by the thread that writes the lines in order.
 CheckResult checkFile(const std::string& file, const Switches& switches, bool json) {
     CheckResult result;
     Board board;
@@ -31,10 +31,26 @@ CheckResult checkFile(const std::string& file, const Switches& switches, bool js
     result.candidates = checkPuzzle(board, engine);
     result.status = checkStatus(engine);
     if (!json) return result;
+    // Each cell's candidates, row by row, as a string of digits: text that needs no escaping.
+    std::string cells = ",\"cells\":[";
     for (int r = 0; r < kSize; ++r)
-        for (int c = 0; c < kSize; ++c)
+        for (int c = 0; c < kSize; ++c) {
+            cells += r + c == 0 ? "\"" : ",\"";
             for (int k = 1; k <= 5; ++k)
-                if (board.cand[c][r][k] == 1) result.cells[r * 5 + c] |= (unsigned char)(1u << k);
+                if (board.cand[c][r][k] == 1) cells += char('0' + k);
+            cells += '"';
+        }
+    cells += ']';
+    if (plainJsonString(file)) {
+        result.json = "{\"file\":\"" + file + "\",\"status\":\"" + statusName(result.status) +
+                      "\",\"candidates\":" + std::to_string(result.candidates) + cells + '}';
+    } else {
+        nlohmann::ordered_json head;
+        head["file"] = file;
+        head["status"] = statusName(result.status);
+        head["candidates"] = result.candidates;
+        result.json = jsonTextWith(std::move(head), cells);
+    }
     return result;
 }
 
@@ -42,16 +58,7 @@ void print(const std::string& file, const CheckResult& r, bool json) {
     if (!r.error.empty()) {
         reportUnreadable(file, r.error, json);
     } else if (json) {
-        nlohmann::ordered_json line;
-        line["file"] = file;
-        line["status"] = statusName(r.status);
-        line["candidates"] = r.candidates;
-        std::vector<std::string> cells(25);
-        for (int i = 0; i < 25; ++i)
-            for (int k = 1; k <= 5; ++k)
-                if (r.cells[i] >> k & 1) cells[std::size_t(i)] += char('0' + k);
-        line["cells"] = std::move(cells);
-        outJson(line);
+        outf("%s\n", r.json.c_str());
     } else if (r.status == CheckStatus::Open) {
         outf("%s: open (%s)\n", file.c_str(), counted(r.candidates, "candidate").c_str());
     } else {

@@ -80,6 +80,18 @@ std::string jsonText(nlohmann::ordered_json value) {
     return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+bool plainJsonString(std::string_view text) {
+    for (char ch : text)
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == '"' || ch == '\\') return false;
+    return validUtf8(text);
+}
+
+std::string jsonTextWith(nlohmann::ordered_json head, std::string_view members) {
+    std::string text = jsonText(std::move(head));
+    text.insert(text.size() - 1, members);
+    return text;
+}
+
 void outJson(const nlohmann::ordered_json& value) { outf("%s\n", jsonText(value).c_str()); }
 
 std::string counted(long long n, std::string_view noun) {

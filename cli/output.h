@@ -22,6 +22,12 @@ bool outputFailed();
 // written with U+FFFD for each stray byte, and a member KEY_bytes beside it holds its exact bytes,
 // percent-encoded (see percentBytes); any deeper stray byte becomes U+FFFD.
 std::string jsonText(nlohmann::ordered_json value);
+// jsonText of an object with at least one member, and then, before its closing brace, members
+// already written as JSON text (",\"key\":value..."): for members whose text is cheaper made by hand.
+std::string jsonTextWith(nlohmann::ordered_json head, std::string_view members);
+// True when jsonText writes text as a JSON string just by quoting it: well-formed UTF-8 without a
+// control character, a quote or a backslash.
+bool plainJsonString(std::string_view text);
 // One JSON line on standard output.
 void outJson(const nlohmann::ordered_json& value);
 

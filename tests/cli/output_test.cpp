@@ -126,6 +126,32 @@ TEST(JsonOutput, OnlyNamesThatAreNotWellFormedUtf8GetTheirBytes) {
     }
 }
 
+// The check writes its lines by hand where a name needs no escaping: every line, whatever the name,
+// is what the JSON library itself writes for the same object.
+TEST(JsonOutput, CheckLinesAreWhatTheJsonLibraryWrites) {
+    ScratchDir dir;
+    const std::string names[] = {"plain.txt", "say \"hi\".txt", "back\\slash.txt", "tab\there.txt",
+                                 "line\nbreak.txt", "del\x7F.txt", "caf\xC3\xA9.txt", "caf\xE9.txt"};
+    std::string args = "check --json -j 2";
+    for (const std::string& name : names) {
+        dir.write(name, kSolvable);
+        args += " '" + name + "'";
+    }
+    CliResult r = runIneq(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto out = lines(r.out);
+    ASSERT_EQ(out.size(), std::size(names)) << r.out;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        nlohmann::ordered_json j;
+        ASSERT_NO_THROW(j = nlohmann::ordered_json::parse(out[i])) << out[i];
+        EXPECT_EQ(out[i], j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+        if (!j.contains("file_bytes")) EXPECT_EQ(j["file"], names[i]);
+        EXPECT_EQ(j["status"], "solved");
+        EXPECT_EQ(j["cells"].size(), 25u);
+    }
+}
+
 // Two givens 4 in row 1 leave a1 without candidates: every command's JSON gives it as "", the
 // check's form, and the text board draws it "-".
 TEST(JsonOutput, ACellWithoutCandidatesIsTheEmptyStringInEveryCommand) {
