@@ -36,6 +36,14 @@ namespace {
 
 constexpr int kLanes = 5 * 5 * 6;  // the entries of a cell table [5][5][6], one after another
 
+// For digits as bits 1..5: all ones in the lane of each digit, zero in the others and in lane 0.
+constexpr auto kDigitLanes = [] {
+    std::array<std::array<Int, 6>, 64> t{};
+    for (unsigned m = 0; m < 64; ++m)
+        for (int k = 1; k <= 5; ++k) t[m][std::size_t(k)] = (m >> k & 1u) ? Int(-1) : Int(0);
+    return t;
+}();
+
 // All ones in the digit lanes of a cell table, zero in the lanes of the entered digit.
 constexpr auto kCandidateLanes = [] {
     std::array<Int, kLanes> t{};
@@ -46,10 +54,19 @@ constexpr auto kCandidateLanes = [] {
 }  // namespace
 
 void markCells(Board& b, const unsigned (&marks)[5][5]) {
-    // Marks are few: each is set where it is, and a step that finds nothing leaves the board as it is.
+    // A step that found nothing leaves the board as it is.
+    unsigned any = 0;
+    for (const auto& column : marks)
+        for (const unsigned cell : column) any |= cell;
+    if ((any & kAllDigits) == 0) return;
+    // The marks spread to lanes beside the board's, then written in one pass without branches.
+    Int lanes[kLanes], mark[kLanes];
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r)
-            for (unsigned w = marks[c][r] & kAllDigits; w; w &= w - 1) b.elimMark[c][r][lowestBit(w)] = 1;
+            std::memcpy(lanes + 6 * (5 * c + r), kDigitLanes[marks[c][r] & 63u].data(), 6 * sizeof(Int));
+    std::memcpy(mark, b.elimMark, sizeof mark);
+    for (int i = 0; i < kLanes; ++i) mark[i] = Int((mark[i] & ~lanes[i]) | (lanes[i] & 1));
+    std::memcpy(b.elimMark, mark, sizeof mark);
 }
 
 void commitMarks(Board& b, const Engine& e) {
