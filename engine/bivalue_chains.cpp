@@ -1,6 +1,7 @@
 // Bivalue chains: assume a bivalue start cell lacks digit d and follow the bivalue cells it forces;
 // a cell that sees the start cell and a chain cell then holding d cannot hold d either way.
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/engine.h"
@@ -193,9 +194,7 @@ void findBivalueChains(Board& b, const Engine& e, const CandidateMasks& m) {
         for (int r = 0; r < kSize; ++r) isBivalue[c][r] = bitCount(m.cell[c][r]) == 2;
     ChainGrowth growth(m, isBivalue);
     // [k]: bit 5c + r for each cell with candidate k.
-    unsigned withDigit[6]{};
-    for (int k = 1; k <= 5; ++k)
-        for (int c = 0; c < kSize; ++c) withDigit[k] |= m.inColumn[c][k] << (5 * c);
+    const std::uint32_t (&withDigit)[6] = m.has;
     const bool colours = coloursFor(e, TechniqueId::CH);
     for (int n = 0; n < growth.count; ++n) {
         const int sc = growth.cells[n][0], sr = growth.cells[n][1];

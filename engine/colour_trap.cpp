@@ -309,8 +309,7 @@ void testColours(Board& b, const Engine& e, const Clusters& clusters, const Cand
                     coloured.add(at + 25 * (k - 1));
                 }
         }
-    for (int k = 1; k <= 5; ++k)
-        for (int c = 0; c < kSize; ++c) candidates |= EntrySet::of(m.inColumn[c][k]).shiftedUp(entryIndex(c, 0, k));
+    candidates = EntrySet::ofPlanes(m.has);
     const int trials = 2 * clusters.clusterCount;
     for (int n = 1; n <= trials; ++n) {
         t.assumedColour = (n + 1) / 2 * (n % 2 == 1 ? -1 : 1);

@@ -12,13 +12,13 @@ namespace ineq {
 // Solved means no cell with two candidates or more, whether or not the board is contradictory.
 void evaluateBoard(const CandidateMasks& m, RunReport& e) {
     e.contradiction = hasContradiction(m) ? 1 : 0;
-    e.isSolved = 1;
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r)
-            if (bitCount(m.cell[c][r]) >= 2) {
-                e.isSolved = 0;
-                return;
-            }
+    // A cell with two candidates or more is in some digit's plane after another's.
+    std::uint32_t some = 0, several = 0;
+    for (int k = 1; k <= 5; ++k) {
+        several |= some & m.has[k];
+        some |= m.has[k];
+    }
+    e.isSolved = several == 0 ? 1 : 0;
 }
 
 void evaluateBoard(const Board& b, RunReport& e) {
@@ -54,6 +54,11 @@ constexpr auto kCandidateLanes = [] {
 }  // namespace
 
 void markCells(Board& b, const unsigned (&marks)[5][5]) {
+    // A step that found nothing leaves the board as it is.
+    unsigned any = 0;
+    for (const auto& column : marks)
+        for (const unsigned cell : column) any |= cell;
+    if ((any & kAllDigits) == 0) return;
     // The marks spread to lanes beside the board's, then written in one pass without branches.
     Int lanes[kLanes], mark[kLanes];
     for (int c = 0; c < kSize; ++c)

@@ -40,6 +40,12 @@ struct EntrySet {
     bool atLeastTwo() const { return ((lo & (lo - 1)) | (hi & (hi - 1))) != 0 || ((lo != 0) & (hi != 0)); }
     // The entries of a mask of at most 64 bits, from index 0.
     static constexpr EntrySet of(std::uint64_t bits) { return {bits, 0}; }
+    // The entries of digit planes (has[k]: bit 5c + r for cell (c, r), 25 bits), which are the
+    // planes of digits 1..5 laid end to end.
+    static constexpr EntrySet ofPlanes(const std::uint32_t (&has)[6]) {
+        const std::uint64_t one = has[1], two = has[2], three = has[3], four = has[4], five = has[5];
+        return {one | two << 25 | three << 50, three >> 14 | four << 11 | five << 36};
+    }
     // The set moved up by n places (0 <= n < 125); entries moved past 124 are dropped.
     constexpr EntrySet shiftedUp(int n) const {
         if (n == 0) return *this;

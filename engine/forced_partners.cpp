@@ -231,12 +231,7 @@ void findForcedPartners(Board& b, const Engine& e, const CandidateMasks& cm) {
         for (int r = 0; r < kSize; ++r) atCell[t] |= kSpread[(marks[1][t] >> (5 * r)) & 0x1Fu] << r;
     }
     unsigned byCell[5][5];
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r) {
-            unsigned digits = 0;
-            for (int t = 1; t <= 5; ++t) digits |= (atCell[t] >> (5 * c + r) & 1u) << t;
-            byCell[c][r] = digits;
-        }
+    cellsFromPlanes(atCell, byCell);
     markCells(b, byCell);
 }
 

@@ -28,22 +28,27 @@ constexpr auto kHighest = [] {
 }  // namespace
 
 void CandidateMasks::derive() {
-    // Each column's and each row's cell masks side by side, six bits a cell.
-    std::uint32_t columnCells[5] = {}, rowCells[5] = {};
+    // Each column's cell masks side by side, six bits a cell; a column's places of k are its
+    // planes' five bits, and a row's are gathered from the planes.
+    std::uint32_t columnCells[5] = {};
     for (int c = 0; c < kSize; ++c)
         for (int r = 0; r < kSize; ++r) {
             const unsigned m = cell[c][r];  // bits 1..5 only
             lo[c][r] = kLowest[m & 63u];
             hi[c][r] = kHighest[m & 63u];
             columnCells[c] |= m << (6 * r);
-            rowCells[r] |= m << (6 * c);
         }
-    for (int i = 0; i < kSize; ++i) {
-        inColumn[i][0] = inRow[i][0] = 0;
+    for (std::uint32_t& plane : has) plane = 0;
+    for (int c = 0; c < kSize; ++c) {
+        inColumn[c][0] = 0;
         for (int k = 1; k <= 5; ++k) {
-            inColumn[i][k] = gatherFive<6>(columnCells[i] >> k);
-            inRow[i][k] = gatherFive<6>(rowCells[i] >> k);
+            inColumn[c][k] = gatherFive<6>(columnCells[c] >> k);
+            has[k] |= std::uint32_t(inColumn[c][k]) << (5 * c);
         }
+    }
+    for (int r = 0; r < kSize; ++r) {
+        inRow[r][0] = 0;
+        for (int k = 1; k <= 5; ++k) inRow[r][k] = gatherFive<5>(has[k] >> r);
     }
 }
 
@@ -62,7 +67,9 @@ void cellsFromPlanes(const std::uint32_t (&has)[6], unsigned (&cell)[5][5]) {
     }
 }
 
-void CandidateMasks::setFromPlanes(const std::uint32_t (&has)[6]) {
+void CandidateMasks::setFromPlanes(const std::uint32_t (&planes)[6]) {
+    has[0] = 0;
+    for (int k = 1; k <= 5; ++k) has[k] = planes[k] & ((1u << 25) - 1);  // the 25 cells' bits only
     cellsFromPlanes(has, cell);
     for (int c = 0; c < kSize; ++c) {
         inColumn[c][0] = 0;

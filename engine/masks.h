@@ -52,14 +52,17 @@ inline void setCandidates(Int (&cell)[6], unsigned mask) {
 }
 
 // The board's candidates as masks, with what the steps ask of them most: each digit's places in
-// every line, and each cell's smallest and largest candidate.
+// every line and on the whole board, and each cell's smallest and largest candidate.
 struct CandidateMasks {
     unsigned cell[5][5];       // [c][r]: bit k for candidate k
     unsigned inColumn[5][6];   // [c][k]: bit r where column c has candidate k
     unsigned inRow[5][6];      // [r][k]: bit c where row r has candidate k
+    // [k]: bit 5c + r where cell (c, r) has candidate k, the settle's digit planes; [0] is 0. Laid
+    // end to end from digit 1 they are the entry set of the candidates (engine/entry_set.h).
+    std::uint32_t has[6];
     int lo[5][5], hi[5][5];    // smallest and largest candidate; 5 and 1 for a cell without any
     explicit CandidateMasks(const Board& b);
-    // Fills the line masks and ranges from `cell` again, after the cells changed.
+    // Fills the line masks, the planes and the ranges from `cell` again, after the cells changed.
     void derive();
     // Sets every mask from the cells of each digit k, has[k] with bit 5c + r for cell (c, r).
     void setFromPlanes(const std::uint32_t (&has)[6]);
