@@ -1,0 +1,148 @@
+#include "check/rating_runs.h"
+
+#include <cstring>
+
+#include "engine/plain_settle.h"
+
+namespace ineq {
+
+namespace {
+
+// The switches a step reads beside those that bring it in, in apply runs without colours: the
+// chain count counts along the implied inequalities, the colour test follows its extensions.
+bool readsSwitch(const Technique& step, Int Switches::*flag) {
+    if (step.flag == &Switches::useCC) return flag == &Switches::useII;
+    if (step.flag == &Switches::useMC) return flag == &Switches::useNL || flag == &Switches::useAC || flag == &Switches::useFC;
+    return false;
+}
+
+// True when singles and the sign pruning alone bring b's candidates to a solution: the whole runs
+// from b end there too (the argument of settlesToSolution in check/check_puzzle.cpp).
+bool settlesToSolution(const Board& b, const SignPlanes& signs) {
+    DigitPlanes p = DigitPlanes::of(CandidateMasks(b));
+    return p.settle(signs) && p.open() == 0;
+}
+
+}  // namespace
+
+// The run of solveStep in an apply run, without observer or listener, step by step: the marks
+// are read after each step and cleared, and committed together at the end. That is the
+// same run: no step reads the marks, each only sets them, and the commit takes every marked
+// candidate off the board (tests/check/rating_runs_test.cpp holds the two equal).
+void TracedRuns::tracedRun(Board& b, Engine& e, Run& run) const {
+    std::memset(b.elimMark, 0, sizeof b.elimMark);  // the colours stay clear: apply runs paint none
+    CandidateMasks m(b);
+    placeSingles(b, e, m);
+    evaluateBoard(m, e);
+    std::memset(run.marks, 0, sizeof run.marks);
+    std::uint32_t marked[6]{};
+    auto step = [&](std::size_t i, bool alongRows) {
+        const Technique& t = *kRunOrder[i];
+        if (!t.brings(e) || (t.notOnContradiction && e.contradiction != 0)) return;
+        t.step(b, e, m, alongRows);
+        // Most steps mark nothing: one pass over the table as words tells.
+        static_assert(sizeof b.elimMark % 4 == 0);
+        std::uint32_t words[sizeof b.elimMark / 4];
+        std::memcpy(words, b.elimMark, sizeof words);
+        std::uint32_t any = 0;
+        for (const std::uint32_t w : words) any |= w;
+        if (any == 0) return;
+        for (int c = 0; c < kSize; ++c)
+            for (int r = 0; r < kSize; ++r)
+                for (int k = 1; k <= 5; ++k) run.marks[i][k] |= std::uint32_t(b.elimMark[c][r][k] == 1) << (5 * c + r);
+        std::memset(b.elimMark, 0, sizeof b.elimMark);
+    };
+    for (const bool alongRows : {false, true})
+        for (std::size_t i = 0; i < kSteps; ++i)
+            if (kRunOrder[i]->alongLines) step(i, alongRows);
+    for (std::size_t i = 0; i < kSteps; ++i)
+        if (!kRunOrder[i]->alongLines && !kRunOrder[i]->afterPruning) step(i, false);
+    pruneByRelations(b, e, m);
+    for (std::size_t i = 0; i < kSteps; ++i)
+        if (kRunOrder[i]->afterPruning) step(i, false);
+    for (std::size_t i = 0; i < kSteps; ++i)
+        for (int k = 1; k <= 5; ++k) marked[k] |= run.marks[i][k];
+    for (int k = 1; k <= 5; ++k) {
+        run.left[k] = 0;
+        for (int c = 0; c < kSize; ++c) run.left[k] |= std::uint32_t(m.inColumn[c][k]) << (5 * c);
+        for (std::uint32_t gone = marked[k] & run.left[k]; gone != 0; gone &= gone - 1) {
+            const int n = lowestBit(gone);
+            b.cand[n / 5][n % 5][k] = 0;
+        }
+    }
+}
+
+CheckStatus TracedRuns::runFrom(Board& b, int previous) {
+    Engine e(switches_);
+    e.previewMode = 0;
+    const SignPlanes signs(b);
+    int total = previous;
+    for (;;) {
+        const int before = total;
+        Run& run = runs_.emplace_back();
+        std::memcpy(run.cand, b.cand, sizeof run.cand);
+        run.previous = before;
+        tracedRun(b, e, run);
+        ++made_;
+        total = candidateCount(b);
+        if (total == before) break;
+        if (total <= 100 && settlesToSolution(b, signs)) return status_ = CheckStatus::Solved;
+    }
+    evaluateBoard(b, e);
+    return status_ = checkStatus(e);
+}
+
+CheckStatus TracedRuns::check(Board& b, const Switches& e) {
+    switches_ = e;
+    runs_.clear();
+    made_ = 0;
+    clearMarksAndColours(b);
+    setUpFromGivens(b);
+    return runFrom(b, 125);
+}
+
+bool TracedRuns::canDrop(const Technique& t) const {
+    Switches less = switches_;
+    less.*t.flag = 0;
+    for (const Technique* u : kRunOrder) {
+        const bool before = u->brings(switches_), after = u->brings(less);
+        if (after && !before) return false;
+        if (before && after && switches_.*t.flag != 0 && readsSwitch(*u, t.flag)) return false;
+    }
+    return true;
+}
+
+// Why this is the check's verdict. A run is a function of the candidates and entered digits at
+// its start and of the switches: the steps keep no state from run to run. With t's switch off, the
+// steps left are the same steps reading the same switches (canDrop), so in a run from the same
+// start they set the same marks, and the singles and the pruning do the same. The run's end is
+// the board after the pruning without every marked candidate; where the marks of t's steps on it
+// were all also made by another step, the end is the same. By induction the runs with less go
+// through the same boards as from's up to the first run where that fails, and from that run's
+// start on they are made here; where it never fails, they end where from's end, with its verdict.
+CheckStatus TracedRuns::withoutOne(Board& b, const TracedRuns& from, const Technique& t) {
+    switches_ = from.switches_;
+    switches_.*t.flag = 0;
+    bool gone[kSteps];
+    for (std::size_t i = 0; i < kSteps; ++i) gone[i] = kRunOrder[i]->brings(from.switches_) && !kRunOrder[i]->brings(switches_);
+    made_ = 0;
+    runs_.clear();
+    for (const Run& run : from.runs_) {
+        bool changes = false;
+        for (int k = 1; k <= 5 && !changes; ++k) {
+            std::uint32_t dropped = 0, kept = 0;
+            for (std::size_t i = 0; i < kSteps; ++i) (gone[i] ? dropped : kept) |= run.marks[i][k];
+            changes = (dropped & run.left[k] & ~kept) != 0;
+        }
+        if (changes) {
+            std::memcpy(b.cand, run.cand, sizeof b.cand);
+            return runFrom(b, run.previous);
+        }
+        Run& same = runs_.emplace_back(run);
+        for (std::size_t i = 0; i < kSteps; ++i)
+            if (gone[i]) std::memset(same.marks[i], 0, sizeof same.marks[i]);
+    }
+    return status_ = from.status_;
+}
+
+}  // namespace ineq

@@ -1,0 +1,54 @@
+// The whole runs of one check with each step's marks of each run kept apart, so that the check
+// with a technique fewer can be read off them, or made again only from the first run it changes.
+#pragma once
+
+#include <cstdint>
+#include <cstdint>
+#include <vector>
+
+#include "check/check_puzzle.h"
+#include "engine/techniques.h"
+
+namespace ineq {
+
+class TracedRuns {
+public:
+    // The verdict of checkPuzzle(b, e) by the whole runs from the set-up (no look ahead before
+    // them), stopping where singles and the sign pruning finish a board, as checkPuzzle does.
+    // Keeps each run's start and the marks of each of its steps. b's candidates say nothing after.
+    CheckStatus check(Board& b, const Switches& e);
+    // True when the check with less, the switches of the last check with technique t off, makes
+    // the same steps as that check but for the steps that t's switch brings in, each of which
+    // reads no switch that changes: then withoutOne can tell it.
+    bool canDrop(const Technique& t) const;
+    // The verdict of the check with the switches of from's last check with t off (canDrop): where
+    // in no run of from's a mark of the steps t brings in is on a candidate left after the pruning
+    // that the other steps leave unmarked, every run goes the same way and the verdict is from's,
+    // without a run made; otherwise the runs are made again from the first run where that is not
+    // so, from its start. This then holds that check's runs.
+    CheckStatus withoutOne(Board& b, const TracedRuns& from, const Technique& t);
+    const Switches& switches() const { return switches_; }
+    CheckStatus status() const { return status_; }
+    // How many runs were made by the last check or withoutOne, and how many were read off.
+    int made() const { return made_; }
+
+private:
+    static constexpr std::size_t kSteps = kRunOrder.size();
+    struct Run {
+        Int cand[5][5][6];         // the candidates and entered digits at its start
+        int previous;              // the candidate count the loop compares this run's end with
+        unsigned marks[kSteps][25];  // [step][5c + r]: bit k where the step marked candidate k
+        unsigned left[25];           // the candidates after the singles and the pruning
+    };
+    // The runs from b as it stands, the first compared with previous, to the end.
+    CheckStatus runFrom(Board& b, int previous);
+    // One apply run as solveStep makes it, recorded into run.
+    void tracedRun(Board& b, Engine& e, Run& run) const;
+
+    Switches switches_;
+    std::vector<Run> runs_;
+    CheckStatus status_ = CheckStatus::Open;
+    int made_ = 0;
+};
+
+}  // namespace ineq
