@@ -72,7 +72,7 @@ void TracedRuns::tracedRun(Board& b, Engine& e, Run& run) const {
     }
 }
 
-CheckStatus TracedRuns::runFrom(Board& b, int previous) {
+CheckStatus TracedRuns::runFrom(Board& b, int previous, const TracedRuns* from, std::size_t* at) {
     Engine e(switches_);
     e.previewMode = 0;
     const SignPlanes signs(b);
@@ -87,7 +87,14 @@ CheckStatus TracedRuns::runFrom(Board& b, int previous) {
         total = candidateCount(b);
         if (total == before) break;
         if (total <= 100 && settlesToSolution(b, signs)) return status_ = CheckStatus::Solved;
+        // The counts fall from run to run, so only one later run of from's can start with as many.
+        for (std::size_t q = from ? *at + 1 : 0; from && q < from->runs_.size(); ++q)
+            if (from->runs_[q].previous == total && std::memcmp(from->runs_[q].cand, b.cand, sizeof b.cand) == 0) {
+                *at = q;
+                return CheckStatus::Open;
+            }
     }
+    if (at) *at = std::size_t(-1);
     evaluateBoard(b, e);
     return status_ = checkStatus(e);
 }
@@ -119,7 +126,8 @@ bool TracedRuns::canDrop(const Technique& t) const {
 // the board after the pruning without every marked candidate; where the marks of t's steps on it
 // were all also made by another step, the end is the same. By induction the runs with less go
 // through the same boards as from's up to the first run where that fails, and from that run's
-// start on they are made here; where it never fails, they end where from's end, with its verdict.
+// start on they are made here, until one ends where a later run of from's starts: from there on
+// the same holds again. Where it never fails, they end where from's end, with its verdict.
 CheckStatus TracedRuns::withoutOne(Board& b, const TracedRuns& from, const Technique& t) {
     switches_ = from.switches_;
     switches_.*t.flag = 0;
@@ -127,20 +135,24 @@ CheckStatus TracedRuns::withoutOne(Board& b, const TracedRuns& from, const Techn
     for (std::size_t i = 0; i < kSteps; ++i) gone[i] = kRunOrder[i]->brings(from.switches_) && !kRunOrder[i]->brings(switches_);
     made_ = 0;
     runs_.clear();
-    for (const Run& run : from.runs_) {
+    for (std::size_t at = 0; at < from.runs_.size();) {
+        const Run& run = from.runs_[at];
         bool changes = false;
         for (int k = 1; k <= 5 && !changes; ++k) {
             std::uint32_t dropped = 0, kept = 0;
             for (std::size_t i = 0; i < kSteps; ++i) (gone[i] ? dropped : kept) |= run.marks[i][k];
             changes = (dropped & run.left[k] & ~kept) != 0;
         }
-        if (changes) {
-            std::memcpy(b.cand, run.cand, sizeof b.cand);
-            return runFrom(b, run.previous);
+        if (!changes) {
+            Run& same = runs_.emplace_back(run);
+            for (std::size_t i = 0; i < kSteps; ++i)
+                if (gone[i]) std::memset(same.marks[i], 0, sizeof same.marks[i]);
+            ++at;
+            continue;
         }
-        Run& same = runs_.emplace_back(run);
-        for (std::size_t i = 0; i < kSteps; ++i)
-            if (gone[i]) std::memset(same.marks[i], 0, sizeof same.marks[i]);
+        std::memcpy(b.cand, run.cand, sizeof b.cand);
+        const CheckStatus status = runFrom(b, run.previous, &from, &at);
+        if (at == std::size_t(-1) || status == CheckStatus::Solved) return status;
     }
     return status_ = from.status_;
 }

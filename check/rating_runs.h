@@ -25,7 +25,8 @@ public:
     // in no run of from's a mark of the steps t brings in is on a candidate left after the pruning
     // that the other steps leave unmarked, every run goes the same way and the verdict is from's,
     // without a run made; otherwise the runs are made again from the first run where that is not
-    // so, from its start. This then holds that check's runs.
+    // so, from its start, until they come to the start of a later run of from's. This then holds
+    // that check's runs.
     CheckStatus withoutOne(Board& b, const TracedRuns& from, const Technique& t);
     const Switches& switches() const { return switches_; }
     CheckStatus status() const { return status_; }
@@ -40,8 +41,10 @@ private:
         unsigned marks[kSteps][25];  // [step][5c + r]: bit k where the step marked candidate k
         unsigned left[25];           // the candidates after the singles and the pruning
     };
-    // The runs from b as it stands, the first compared with previous, to the end.
-    CheckStatus runFrom(Board& b, int previous);
+    // The runs from b as it stands, the first compared with previous, to the end; with from,
+    // only until a run ends where a run of from's after its run *at starts, which *at then
+    // names (and is -1 where the runs ended).
+    CheckStatus runFrom(Board& b, int previous, const TracedRuns* from = nullptr, std::size_t* at = nullptr);
     // One apply run as solveStep makes it, recorded into run.
     void tracedRun(Board& b, Engine& e, Run& run) const;
 
