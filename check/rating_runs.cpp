@@ -23,6 +23,41 @@ bool settlesToSolution(const Board& b, const SignPlanes& signs) {
     return p.settle(signs) && p.open() == 0;
 }
 
+// ORs the board's marks into planes ([k]: bit 5c + r where (c, r) has digit k marked); true when
+// there are any. The mark table, cell after cell and six flags of 0 or 1 a cell, is read four
+// flags a word: one product brings a word's four flags (bits 0, 16, 32, 48) to bits 48..51, the
+// other partial products landing apart below them. Then a column's 30 flags are one digit's
+// bits six apart, five cells a column.
+bool marksAsPlanes(const Board& b, std::uint32_t (&planes)[6]) {
+    constexpr int kFlags = sizeof b.elimMark / sizeof(Int);
+    static_assert(sizeof(Int) == 2 && kFlags == 150);
+    const char* flat = reinterpret_cast<const char*>(b.elimMark);
+    std::uint64_t words[kFlags / 4];
+    std::memcpy(words, flat, sizeof words);
+    std::uint32_t rest;
+    std::memcpy(&rest, flat + sizeof words, 4);
+    std::uint64_t any = rest;
+    for (const std::uint64_t w : words) any |= w;
+    if (any == 0) return false;  // as most steps leave it
+    std::uint64_t bits[3] = {};
+    auto gather = [&](int w, std::uint64_t x) {
+        x &= 0x0001000100010001u;
+        const std::uint64_t four = (x * (1ull << 3 | 1ull << 18 | 1ull << 33 | 1ull << 48)) >> 48 & 0xFu;
+        bits[4 * w / 64] |= four << (4 * w % 64);
+    };
+    constexpr int kWhole = kFlags / 4;  // words of four flags; two flags are left over
+#pragma GCC unroll 40
+    for (int w = 0; w < kWhole; ++w) gather(w, words[w]);
+    gather(kWhole, rest);
+    for (int c = 0; c < kSize; ++c) {
+        const int at = 30 * c, word = at / 64, shift = at % 64;
+        std::uint64_t column = bits[word] >> shift;
+        if (shift > 34) column |= bits[word + 1] << (64 - shift);
+        for (int k = 1; k <= 5; ++k) planes[k] |= gatherFive<6>(std::uint32_t(column >> k)) << (5 * c);
+    }
+    return true;
+}
+
 }  // namespace
 
 // The run of solveStep in an apply run, without observer or listener, step by step: the marks
@@ -40,17 +75,7 @@ void TracedRuns::tracedRun(Board& b, Engine& e, Run& run) const {
         const Technique& t = *kRunOrder[i];
         if (!t.brings(e) || (t.notOnContradiction && e.contradiction != 0)) return;
         t.step(b, e, m, alongRows);
-        // Most steps mark nothing: one pass over the table as words tells.
-        static_assert(sizeof b.elimMark % 4 == 0);
-        std::uint32_t words[sizeof b.elimMark / 4];
-        std::memcpy(words, b.elimMark, sizeof words);
-        std::uint32_t any = 0;
-        for (const std::uint32_t w : words) any |= w;
-        if (any == 0) return;
-        for (int c = 0; c < kSize; ++c)
-            for (int r = 0; r < kSize; ++r)
-                for (int k = 1; k <= 5; ++k) run.marks[i][k] |= std::uint32_t(b.elimMark[c][r][k] == 1) << (5 * c + r);
-        std::memset(b.elimMark, 0, sizeof b.elimMark);
+        if (marksAsPlanes(b, run.marks[i])) std::memset(b.elimMark, 0, sizeof b.elimMark);
     };
     for (const bool alongRows : {false, true})
         for (std::size_t i = 0; i < kSteps; ++i)

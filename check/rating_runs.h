@@ -38,8 +38,8 @@ private:
     struct Run {
         Int cand[5][5][6];         // the candidates and entered digits at its start
         int previous;              // the candidate count the loop compares this run's end with
-        unsigned marks[kSteps][25];  // [step][5c + r]: bit k where the step marked candidate k
-        unsigned left[25];           // the candidates after the singles and the pruning
+        std::uint32_t marks[kSteps][6];  // [step][k]: bit 5c + r where the step marked candidate k
+        std::uint32_t left[6];           // [k]: the cells with candidate k after the singles and the pruning
     };
     // The runs from b as it stands, the first compared with previous, to the end; with from,
     // only until a run ends where a run of from's after its run *at starts, which *at then

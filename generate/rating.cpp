@@ -43,6 +43,14 @@ bool newRungsIdle(Board& b, Engine& e, const Switches& before) {
 // later check whose climb lies within its climb leaves out the look ahead (checkPuzzleClimbKnownOpen):
 // those checks are made as traced runs, and the last solved one is kept, so that the check with a
 // technique fewer is read off its runs where it can be (TracedRuns::withoutOne).
+//
+// climbsOpenBelow: where the check with switches p climbs (climbIsExact) and leaves a puzzle with
+// exactly one solution open, so does the check with switches s whose climb lies within p's
+// (climbWithin). Let R be the end of p's check, which holds the solution, so it is a calm state
+// (see climbIsExact in check/check_puzzle.cpp) of p's steps, and so of s's, which are some of them
+// and read the same switches. s's steps remove only what every calm state within a board lacks, so
+// by induction over the removals of s's check R lies within its end; R has an open cell, and so has
+// that end.
 class RatingChecks {
 public:
     explicit RatingChecks(Board& b) : b_(b) {}
@@ -110,6 +118,24 @@ bool ratePuzzle(Board& b, Switches& rating) {
     RatingChecks checks(b);
     for (const Technique* t : order) e.*t->flag = 0;
     int level = 0;
+    // The longest start of the order whose check climbs: where it leaves the puzzle open, so does
+    // the check of each shorter start whose climb lies within its climb (see climbsOpenBelow), and
+    // the climb up goes on above them.
+    Engine top;
+    int exact = 0;
+    for (; exact < int(order.size()); ++exact) {
+        Engine longer = top;
+        longer.*order[std::size_t(exact)]->flag = 1;
+        if (!climbIsExact(longer)) break;
+        top = longer;
+    }
+    if (exact > 0 && !checks.solved(top))
+        while (level <= exact) {
+            Switches start;
+            for (int i = 0; i < level; ++i) start.*order[std::size_t(i)]->flag = 1;
+            if (!climbWithin(start, top)) break;
+            ++level;
+        }
     bool solved = false;
     do {
         for (int i = 0; i < level; ++i) e.*order[std::size_t(i)]->flag = 1;
