@@ -16,6 +16,11 @@ bool readsSwitch(const Technique& step, Int Switches::*flag) {
     return false;
 }
 
+// True when the step takes candidates off the board itself, beside its marks: the forcing
+// extension does, inside the colour test. Its removals are not in the trace, nor is what the
+// steps after it would see without them.
+bool clearsDirectly(const Technique& step, const Switches& s) { return step.flag == &Switches::useMC && s.useFC == 1; }
+
 // True when singles and the sign pruning alone bring b's candidates to a solution: the whole runs
 // from b end there too (the argument of settlesToSolution in check/check_puzzle.cpp).
 bool settlesToSolution(const Board& b, const SignPlanes& signs) {
@@ -62,8 +67,9 @@ bool marksAsPlanes(const Board& b, std::uint32_t (&planes)[6]) {
 
 // The run of solveStep in an apply run, without observer or listener, step by step: the marks
 // are read after each step and cleared, and committed together at the end. That is the
-// same run: no step reads the marks, each only sets them, and the commit takes every marked
-// candidate off the board (tests/check/rating_runs_test.cpp holds the two equal).
+// same run: no step reads the marks, each only sets them (or, for one, takes candidates off the
+// board itself, which the masks do not follow: see clearsDirectly), and the commit takes every
+// marked candidate off the board (tests/check/rating_runs_test.cpp holds the two equal).
 void TracedRuns::tracedRun(Board& b, Engine& e, Run& run) const {
     std::memset(b.elimMark, 0, sizeof b.elimMark);  // the colours stay clear: apply runs paint none
     CandidateMasks m(b);
@@ -120,6 +126,7 @@ CheckStatus TracedRuns::runFrom(Board& b, int previous, const TracedRuns* from, 
             }
     }
     if (at) *at = std::size_t(-1);
+    std::memcpy(end_, b.cand, sizeof end_);
     evaluateBoard(b, e);
     return status_ = checkStatus(e);
 }
@@ -138,7 +145,7 @@ bool TracedRuns::canDrop(const Technique& t) const {
     less.*t.flag = 0;
     for (const Technique* u : kRunOrder) {
         const bool before = u->brings(switches_), after = u->brings(less);
-        if (after && !before) return false;
+        if ((after && !before) || (before && !after && clearsDirectly(*u, switches_))) return false;
         if (before && after && switches_.*t.flag != 0 && readsSwitch(*u, t.flag)) return false;
     }
     return true;
@@ -179,6 +186,8 @@ CheckStatus TracedRuns::withoutOne(Board& b, const TracedRuns& from, const Techn
         const CheckStatus status = runFrom(b, run.previous, &from, &at);
         if (at == std::size_t(-1) || status == CheckStatus::Solved) return status;
     }
+    std::memcpy(end_, from.end_, sizeof end_);
+    std::memcpy(b.cand, end_, sizeof end_);
     return status_ = from.status_;
 }
 

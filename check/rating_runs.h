@@ -15,7 +15,8 @@ class TracedRuns {
 public:
     // The verdict of checkPuzzle(b, e) by the whole runs from the set-up (no look ahead before
     // them), stopping where singles and the sign pruning finish a board, as checkPuzzle does.
-    // Keeps each run's start and the marks of each of its steps. b's candidates say nothing after.
+    // Keeps each run's start and the marks of each of its steps. Unless the verdict is solved, b's
+    // candidates are then those the runs end with (where it is, they say nothing).
     CheckStatus check(Board& b, const Switches& e);
     // True when the check with less, the switches of the last check with technique t off, makes
     // the same steps as that check but for the steps that t's switch brings in, each of which
@@ -26,7 +27,7 @@ public:
     // that the other steps leave unmarked, every run goes the same way and the verdict is from's,
     // without a run made; otherwise the runs are made again from the first run where that is not
     // so, from its start, until they come to the start of a later run of from's. This then holds
-    // that check's runs.
+    // that check's runs; b as check leaves it.
     CheckStatus withoutOne(Board& b, const TracedRuns& from, const Technique& t);
     const Switches& switches() const { return switches_; }
     CheckStatus status() const { return status_; }
@@ -50,6 +51,7 @@ private:
 
     Switches switches_;
     std::vector<Run> runs_;
+    Int end_[5][5][6]{};  // the candidates the runs end with, unless they end at a solution
     CheckStatus status_ = CheckStatus::Open;
     int made_ = 0;
 };
