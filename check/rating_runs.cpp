@@ -21,10 +21,14 @@ bool readsSwitch(const Technique& step, Int Switches::*flag) {
 // steps after it would see without them.
 bool clearsDirectly(const Technique& step, const Switches& s) { return step.flag == &Switches::useMC && s.useFC == 1; }
 
-// True when singles and the sign pruning alone bring b's candidates to a solution: the whole runs
-// from b end there too (the argument of settlesToSolution in check/check_puzzle.cpp).
-bool settlesToSolution(const Board& b, const SignPlanes& signs) {
-    DigitPlanes p = DigitPlanes::of(CandidateMasks(b));
+// True when singles and the sign pruning alone bring candidates that hold a board's to a
+// solution: the whole runs from that board end there too. That is the argument of
+// settlesToSolution in check/check_puzzle.cpp: the runs' end keeps the solution, so it is a calm
+// state, and it lies within the candidates, from which singles and the pruning remove only what
+// every calm state within them lacks.
+bool settlesToSolution(const std::uint32_t (&has)[6], const SignPlanes& signs) {
+    DigitPlanes p;
+    std::memcpy(p.has, has, sizeof p.has);
     return p.settle(signs) && p.open() == 0;
 }
 
@@ -70,13 +74,14 @@ bool marksAsPlanes(const Board& b, std::uint32_t (&planes)[6]) {
 // same run: no step reads the marks, each only sets them (or, for one, takes candidates off the
 // board itself, which the masks do not follow: see clearsDirectly), and the commit takes every
 // marked candidate off the board (tests/check/rating_runs_test.cpp holds the two equal).
-void TracedRuns::tracedRun(Board& b, Engine& e, Run& run) const {
+void TracedRuns::tracedRun(Board& b, Engine& e, Run& run, std::uint32_t (&after)[6]) const {
     std::memset(b.elimMark, 0, sizeof b.elimMark);  // the colours stay clear: apply runs paint none
     CandidateMasks m(b);
     placeSingles(b, e, m);
     evaluateBoard(m, e);
     std::memset(run.marks, 0, sizeof run.marks);
     std::uint32_t marked[6]{};
+    after[0] = 0;
     auto step = [&](std::size_t i, bool alongRows) {
         const Technique& t = *kRunOrder[i];
         if (!t.brings(e) || (t.notOnContradiction && e.contradiction != 0)) return;
@@ -96,6 +101,7 @@ void TracedRuns::tracedRun(Board& b, Engine& e, Run& run) const {
     for (int k = 1; k <= 5; ++k) {
         run.left[k] = 0;
         for (int c = 0; c < kSize; ++c) run.left[k] |= std::uint32_t(m.inColumn[c][k]) << (5 * c);
+        after[k] = run.left[k] & ~marked[k];
         for (std::uint32_t gone = marked[k] & run.left[k]; gone != 0; gone &= gone - 1) {
             const int n = lowestBit(gone);
             b.cand[n / 5][n % 5][k] = 0;
@@ -113,11 +119,13 @@ CheckStatus TracedRuns::runFrom(Board& b, int previous, const TracedRuns* from, 
         Run& run = runs_.emplace_back();
         std::memcpy(run.cand, b.cand, sizeof run.cand);
         run.previous = before;
-        tracedRun(b, e, run);
+        std::uint32_t after[6];
+        tracedRun(b, e, run, after);
         ++made_;
         total = candidateCount(b);
         if (total == before) break;
-        if (total <= 100 && settlesToSolution(b, signs)) return status_ = CheckStatus::Solved;
+        // Above 70 candidates left the settling seldom finishes (measured on the peer's puzzles).
+        if (total <= 70 && settlesToSolution(after, signs)) return status_ = CheckStatus::Solved;
         // The counts fall from run to run, so only one later run of from's can start with as many.
         for (std::size_t q = from ? *at + 1 : 0; from && q < from->runs_.size(); ++q)
             if (from->runs_[q].previous == total && std::memcmp(from->runs_[q].cand, b.cand, sizeof b.cand) == 0) {

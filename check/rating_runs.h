@@ -46,8 +46,9 @@ private:
     // only until a run ends where a run of from's after its run *at starts, which *at then
     // names (and is -1 where the runs ended).
     CheckStatus runFrom(Board& b, int previous, const TracedRuns* from = nullptr, std::size_t* at = nullptr);
-    // One apply run as solveStep makes it, recorded into run.
-    void tracedRun(Board& b, Engine& e, Run& run) const;
+    // One apply run as solveStep makes it, recorded into run; after gets the candidates it leaves
+    // as planes, or more where a step took some off the board itself (clearsDirectly).
+    void tracedRun(Board& b, Engine& e, Run& run, std::uint32_t (&after)[6]) const;
 
     Switches switches_;
     std::vector<Run> runs_;

@@ -60,7 +60,9 @@ Whole wholeCheck(const Board& puzzle, const Switches& s) {
 // Where the runs do not end at a solution, the traced runs end on the same board.
 void expectSame(const Whole& whole, CheckStatus status, const Board& b) {
     EXPECT_EQ(status, whole.status);
-    if (whole.status != CheckStatus::Solved) EXPECT_EQ(std::memcmp(b.cand, whole.cand, sizeof b.cand), 0);
+    if (whole.status != CheckStatus::Solved) {
+        EXPECT_EQ(std::memcmp(b.cand, whole.cand, sizeof b.cand), 0);
+    }
 }
 
 TEST(TracedRuns, AsTheWholeRuns) {
