@@ -1,7 +1,6 @@
 // The rating: the techniques a puzzle needs, found as the generator's rating loop finds them.
 #include <array>
 #include <cstring>
-#include <optional>
 
 #include "check/check_puzzle.h"
 #include "check/rating_runs.h"
@@ -39,37 +38,19 @@ bool newRungsIdle(Board& b, Engine& e, const Switches& before) {
 // The verdicts of the checks of one rating of a puzzle with exactly one solution, each that
 // checkPuzzle would give, some by a cheaper way. With the contradiction by trial brought in, the
 // check ends at the one solution (see endsAtTheOneSolution in check/check_puzzle.cpp): solved,
-// with no check made. A check that leaves the puzzle open on the climb alone is kept, so that a
-// later check whose climb lies within its climb leaves out the look ahead (checkPuzzleClimbKnownOpen):
-// those checks are made as traced runs, and the last solved one is kept, so that the check with a
-// technique fewer is read off its runs where it can be (TracedRuns::withoutOne).
-//
-// climbsOpenBelow: where the check with switches p climbs (climbIsExact) and leaves a puzzle with
-// exactly one solution open, so does the check with switches s whose climb lies within p's
-// (climbWithin). Let R be the end of p's check, which holds the solution, so it is a calm state
-// (see climbIsExact in check/check_puzzle.cpp) of p's steps, and so of s's, which are some of them
-// and read the same switches. s's steps remove only what every calm state within a board lacks, so
-// by induction over the removals of s's check R lies within its end; R has an open cell, and so has
-// that end.
+// with no check made. The checks that climb (climbIsExact) are kept with their ends (Climbs);
+// a later check whose climb lies within an open one's leaves out the look ahead
+// (checkPuzzleClimbKnownOpen): those checks are made as traced runs, and the last solved one is
+// kept, so that the check with a technique fewer is read off its runs where it can be
+// (TracedRuns::withoutOne).
 class RatingChecks {
 public:
-    explicit RatingChecks(Board& b) : b_(b) {}
+    explicit RatingChecks(Board& b) : b_(b), work_(b) {}
     bool solved(Engine& e) {
         if (technique(TechniqueId::TR).brings(e)) return kept(-1);
-        if (climbIsExact(e)) {
-            if (!climbed_ || !climbWithin(*climbed_, e)) {
-                climb_ = b_;
-                setUpFromGivens(climb_);
-            }
-            const bool open = climbed_ && climbWithin(*climbed_, e) && !climbSolved_ && newRungsIdle(climb_, e, *climbed_);
-            climbed_ = e;
-            climbSolved_ = !open && climbFrom(climb_, e);
-            if (climbSolved_) return kept(-1);
-            if (openCount_ < int(open_.size())) open_[std::size_t(openCount_++)] = e;
-            return false;
-        }
+        if (climbIsExact(e)) return climbSolves(e) && kept(-1);
         bool known = false;
-        for (int i = 0; i < openCount_ && !known; ++i) known = climbWithin(e, open_[std::size_t(i)]);
+        for (int i = 0; i < climbCount_ && !known; ++i) known = !climbs_[i].solved && climbWithin(e, climbs_[i].switches);
         if (!known) {
             checkPuzzle(b_, e);
             return checkStatus(e) == CheckStatus::Solved && kept(-1);
@@ -85,19 +66,47 @@ public:
     }
 
 private:
+    // The verdict of a check that climbs. Let p and s be the switches of two such checks with
+    // climbWithin(s, p): s's steps are some of p's and read the same switches. Let R be the end of
+    // p's check; it holds the solution, so it is a calm state (see climbIsExact in
+    // check/check_puzzle.cpp) of p's steps, and so of s's, which remove only what every calm state
+    // within a board lacks: by induction R lies within every board of s's climb, and within its
+    // end. So where p's check leaves the puzzle open, so does s's; where s's solves it, so does
+    // p's. And p's climb may start from the end of s's instead of the set-up: that end holds R,
+    // and lies within the set-up, so p's climb from there ends at R (the argument of climbIsExact
+    // once more). Where the rungs of p beyond s's find nothing on s's open end, that end is p's.
+    bool climbSolves(Engine& e) {
+        const Climb* from = nullptr;
+        for (int i = 0; i < climbCount_; ++i) {
+            const Climb& c = climbs_[i];
+            if (c.solved ? climbWithin(c.switches, e) : climbWithin(e, c.switches)) return c.solved;
+            if (!c.solved && climbWithin(c.switches, e) && (!from || climbWithin(from->switches, c.switches))) from = &c;
+        }
+        if (from) std::memcpy(work_.cand, from->cand, sizeof work_.cand);
+        else setUpFromGivens(work_);
+        const bool solved = (!from || !newRungsIdle(work_, e, from->switches)) && climbFrom(work_, e);
+        if (climbCount_ < int(climbs_.size())) {
+            Climb& c = climbs_[climbCount_++];
+            c.switches = e;
+            c.solved = solved;
+            std::memcpy(c.cand, work_.cand, sizeof c.cand);
+        }
+        return solved;
+    }
     // Keeps the runs of a solved check, -1 for none: true.
     bool kept(int runs) {
         solved_ = runs;
         return true;
     }
+    struct Climb {
+        Switches switches;
+        bool solved;
+        Int cand[5][5][6];  // where it ended
+    };
     Board& b_;
-    std::array<Switches, 2 * kRatingOrder.size() + 1> open_{};  // more checks than a rating makes
-    int openCount_ = 0;
-    // The end of the last climb and its switches: where checkPuzzle climbs, a climb with more rungs
-    // goes on from there (see goesOnFrom).
-    Board climb_;
-    std::optional<Switches> climbed_;
-    bool climbSolved_ = false;
+    Board work_;                                            // the climbs' board
+    std::array<Climb, 2 * kRatingOrder.size() + 2> climbs_;  // more than a rating makes
+    int climbCount_ = 0;
     TracedRuns runs_[2];
     int solved_ = -1;  // the runs of the last solved check, where they were traced
 };
@@ -118,24 +127,16 @@ bool ratePuzzle(Board& b, Switches& rating) {
     RatingChecks checks(b);
     for (const Technique* t : order) e.*t->flag = 0;
     int level = 0;
-    // The longest start of the order whose check climbs: where it leaves the puzzle open, so does
-    // the check of each shorter start whose climb lies within its climb (see climbsOpenBelow), and
-    // the climb up goes on above them.
+    // The longest start of the order whose check climbs first: where it leaves the puzzle open,
+    // so do the checks of the shorter starts (see climbSolves).
     Engine top;
-    int exact = 0;
-    for (; exact < int(order.size()); ++exact) {
+    for (const Technique* t : order) {
         Engine longer = top;
-        longer.*order[std::size_t(exact)]->flag = 1;
+        longer.*t->flag = 1;
         if (!climbIsExact(longer)) break;
         top = longer;
     }
-    if (exact > 0 && !checks.solved(top))
-        while (level <= exact) {
-            Switches start;
-            for (int i = 0; i < level; ++i) start.*order[std::size_t(i)]->flag = 1;
-            if (!climbWithin(start, top)) break;
-            ++level;
-        }
+    checks.solved(top);
     bool solved = false;
     do {
         for (int i = 0; i < level; ++i) e.*order[std::size_t(i)]->flag = 1;
@@ -150,6 +151,13 @@ bool ratePuzzle(Board& b, Switches& rating) {
             --level;
             const Technique& t = *order[std::size_t(level - 1)];
             e.*t.flag = 0;
+            // Where the set climbs, the set without every technique below t is tried first: where
+            // it solves, so does every set the way down tries from here (see climbSolves).
+            if (!known && level > 1 && climbIsExact(e)) {
+                Engine least = e;
+                for (int i = 0; i < level - 1; ++i) least.*order[std::size_t(i)]->flag = 0;
+                checks.solved(least);
+            }
             const bool unsolved = known || !checks.solvedWithout(e, t);
             if (unsolved) e.*t.flag = 1;
             known = false;
