@@ -41,12 +41,16 @@ bool marksAsPlanes(const Board& b, std::uint32_t (&planes)[6]) {
     constexpr int kFlags = sizeof b.elimMark / sizeof(Int);
     static_assert(sizeof(Int) == 2 && kFlags == 150);
     const char* flat = reinterpret_cast<const char*>(b.elimMark);
-    std::uint64_t words[kFlags / 4];
-    std::memcpy(words, flat, sizeof words);
+    constexpr int kWhole = kFlags / 4;  // words of four flags; two flags are left over
+    auto word = [&](int w) {
+        std::uint64_t x;
+        std::memcpy(&x, flat + 8 * w, 8);
+        return x;
+    };
     std::uint32_t rest;
-    std::memcpy(&rest, flat + sizeof words, 4);
+    std::memcpy(&rest, flat + 8 * kWhole, 4);
     std::uint64_t any = rest;
-    for (const std::uint64_t w : words) any |= w;
+    for (int w = 0; w < kWhole; ++w) any |= word(w);
     if (any == 0) return false;  // as most steps leave it
     std::uint64_t bits[3] = {};
     auto gather = [&](int w, std::uint64_t x) {
@@ -54,14 +58,14 @@ bool marksAsPlanes(const Board& b, std::uint32_t (&planes)[6]) {
         const std::uint64_t four = (x * (1ull << 3 | 1ull << 18 | 1ull << 33 | 1ull << 48)) >> 48 & 0xFu;
         bits[4 * w / 64] |= four << (4 * w % 64);
     };
-    constexpr int kWhole = kFlags / 4;  // words of four flags; two flags are left over
-#pragma GCC unroll 40
-    for (int w = 0; w < kWhole; ++w) gather(w, words[w]);
+    for (int w = 0; w < kWhole; ++w)
+        if (const std::uint64_t x = word(w)) gather(w, x);  // a step marks a few cells at most
     gather(kWhole, rest);
     for (int c = 0; c < kSize; ++c) {
-        const int at = 30 * c, word = at / 64, shift = at % 64;
-        std::uint64_t column = bits[word] >> shift;
-        if (shift > 34) column |= bits[word + 1] << (64 - shift);
+        const int at = 30 * c, first = at / 64, shift = at % 64;
+        std::uint64_t column = bits[first] >> shift;
+        if (shift > 34) column |= bits[first + 1] << (64 - shift);
+        if ((column & 0x3FFFFFFFu) == 0) continue;
         for (int k = 1; k <= 5; ++k) planes[k] |= gatherFive<6>(std::uint32_t(column >> k)) << (5 * c);
     }
     return true;
