@@ -84,7 +84,9 @@ private:
         }
         if (from) std::memcpy(work_.cand, from->cand, sizeof work_.cand);
         else setUpFromGivens(work_);
-        const bool solved = (!from || !newRungsIdle(work_, e, from->switches)) && climbFrom(work_, e);
+        // Above the climb without rungs the new rungs seldom all find nothing (measured on the
+        // peer's puzzles): there the climb is made at once.
+        const bool solved = (!from || !anyOn(from->switches) || !newRungsIdle(work_, e, from->switches)) && climbFrom(work_, e);
         if (climbCount_ < int(climbs_.size())) {
             Climb& c = climbs_[climbCount_++];
             c.switches = e;
@@ -127,8 +129,8 @@ bool ratePuzzle(Board& b, Switches& rating) {
     RatingChecks checks(b);
     for (const Technique* t : order) e.*t->flag = 0;
     int level = 0;
-    // The longest start of the order whose check climbs first: where it leaves the puzzle open,
-    // so do the checks of the shorter starts (see climbSolves).
+    // After the check without techniques, the longest start of the order whose check climbs:
+    // where it leaves the puzzle open, so do the checks of the shorter starts (see climbSolves).
     Engine top;
     for (const Technique* t : order) {
         Engine longer = top;
@@ -136,10 +138,10 @@ bool ratePuzzle(Board& b, Switches& rating) {
         if (!climbIsExact(longer)) break;
         top = longer;
     }
-    checks.solved(top);
     bool solved = false;
     do {
         for (int i = 0; i < level; ++i) e.*order[std::size_t(i)]->flag = 1;
+        if (level == 1) checks.solved(top);
         solved = checks.solved(e);
         ++level;
     } while (!solved && level != int(order.size()) + 1);
