@@ -38,23 +38,23 @@ bool newRungsIdle(Board& b, Engine& e, const Switches& before) {
 // The verdicts of the checks of one rating of a puzzle with exactly one solution, each that
 // checkPuzzle would give, some by a cheaper way. With the contradiction by trial brought in, the
 // check ends at the one solution (see endsAtTheOneSolution in check/check_puzzle.cpp): solved,
-// with no check made. The checks that climb (climbIsExact) are kept with their ends (Climbs);
-// a later check whose climb lies within an open one's leaves out the look ahead
-// (checkPuzzleClimbKnownOpen): those checks are made as traced runs, and the last solved one is
-// kept, so that the check with a technique fewer is read off its runs where it can be
-// (TracedRuns::withoutOne).
+// with no check made. The checks that climb (climbIsExact) are kept with their ends, and so are
+// the look aheads of the others, which are such climbs too; those others are then made as traced
+// runs, and the last solved one is kept, so that the check with a technique fewer is read off its
+// runs where it can be (TracedRuns::withoutOne).
 class RatingChecks {
 public:
     explicit RatingChecks(Board& b) : b_(b), work_(b) {}
     bool solved(Engine& e) {
         if (technique(TechniqueId::TR).brings(e)) return kept(-1);
         if (climbIsExact(e)) return climbSolves(e) && kept(-1);
-        bool known = false;
-        for (int i = 0; i < climbCount_ && !known; ++i) known = !climbs_[i].solved && climbWithin(e, climbs_[i].switches);
-        if (!known) {
-            checkPuzzle(b_, e);
-            return checkStatus(e) == CheckStatus::Solved && kept(-1);
-        }
+        // The look ahead of checkPuzzle: the climb with e's rungs, which is the check of rungs.
+        // Where it ends at the solution, so do the whole runs (see runToEnd in
+        // check/check_puzzle.cpp); else the runs from the set-up tell, with or without it.
+        Engine rungs = e;
+        for (const Technique& t : kTechniques)
+            if (t.climbRank == 0 && t.flag != &Switches::useII) rungs.*t.flag = 0;
+        if (climbSolves(rungs)) return kept(-1);
         const int trial = solved_ == 0 ? 1 : 0;
         return runs_[trial].check(b_, e) == CheckStatus::Solved && kept(trial);
     }
