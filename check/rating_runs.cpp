@@ -163,6 +163,74 @@ bool TracedRuns::canDrop(const Technique& t) const {
     return true;
 }
 
+bool TracedRuns::canAdd(const Technique& t) const {
+    Switches more = switches_;
+    more.*t.flag = 1;
+    for (const Technique* u : kRunOrder) {
+        const bool before = u->brings(switches_), after = u->brings(more);
+        if ((before && !after) || (after && !before && clearsDirectly(*u, more))) return false;
+        if (before && after && switches_.*t.flag != 1 && readsSwitch(*u, t.flag)) return false;
+    }
+    return true;
+}
+
+// Why this is the check's verdict: as for withoutOne below, with the steps that t brings in made
+// on each of from's runs where they would stand in it (after the singles, or after the pruning),
+// from the run's start. Where no mark of theirs is on a candidate left after the pruning that
+// from's steps leave unmarked, the run with more ends where from's run ends.
+CheckStatus TracedRuns::withOne(Board& b, const TracedRuns& from, const Technique& t) {
+    switches_ = from.switches_;
+    switches_.*t.flag = 1;
+    Engine e(switches_);
+    e.previewMode = 0;
+    made_ = 0;
+    runs_.clear();
+    for (std::size_t at = 0; at < from.runs_.size();) {
+        const Run& run = from.runs_[at];
+        std::memcpy(b.cand, run.cand, sizeof b.cand);
+        std::memset(b.elimMark, 0, sizeof b.elimMark);
+        CandidateMasks m(b);
+        placeSingles(b, e, m);
+        evaluateBoard(m, e);
+        Run& same = runs_.emplace_back(run);
+        bool pruned = false;
+        auto step = [&](std::size_t i, bool alongRows) {
+            const Technique& u = *kRunOrder[i];
+            if (u.brings(from.switches_) || !u.brings(e) || (u.notOnContradiction && e.contradiction != 0)) return;
+            if (u.afterPruning && !pruned) {
+                pruneByRelations(b, e, m);
+                pruned = true;
+            }
+            u.step(b, e, m, alongRows);
+            if (marksAsPlanes(b, same.marks[i])) std::memset(b.elimMark, 0, sizeof b.elimMark);
+        };
+        for (const bool alongRows : {false, true})
+            for (std::size_t i = 0; i < kSteps; ++i)
+                if (kRunOrder[i]->alongLines) step(i, alongRows);
+        for (std::size_t i = 0; i < kSteps; ++i)
+            if (!kRunOrder[i]->alongLines && !kRunOrder[i]->afterPruning) step(i, false);
+        for (std::size_t i = 0; i < kSteps; ++i)
+            if (kRunOrder[i]->afterPruning) step(i, false);
+        bool changes = false;
+        for (int k = 1; k <= 5 && !changes; ++k) {
+            std::uint32_t added = 0, old = 0;
+            for (std::size_t i = 0; i < kSteps; ++i) (kRunOrder[i]->brings(from.switches_) ? old : added) |= same.marks[i][k];
+            changes = (added & run.left[k] & ~old) != 0;
+        }
+        if (!changes) {
+            ++at;
+            continue;
+        }
+        runs_.pop_back();
+        std::memcpy(b.cand, run.cand, sizeof b.cand);
+        const CheckStatus status = runFrom(b, run.previous, &from, &at);
+        if (at == std::size_t(-1) || status == CheckStatus::Solved) return status;
+    }
+    std::memcpy(end_, from.end_, sizeof end_);
+    std::memcpy(b.cand, end_, sizeof end_);
+    return status_ = from.status_;
+}
+
 // Why this is the check's verdict. A run is a function of the candidates and entered digits at
 // its start and of the switches: the steps keep no state from run to run. With t's switch off, the
 // steps left are the same steps reading the same switches (canDrop), so in a run from the same

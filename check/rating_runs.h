@@ -29,6 +29,10 @@ public:
     // so, from its start, until they come to the start of a later run of from's. This then holds
     // that check's runs; b as check leaves it.
     CheckStatus withoutOne(Board& b, const TracedRuns& from, const Technique& t);
+    // The same the other way: the check with t switched on beside the switches of the last check,
+    // whose steps it keeps reading the same switches, t's being marks alone.
+    bool canAdd(const Technique& t) const;
+    CheckStatus withOne(Board& b, const TracedRuns& from, const Technique& t);
     const Switches& switches() const { return switches_; }
     CheckStatus status() const { return status_; }
     // How many runs were made by the last check or withoutOne, and how many were read off.

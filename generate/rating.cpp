@@ -55,17 +55,37 @@ public:
         for (const Technique& t : kTechniques)
             if (t.climbRank == 0 && t.flag != &Switches::useII) rungs.*t.flag = 0;
         if (climbSolves(rungs)) return kept(-1);
-        const int trial = solved_ == 0 ? 1 : 0;
-        return runs_[trial].check(b_, e) == CheckStatus::Solved && kept(trial);
+        const int trial = freeRuns();
+        const Technique* added = last_ < 0 ? nullptr : onlyAdded(runs_[last_].switches(), e);
+        const CheckStatus status = added && runs_[last_].canAdd(*added) ? runs_[trial].withOne(b_, runs_[last_], *added)
+                                                                        : runs_[trial].check(b_, e);
+        last_ = trial;
+        return status == CheckStatus::Solved && kept(trial);
     }
     // The check with e's switches, those of the last solved check with t off.
     bool solvedWithout(Engine& e, const Technique& t) {
         if (solved_ < 0 || !runs_[solved_].canDrop(t)) return solved(e);
-        const int trial = 1 - solved_;
+        const int trial = freeRuns();
+        last_ = trial;
         return runs_[trial].withoutOne(b_, runs_[solved_], t) == CheckStatus::Solved && kept(trial);
     }
 
 private:
+    // The technique that e has on beside the switches s, where that is all they differ in.
+    static const Technique* onlyAdded(const Switches& s, const Switches& e) {
+        const Technique* added = nullptr;
+        for (const Technique& t : kTechniques) {
+            if (s.*t.flag == e.*t.flag) continue;
+            if (added || s.*t.flag == 1) return nullptr;
+            added = &t;
+        }
+        return added;
+    }
+    // Runs held neither as the last solved check's nor as the last check's.
+    int freeRuns() const {
+        for (int i = 0;; ++i)
+            if (i != solved_ && i != last_) return i;
+    }
     // The verdict of a check that climbs. Let p and s be the switches of two such checks with
     // climbWithin(s, p): s's steps are some of p's and read the same switches. Let R be the end of
     // p's check; it holds the solution, so it is a calm state (see climbIsExact in
@@ -109,8 +129,9 @@ private:
     Board work_;                                            // the climbs' board
     std::array<Climb, 2 * kRatingOrder.size() + 2> climbs_;  // more than a rating makes
     int climbCount_ = 0;
-    TracedRuns runs_[2];
+    TracedRuns runs_[3];
     int solved_ = -1;  // the runs of the last solved check, where they were traced
+    int last_ = -1;    // the runs of the last check made as runs
 };
 
 }  // namespace

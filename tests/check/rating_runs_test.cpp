@@ -124,6 +124,34 @@ TEST(TracedRuns, WithoutOneAsTheWholeCheckWithout) {
     EXPECT_GT(refused, 20);
 }
 
+// Each technique that can be added to a random set, as the climb up adds them.
+TEST(TracedRuns, WithOneAsTheWholeCheckWith) {
+    std::mt19937 rng(83);
+    int readOff = 0, madeAgain = 0, refused = 0;
+    for (const Board& puzzle : boards()) {
+        const Switches s = randomSet(rng);
+        Board b = puzzle;
+        TracedRuns some;
+        some.check(b, s);
+        for (const Technique& t : kTechniques) {
+            if (s.*t.flag != 0 || t.flag == &Switches::useTR) continue;
+            if (!some.canAdd(t)) {
+                ++refused;
+                continue;
+            }
+            SCOPED_TRACE(std::string(t.code));
+            Switches more = s;
+            more.*t.flag = 1;
+            TracedRuns with;
+            expectSame(wholeCheck(puzzle, more), with.withOne(b, some, t), b);
+            (with.made() == 0 ? readOff : madeAgain)++;
+        }
+    }
+    EXPECT_GT(readOff, 20);
+    EXPECT_GT(madeAgain, 20);
+    EXPECT_GT(refused, 20);
+}
+
 // The forcing extension takes candidates off the board inside the colour test, beside the marks,
 // so the colour test is never dropped while it is on; without it, it may be.
 TEST(TracedRuns, ColourTestKeptWhileTheForcingExtensionIsOn) {
