@@ -40,8 +40,9 @@ bool newRungsIdle(Board& b, Engine& e, const Switches& before) {
 // check ends at the one solution (see endsAtTheOneSolution in check/check_puzzle.cpp): solved,
 // with no check made. The checks that climb (climbIsExact) are kept with their ends, and so are
 // the look aheads of the others, which are such climbs too; those others are then made as traced
-// runs, and the last solved one is kept, so that the check with a technique fewer is read off its
-// runs where it can be (TracedRuns::withoutOne).
+// runs, and the last one and the last solved one are kept, so that the check with a technique more
+// on the way up, or fewer on the way down, is read off their runs where it can be
+// (TracedRuns::withOne, withoutOne).
 class RatingChecks {
 public:
     explicit RatingChecks(Board& b) : b_(b), work_(b) {}
