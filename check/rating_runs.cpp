@@ -16,6 +16,22 @@ bool readsSwitch(const Technique& step, Int Switches::*flag) {
     return false;
 }
 
+// Calls step(i, alongRows) for the steps of kRunOrder in the order of solveStep: those along the
+// lines along the columns, then along the rows, then the others but those after the pruning,
+// prune(), and those after it.
+template <typename Step, typename Prune>
+void inRunOrder(Step step, Prune prune) {
+    constexpr std::size_t steps = kRunOrder.size();
+    for (const bool alongRows : {false, true})
+        for (std::size_t i = 0; i < steps; ++i)
+            if (kRunOrder[i]->alongLines) step(i, alongRows);
+    for (std::size_t i = 0; i < steps; ++i)
+        if (!kRunOrder[i]->alongLines && !kRunOrder[i]->afterPruning) step(i, false);
+    prune();
+    for (std::size_t i = 0; i < steps; ++i)
+        if (kRunOrder[i]->afterPruning) step(i, false);
+}
+
 // True when the step takes candidates off the board itself, beside its marks: the forcing
 // extension does, inside the colour test. Its removals are not in the trace, nor is what the
 // steps after it would see without them.
@@ -92,14 +108,7 @@ void TracedRuns::tracedRun(Board& b, Engine& e, Run& run, std::uint32_t (&after)
         t.step(b, e, m, alongRows);
         if (marksAsPlanes(b, run.marks[i])) std::memset(b.elimMark, 0, sizeof b.elimMark);
     };
-    for (const bool alongRows : {false, true})
-        for (std::size_t i = 0; i < kSteps; ++i)
-            if (kRunOrder[i]->alongLines) step(i, alongRows);
-    for (std::size_t i = 0; i < kSteps; ++i)
-        if (!kRunOrder[i]->alongLines && !kRunOrder[i]->afterPruning) step(i, false);
-    pruneByRelations(b, e, m);
-    for (std::size_t i = 0; i < kSteps; ++i)
-        if (kRunOrder[i]->afterPruning) step(i, false);
+    inRunOrder(step, [&] { pruneByRelations(b, e, m); });
     for (std::size_t i = 0; i < kSteps; ++i)
         for (int k = 1; k <= 5; ++k) marked[k] |= run.marks[i][k];
     for (int k = 1; k <= 5; ++k) {
@@ -152,26 +161,31 @@ CheckStatus TracedRuns::check(Board& b, const Switches& e) {
     return runFrom(b, 125);
 }
 
+namespace {
+
+// True when the steps of the switches more are those of less and some that only mark, where
+// they differ in flag alone: each step of both reads the same switches, and none is of less alone.
+bool moreStepsThatOnlyMark(const Switches& more, const Switches& less, Int Switches::*flag) {
+    for (const Technique* u : kRunOrder) {
+        const bool inMore = u->brings(more), inLess = u->brings(less);
+        if ((inLess && !inMore) || (inMore && !inLess && clearsDirectly(*u, more))) return false;
+        if (inMore && inLess && more.*flag != less.*flag && readsSwitch(*u, flag)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool TracedRuns::canDrop(const Technique& t) const {
     Switches less = switches_;
     less.*t.flag = 0;
-    for (const Technique* u : kRunOrder) {
-        const bool before = u->brings(switches_), after = u->brings(less);
-        if ((after && !before) || (before && !after && clearsDirectly(*u, switches_))) return false;
-        if (before && after && switches_.*t.flag != 0 && readsSwitch(*u, t.flag)) return false;
-    }
-    return true;
+    return moreStepsThatOnlyMark(switches_, less, t.flag);
 }
 
 bool TracedRuns::canAdd(const Technique& t) const {
     Switches more = switches_;
     more.*t.flag = 1;
-    for (const Technique* u : kRunOrder) {
-        const bool before = u->brings(switches_), after = u->brings(more);
-        if ((before && !after) || (after && !before && clearsDirectly(*u, more))) return false;
-        if (before && after && switches_.*t.flag != 1 && readsSwitch(*u, t.flag)) return false;
-    }
-    return true;
+    return moreStepsThatOnlyMark(more, switches_, t.flag);
 }
 
 // Why this is the check's verdict: as for withoutOne below, with the steps that t brings in made
@@ -204,13 +218,7 @@ CheckStatus TracedRuns::withOne(Board& b, const TracedRuns& from, const Techniqu
             u.step(b, e, m, alongRows);
             if (marksAsPlanes(b, same.marks[i])) std::memset(b.elimMark, 0, sizeof b.elimMark);
         };
-        for (const bool alongRows : {false, true})
-            for (std::size_t i = 0; i < kSteps; ++i)
-                if (kRunOrder[i]->alongLines) step(i, alongRows);
-        for (std::size_t i = 0; i < kSteps; ++i)
-            if (!kRunOrder[i]->alongLines && !kRunOrder[i]->afterPruning) step(i, false);
-        for (std::size_t i = 0; i < kSteps; ++i)
-            if (kRunOrder[i]->afterPruning) step(i, false);
+        inRunOrder(step, [] {});
         bool changes = false;
         for (int k = 1; k <= 5 && !changes; ++k) {
             std::uint32_t added = 0, old = 0;
