@@ -230,13 +230,9 @@ CheckStatus TracedRuns::withOne(Board& b, const TracedRuns& from, const Techniqu
             continue;
         }
         runs_.pop_back();
-        std::memcpy(b.cand, run.cand, sizeof b.cand);
-        const CheckStatus status = runFrom(b, run.previous, &from, &at);
-        if (at == std::size_t(-1) || status == CheckStatus::Solved) return status;
+        if (madeFrom(b, from, at)) return status_;
     }
-    std::memcpy(end_, from.end_, sizeof end_);
-    std::memcpy(b.cand, end_, sizeof end_);
-    return status_ = from.status_;
+    return endsAsFrom(b, from);
 }
 
 // Why this is the check's verdict. A run is a function of the candidates and entered digits at
@@ -270,10 +266,19 @@ CheckStatus TracedRuns::withoutOne(Board& b, const TracedRuns& from, const Techn
             ++at;
             continue;
         }
-        std::memcpy(b.cand, run.cand, sizeof b.cand);
-        const CheckStatus status = runFrom(b, run.previous, &from, &at);
-        if (at == std::size_t(-1) || status == CheckStatus::Solved) return status;
+        if (madeFrom(b, from, at)) return status_;
     }
+    return endsAsFrom(b, from);
+}
+
+bool TracedRuns::madeFrom(Board& b, const TracedRuns& from, std::size_t& at) {
+    const Run& run = from.runs_[at];
+    std::memcpy(b.cand, run.cand, sizeof b.cand);
+    const CheckStatus status = runFrom(b, run.previous, &from, &at);
+    return at == std::size_t(-1) || status == CheckStatus::Solved;
+}
+
+CheckStatus TracedRuns::endsAsFrom(Board& b, const TracedRuns& from) {
     std::memcpy(end_, from.end_, sizeof end_);
     std::memcpy(b.cand, end_, sizeof end_);
     return status_ = from.status_;

@@ -50,6 +50,11 @@ private:
     // only until a run ends where a run of from's after its run *at starts, which *at then
     // names (and is -1 where the runs ended).
     CheckStatus runFrom(Board& b, int previous, const TracedRuns* from = nullptr, std::size_t* at = nullptr);
+    // The runs made from the start of from's run at: true where they ended (status() tells),
+    // false where they came to the start of a later run of from's, which at then names.
+    bool madeFrom(Board& b, const TracedRuns& from, std::size_t& at);
+    // From's end and verdict, for runs read off to the last.
+    CheckStatus endsAsFrom(Board& b, const TracedRuns& from);
     // One apply run as solveStep makes it, recorded into run; after gets the candidates it leaves
     // as planes, or more where a step took some off the board itself (clearsDirectly).
     void tracedRun(Board& b, Engine& e, Run& run, std::uint32_t (&after)[6]) const;
