@@ -122,34 +122,45 @@ void TracedRuns::tracedRun(Board& b, Engine& e, Run& run, std::uint32_t (&after)
     }
 }
 
+TracedRuns::Next TracedRuns::afterRun(Board& b, int before, const std::uint32_t (&after)[6], const SignPlanes& signs,
+                                      const TracedRuns* from, std::size_t* at) {
+    const int total = candidateCount(b);
+    if (total == before) {
+        if (at) *at = std::size_t(-1);
+        std::memcpy(end_, b.cand, sizeof end_);
+        RunReport verdict;
+        evaluateBoard(b, verdict);
+        status_ = checkStatus(verdict);
+        return Next::Ended;
+    }
+    // Above 70 candidates left the settling seldom finishes (measured on the peer's puzzles).
+    if (total <= 70 && settlesToSolution(after, signs)) {
+        if (at) *at = std::size_t(-1);
+        status_ = CheckStatus::Solved;
+        return Next::Ended;
+    }
+    // The counts fall from run to run, so only one later run of from's can start with as many.
+    for (std::size_t q = from ? *at + 1 : 0; from && q < from->runs_.size(); ++q)
+        if (from->runs_[q].previous == total && std::memcmp(from->runs_[q].cand, b.cand, sizeof b.cand) == 0) {
+            *at = q;
+            return Next::Rejoined;
+        }
+    return Next::Run;
+}
+
 CheckStatus TracedRuns::runFrom(Board& b, int previous, const TracedRuns* from, std::size_t* at) {
     Engine e(switches_);
     e.previewMode = 0;
     const SignPlanes signs(b);
-    int total = previous;
-    for (;;) {
-        const int before = total;
+    for (int before = previous;; before = candidateCount(b)) {
         Run& run = runs_.emplace_back();
         std::memcpy(run.cand, b.cand, sizeof run.cand);
         run.previous = before;
         std::uint32_t after[6];
         tracedRun(b, e, run, after);
         ++made_;
-        total = candidateCount(b);
-        if (total == before) break;
-        // Above 70 candidates left the settling seldom finishes (measured on the peer's puzzles).
-        if (total <= 70 && settlesToSolution(after, signs)) return status_ = CheckStatus::Solved;
-        // The counts fall from run to run, so only one later run of from's can start with as many.
-        for (std::size_t q = from ? *at + 1 : 0; from && q < from->runs_.size(); ++q)
-            if (from->runs_[q].previous == total && std::memcmp(from->runs_[q].cand, b.cand, sizeof b.cand) == 0) {
-                *at = q;
-                return CheckStatus::Open;
-            }
+        if (afterRun(b, before, after, signs, from, at) != Next::Run) return status_;
     }
-    if (at) *at = std::size_t(-1);
-    std::memcpy(end_, b.cand, sizeof end_);
-    evaluateBoard(b, e);
-    return status_ = checkStatus(e);
 }
 
 CheckStatus TracedRuns::check(Board& b, const Switches& e) {
@@ -229,7 +240,6 @@ CheckStatus TracedRuns::withOne(Board& b, const TracedRuns& from, const Techniqu
             ++at;
             continue;
         }
-        runs_.pop_back();
         if (madeFrom(b, from, at)) return status_;
     }
     return endsAsFrom(b, from);
@@ -259,10 +269,10 @@ CheckStatus TracedRuns::withoutOne(Board& b, const TracedRuns& from, const Techn
             for (std::size_t i = 0; i < kSteps; ++i) (gone[i] ? dropped : kept) |= run.marks[i][k];
             changes = (dropped & run.left[k] & ~kept) != 0;
         }
+        Run& same = runs_.emplace_back(run);
+        for (std::size_t i = 0; i < kSteps; ++i)
+            if (gone[i]) std::memset(same.marks[i], 0, sizeof same.marks[i]);
         if (!changes) {
-            Run& same = runs_.emplace_back(run);
-            for (std::size_t i = 0; i < kSteps; ++i)
-                if (gone[i]) std::memset(same.marks[i], 0, sizeof same.marks[i]);
             ++at;
             continue;
         }
@@ -271,11 +281,38 @@ CheckStatus TracedRuns::withoutOne(Board& b, const TracedRuns& from, const Techn
     return endsAsFrom(b, from);
 }
 
+// The first run made again is known without making it: it starts where from's run at starts, so
+// its steps but those left out or added set the same marks as there, on the same board after the
+// same singles and pruning; its end is that board without its marks, with the digits entered as
+// from's next run starts with them (only the singles enter digits). That holds where no step takes
+// candidates off the board itself, and where from's runs go on after that run.
 bool TracedRuns::madeFrom(Board& b, const TracedRuns& from, std::size_t& at) {
-    const Run& run = from.runs_[at];
-    std::memcpy(b.cand, run.cand, sizeof b.cand);
-    const CheckStatus status = runFrom(b, run.previous, &from, &at);
-    return at == std::size_t(-1) || status == CheckStatus::Solved;
+    const Run& ours = runs_.back();  // from's run at with the marks of these switches
+    bool direct = false;
+    for (const Technique* u : kRunOrder) direct = direct || (u->brings(switches_) && clearsDirectly(*u, switches_));
+    if (direct || at + 1 >= from.runs_.size()) {
+        runs_.pop_back();
+        std::memcpy(b.cand, from.runs_[at].cand, sizeof b.cand);
+        runFrom(b, from.runs_[at].previous, &from, &at);
+        return at == std::size_t(-1);
+    }
+    std::uint32_t after[6] = {};
+    for (int k = 1; k <= 5; ++k) {
+        std::uint32_t marked = 0;
+        for (std::size_t i = 0; i < kSteps; ++i) marked |= ours.marks[i][k];
+        after[k] = ours.left[k] & ~marked;
+    }
+    std::memcpy(b.cand, from.runs_[at + 1].cand, sizeof b.cand);
+    for (int n = 0; n < 25; ++n)
+        for (int k = 1; k <= 5; ++k) b.cand[n / 5][n % 5][k] = Int(after[k] >> n & 1u);
+    const SignPlanes signs(b);
+    switch (afterRun(b, ours.previous, after, signs, &from, &at)) {
+        case Next::Ended: return true;
+        case Next::Rejoined: return false;
+        case Next::Run: break;
+    }
+    runFrom(b, candidateCount(b), &from, &at);
+    return at == std::size_t(-1);
 }
 
 CheckStatus TracedRuns::endsAsFrom(Board& b, const TracedRuns& from) {

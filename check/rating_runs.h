@@ -46,12 +46,20 @@ private:
         std::uint32_t marks[kSteps][6];  // [step][k]: bit 5c + r where the step marked candidate k
         std::uint32_t left[6];           // [k]: the cells with candidate k after the singles and the pruning
     };
+    enum class Next { Run, Ended, Rejoined };
+    // After a run that began with before candidates and left after (as tracedRun gives it): where
+    // the runs end (no change, or singles and the pruning finish the board), the verdict and the
+    // end are kept and *at is -1; where the board is the start of a later run of from's, *at
+    // names it.
+    Next afterRun(Board& b, int before, const std::uint32_t (&after)[6], const SignPlanes& signs, const TracedRuns* from,
+                  std::size_t* at);
     // The runs from b as it stands, the first compared with previous, to the end; with from,
     // only until a run ends where a run of from's after its run *at starts, which *at then
     // names (and is -1 where the runs ended).
     CheckStatus runFrom(Board& b, int previous, const TracedRuns* from = nullptr, std::size_t* at = nullptr);
-    // The runs made from the start of from's run at: true where they ended (status() tells),
-    // false where they came to the start of a later run of from's, which at then names.
+    // The runs made from the start of from's run at, runs_ ending with that run as these switches
+    // make it (its marks): true where they ended (status() tells), false where they came to the
+    // start of a later run of from's, which at then names.
     bool madeFrom(Board& b, const TracedRuns& from, std::size_t& at);
     // From's end and verdict, for runs read off to the last.
     CheckStatus endsAsFrom(Board& b, const TracedRuns& from);
