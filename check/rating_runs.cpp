@@ -1,5 +1,6 @@
 #include "check/rating_runs.h"
 
+#include <bit>
 #include <cstring>
 
 #include "engine/plain_settle.h"
@@ -55,7 +56,7 @@ bool settlesToSolution(const std::uint32_t (&has)[6], const SignPlanes& signs) {
 // bits six apart, five cells a column.
 bool marksAsPlanes(const Board& b, std::uint32_t (&planes)[6]) {
     constexpr int kFlags = sizeof b.elimMark / sizeof(Int);
-    static_assert(sizeof(Int) == 2 && kFlags == 150);
+    static_assert(sizeof(Int) == 2 && kFlags == 150 && std::endian::native == std::endian::little);
     const char* flat = reinterpret_cast<const char*>(b.elimMark);
     constexpr int kWhole = kFlags / 4;  // words of four flags; two flags are left over
     auto word = [&](int w) {

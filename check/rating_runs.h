@@ -1,8 +1,8 @@
 // The whole runs of one check with each step's marks of each run kept apart, so that the check
-// with a technique fewer can be read off them, or made again only from the first run it changes.
+// with a technique fewer or more can be read off them, or made again only from the first run it
+// changes.
 #pragma once
 
-#include <cstdint>
 #include <cstdint>
 #include <vector>
 
@@ -35,7 +35,7 @@ public:
     CheckStatus withOne(Board& b, const TracedRuns& from, const Technique& t);
     const Switches& switches() const { return switches_; }
     CheckStatus status() const { return status_; }
-    // How many runs were made by the last check or withoutOne, and how many were read off.
+    // How many runs the last check, withoutOne or withOne made (the others it read off).
     int made() const { return made_; }
 
 private:
