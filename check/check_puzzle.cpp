@@ -145,6 +145,8 @@ int climb(Board& b, Engine& e) {
 // entered cells are exactly those with one candidate, the same entered digits.
 }  // namespace
 
+bool climbFrom(Board& b, Engine& e) { return climbOn(b, e); }
+
 bool climbIsExact(const Switches& e) {
     for (const Technique& t : kTechniques)
         if (t.step && t.climbRank == 0 && t.brings(e)) return false;

@@ -27,6 +27,10 @@ bool climbWithin(const Switches& s, const Switches& p);
 // open, where climbIsExact(open), not climbIsExact(e), the contradiction by trial is not brought
 // in and climbWithin(e, open): the same end, without the look ahead that cannot finish it.
 int checkPuzzleClimbKnownOpen(Board& b, Engine& e);
+// The climb with e's switches (singles and the sign pruning settled, then each rung of the ladder
+// alone, cheapest first) from b as it stands, not from the set-up: true when it ends at a
+// solution, with every digit entered. Leaves no marks or colours.
+bool climbFrom(Board& b, Engine& e);
 // True when checkPuzzle with these switches gets to its end by the cheap way alone (each technique
 // by itself, cheapest first), which every technique it brings in allows.
 bool climbIsExact(const Switches& e);
