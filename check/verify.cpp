@@ -27,7 +27,7 @@ struct Counter {
 
     // Counts the solutions below g, trying each digit of the cell with the fewest candidates.
     void search(DigitPlanes g) {
-        if (!g.settle(signs)) return;
+        if (!g.settleForSearch(signs)) return;
         const CandidateCounts counts(g);
         // Every cell single and every single struck from its lines and checked against its signs.
         if (counts.open() == 0) {

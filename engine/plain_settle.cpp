@@ -68,6 +68,24 @@ void prune(std::uint32_t (&p)[6], const SignPlanes& s) {
     return true;
 }
 
+// The naked singles, each new one's digit taken from its lines, fresh the singles not yet spread,
+// until none is new. False when a cell is left without a candidate.
+inline bool spreadSingles(std::uint32_t (&p)[6], std::uint32_t& spread, std::uint32_t fresh) {
+    while (fresh != 0) {
+        for (int k = 1; k <= 5; ++k)
+            for (std::uint32_t s = fresh & p[k]; s != 0; s &= s - 1) p[k] &= ~kPeers[std::size_t(__builtin_ctz(s))];
+        spread |= fresh;
+        std::uint32_t some = 0, several = 0;
+        for (int k = 1; k <= 5; ++k) {
+            several |= some & p[k];
+            some |= p[k];
+        }
+        if (some != kAllCells) return false;
+        fresh = some & ~several & ~spread;
+    }
+    return true;
+}
+
 }  // namespace
 
 SignPlanes::SignPlanes(const Board& b) {
@@ -156,21 +174,29 @@ bool DigitPlanes::settle(const SignPlanes& signs) {
             several |= some & has[k];
             some |= has[k];
         }
-        if (some != kAllCells) return false;
-        // The naked singles, each new one's digit taken from its lines, until none is new.
-        for (std::uint32_t fresh = some & ~several & ~spread; fresh != 0;) {
-            for (int k = 1; k <= 5; ++k)
-                for (std::uint32_t s = fresh & has[k]; s != 0; s &= s - 1) has[k] &= ~kPeers[std::size_t(__builtin_ctz(s))];
-            spread |= fresh;
-            some = several = 0;
-            for (int k = 1; k <= 5; ++k) {
-                several |= some & has[k];
-                some |= has[k];
-            }
-            if (some != kAllCells) return false;
-            fresh = some & ~several & ~spread;
-        }
+        if (some != kAllCells || !spreadSingles(has, spread, some & ~several & ~spread)) return false;
         if (!hiddenSingles(has, seen)) return false;
+        bool same = true;
+        for (int k = 1; k <= 5; ++k) same = same && before[k] == has[k];
+        if (same) return true;
+    }
+}
+
+// Why the search may leave the hidden singles out: it keeps every solution within (the naked singles
+// and the pruning remove no digit of one), and at an end with every cell single each single's digit
+// is gone from its lines, so each line holds five digits, all different, and each sign is kept (the
+// pruning leaves the larger cell nothing up to the smaller one's digit).
+bool DigitPlanes::settleForSearch(const SignPlanes& signs) {
+    for (;;) {
+        std::uint32_t before[6];
+        for (int k = 1; k <= 5; ++k) before[k] = has[k];
+        prune(has, signs);
+        std::uint32_t some = 0, several = 0;
+        for (int k = 1; k <= 5; ++k) {
+            several |= some & has[k];
+            some |= has[k];
+        }
+        if (some != kAllCells || !spreadSingles(has, spread, some & ~several & ~spread)) return false;
         bool same = true;
         for (int k = 1; k <= 5; ++k) same = same && before[k] == has[k];
         if (same) return true;

@@ -39,6 +39,11 @@ struct DigitPlanes {
     // in some line. Where it ends true, the end is the one state that every order of these steps
     // reaches (see the check's climb).
     bool settle(const SignPlanes& signs);
+    // The naked singles and the sign pruning alone, until neither changes anything: a cheaper step
+    // for the solution counter, which splits on a cell where settle would find a hidden single. It
+    // keeps every solution within; false when a cell has no candidate. Where it ends true without an
+    // open cell, the planes are a solution.
+    bool settleForSearch(const SignPlanes& signs);
     // Writes b's candidates from the planes, each single cell entered with its digit. Unless the
     // planes were settled without a contradiction, the result says only that there is one.
     void writeCandidates(Board& b) const;
