@@ -14,29 +14,43 @@ constexpr auto kPeers = [] {
     return t;
 }();
 
-// Every sign once on the same planes: the larger cell keeps k only where the smaller one has a
-// candidate below k, the smaller cell only where the larger one has one above. Two digits go at
-// once, one in each half of a 64-bit word: no shift here carries a cell out of its half's 25 bits
-// and sign masks.
-void prune(std::uint32_t (&p)[6], const SignPlanes& s) {
-    std::uint32_t below[6], above[7];  // below[k]: some candidate up to k; above[k]: from k up
-    below[0] = 0;
-    for (int k = 1; k <= 5; ++k) below[k] = below[k - 1] | p[k];
-    above[6] = 0;
-    for (int k = 5; k >= 1; --k) above[k] = above[k + 1] | p[k];
-    auto both = [](std::uint32_t low, std::uint32_t high) { return std::uint64_t(low) | std::uint64_t(high) << 32; };
-    const std::uint64_t acrossSmall = both(s.acrossSmall, s.acrossSmall), acrossLarge = both(s.acrossLarge, s.acrossLarge);
-    const std::uint64_t downSmall = both(s.downSmall, s.downSmall), downLarge = both(s.downLarge, s.downLarge);
-    for (int k = 1; k <= 5; k += 2) {
-        const int next = k < 5 ? k + 1 : k;  // the last digit goes alone, in both halves
-        const std::uint64_t lower = both(below[k - 1], below[next - 1]), higher = both(above[k + 1], above[next + 1]);
-        const std::uint64_t gone = (acrossSmall & ~lower) << 5 | (acrossLarge & ~(lower >> 5)) |
-                                   (acrossSmall & ~(higher >> 5)) | (acrossLarge & ~higher) << 5 |
-                                   (downSmall & ~lower) << 1 | (downLarge & ~(lower >> 1)) |
-                                   (downSmall & ~(higher >> 1)) | (downLarge & ~higher) << 1;
-        p[k] &= ~std::uint32_t(gone);
-        p[next] &= ~std::uint32_t(gone >> 32);
+// The signs as the pruning reads them: each kind twice, once in each half of a 64-bit word, so that
+// two digits go at once; and what digit 1 loses (every larger cell) and digit 5 (every smaller one),
+// which no candidate changes.
+struct PruneSigns {
+    std::uint64_t acrossSmall, acrossLarge, downSmall, downLarge;
+    std::uint32_t oneGoes, fiveGoes;
+    explicit PruneSigns(const SignPlanes& s)
+        : acrossSmall(both(s.acrossSmall, s.acrossSmall)), acrossLarge(both(s.acrossLarge, s.acrossLarge)),
+          downSmall(both(s.downSmall, s.downSmall)), downLarge(both(s.downLarge, s.downLarge)),
+          oneGoes(s.acrossSmall << 5 | s.acrossLarge | s.downSmall << 1 | s.downLarge),
+          fiveGoes(s.acrossSmall | s.acrossLarge << 5 | s.downSmall | s.downLarge << 1) {}
+    static std::uint64_t both(std::uint32_t low, std::uint32_t high) { return std::uint64_t(low) | std::uint64_t(high) << 32; }
+    // The larger cells that lose a digit where the smaller one has nothing below it, none the cells
+    // with nothing below it; no shift carries a cell out of its half's 25 bits and sign masks.
+    std::uint64_t largerLose(std::uint64_t none) const {
+        return (acrossSmall & none) << 5 | (acrossLarge & none >> 5) | (downSmall & none) << 1 | (downLarge & none >> 1);
     }
+    // The same for the smaller cells, none the cells with nothing above the digit.
+    std::uint64_t smallerLose(std::uint64_t none) const {
+        return (acrossSmall & none >> 5) | (acrossLarge & none) << 5 | (downSmall & none >> 1) | (downLarge & none) << 1;
+    }
+};
+
+// Every sign once on the same planes: the larger cell keeps k only where the smaller one has a
+// candidate below k, the smaller cell only where the larger one has one above.
+inline void prune(std::uint32_t (&p)[6], const PruneSigns& s) {
+    const std::uint32_t below1 = p[1], below2 = below1 | p[2], below3 = below2 | p[3], below4 = below3 | p[4];
+    const std::uint32_t above5 = p[5], above4 = above5 | p[4], above3 = above4 | p[3], above2 = above3 | p[2];
+    const std::uint64_t low23 = s.largerLose(~PruneSigns::both(below1, below2));
+    const std::uint64_t low45 = s.largerLose(~PruneSigns::both(below3, below4));
+    const std::uint64_t high12 = s.smallerLose(~PruneSigns::both(above2, above3));
+    const std::uint64_t high34 = s.smallerLose(~PruneSigns::both(above4, above5));
+    p[1] &= ~(s.oneGoes | std::uint32_t(high12));
+    p[2] &= ~std::uint32_t((low23 | high12 >> 32));
+    p[3] &= ~std::uint32_t((low23 >> 32 | high34));
+    p[4] &= ~std::uint32_t((low45 | high34 >> 32));
+    p[5] &= ~(s.fiveGoes | std::uint32_t(low45 >> 32));
 }
 
 // For each digit, the cells that are its one place in their column or row keep only it. False when
@@ -164,11 +178,12 @@ void DigitPlanes::writeCandidates(Board& b) const {
 }
 
 bool DigitPlanes::settle(const SignPlanes& signs) {
+    const PruneSigns pruning(signs);
     std::uint32_t seen[6] = {0, ~0u, ~0u, ~0u, ~0u, ~0u};  // no planes looked at for hidden singles yet
     for (;;) {
         std::uint32_t before[6];
         for (int k = 1; k <= 5; ++k) before[k] = has[k];
-        prune(has, signs);
+        prune(has, pruning);
         std::uint32_t some = 0, several = 0;
         for (int k = 1; k <= 5; ++k) {
             several |= some & has[k];
@@ -187,10 +202,11 @@ bool DigitPlanes::settle(const SignPlanes& signs) {
 // is gone from its lines, so each line holds five digits, all different, and each sign is kept (the
 // pruning leaves the larger cell nothing up to the smaller one's digit).
 bool DigitPlanes::settleForSearch(const SignPlanes& signs) {
+    const PruneSigns pruning(signs);
     for (;;) {
         std::uint32_t before[6];
         for (int k = 1; k <= 5; ++k) before[k] = has[k];
-        prune(has, signs);
+        prune(has, pruning);
         std::uint32_t some = 0, several = 0;
         for (int k = 1; k <= 5; ++k) {
             several |= some & has[k];
