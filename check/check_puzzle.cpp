@@ -363,7 +363,11 @@ bool PlainCheck::addClues(Board& b) {
     if (status_ == CheckStatus::Contradiction) return fromScratch(b), false;
     // A clue taken away or changed sets up afresh; a new sign joins the masks, a new given is
     // entered (settled cells with one candidate are those entered).
-    for (int c = 0; c < kSize; ++c)
+    for (int c = 0; c < kSize; ++c) {
+        // Most columns keep their clues: those are passed over whole.
+        if (std::memcmp(b.relation[c], relation_[c], sizeof relation_[c]) == 0 &&
+            std::memcmp(b.givens[c], givens_[c], sizeof givens_[c]) == 0)
+            continue;
         for (int r = 0; r < kSize; ++r) {
             for (int dir = 0; dir < 2; ++dir) {
                 const Int sign = b.relation[c][r][dir];
@@ -381,6 +385,7 @@ bool PlainCheck::addClues(Board& b) {
                 if (k != given) planes_.has[k] &= ~bit;
             givens_[c][r] = given;
         }
+    }
     return true;
 }
 
