@@ -428,9 +428,27 @@ CheckStatus GrowingCheck::check(Board& b, Engine& e, bool candidates) {
     } else {
         const CheckStatus status = poolOrPlain(b);
         if (status != CheckStatus::Open || pooled_ >= 2) return status;
+        if (pooled_ == 0 && climbContradicts(b, e)) return CheckStatus::Contradiction;
     }
     checkPuzzle(b, e);
     return checkStatus(e);
+}
+
+// Why a contradiction on the climb is the check's verdict. Let R be the end of the whole runs that
+// checkPuzzle reaches. Were R no contradiction, it would be a calm state (see climbIsExact), and each
+// step of the climb (singles, the sign pruning, the switched-on rungs of the ladder) removes from a
+// board only what every calm state within it lacks; the climb starts at the plain end, within which R
+// lies, so by induction R lies within the climb's end. That end has an empty cell or a digit without
+// a place in some line, and so would R. The climb is tried only where the counter found no solution:
+// where there is one, every sound step keeps it and the climb cannot end at a contradiction.
+bool GrowingCheck::climbContradicts(const Board& b, Engine& e) const {
+    Board ahead = b;
+    plain_.planes().writeCandidates(ahead);
+    e.previewMode = 0;
+    EngineObserver* const observer = std::exchange(e.observer, nullptr);
+    climbOn(ahead, e);
+    e.observer = observer;
+    return hasContradiction(ahead);
 }
 
 bool GrowingCheck::twoSolutions(Board& b) { return poolOrPlain(b) == CheckStatus::Open && pooled_ >= 2; }
