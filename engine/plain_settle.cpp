@@ -204,15 +204,16 @@ bool DigitPlanes::settle(const SignPlanes& signs) {
 bool DigitPlanes::settleForSearch(const SignPlanes& signs) {
     const PruneSigns pruning(signs);
     for (;;) {
-        std::uint32_t before[6];
-        for (int k = 1; k <= 5; ++k) before[k] = has[k];
-        prune(has, pruning);
         std::uint32_t some = 0, several = 0;
         for (int k = 1; k <= 5; ++k) {
             several |= some & has[k];
             some |= has[k];
         }
         if (some != kAllCells || !spreadSingles(has, spread, some & ~several & ~spread)) return false;
+        // The singles are spread: where the pruning changes nothing now, nothing does.
+        std::uint32_t before[6];
+        for (int k = 1; k <= 5; ++k) before[k] = has[k];
+        prune(has, pruning);
         bool same = true;
         for (int k = 1; k <= 5; ++k) same = same && before[k] == has[k];
         if (same) return true;
