@@ -157,32 +157,34 @@ namespace {
 // written to b with every digit entered. Like the climb's end (see climbIsExact), that is where the
 // whole runs from b end too: no sound step removes a digit of a solution, so the runs' end keeps all
 // of it and is a state no step changes, without an empty cell or a lost digit; and what singles and
-// the pruning remove from a board is absent from every such state within it. Otherwise left, where
-// given, gets the candidates they leave (more than 125 after a contradiction).
-bool settlesToSolution(Board& b, int* left = nullptr) {
+// the pruning remove from a board is absent from every such state within it.
+bool settlesToSolution(Board& b) {
     DigitPlanes p = DigitPlanes::of(CandidateMasks(b));
-    const bool settled = p.settle(SignPlanes(b));
-    if (settled && p.open() == 0) {
+    if (!p.settle(SignPlanes(b)) || p.open() != 0) return false;
+    p.writeCandidates(b);
+    return true;
+}
+
+// True when the climb from b, as set up from its givens, brings it to a solution, which is then
+// written to b with every digit entered. Singles and the pruning are tried first, on digit planes
+// read off the givens (their settled end is the same as from b's set-up, which has only the givens'
+// digits struck from their lines besides, as the singles strike them) and without a copy of the
+// board; the techniques cost more than they save on a board that those leave with more than 80
+// candidates (measured on the generator's boards and directed generation), so there the climb
+// stops after them. Otherwise the climb goes on from that settled end on a copy: its own settling
+// ends where it is.
+bool climbsToSolution(Board& b, Engine& e) {
+    DigitPlanes p;
+    if (!p.setUp(b) || !p.settle(SignPlanes(b))) return false;
+    if (p.open() == 0) {
         p.writeCandidates(b);
         return true;
     }
-    if (left != nullptr) {
-        *left = settled ? 0 : 126;
-        for (int k = 1; k <= 5 && settled; ++k) *left += std::popcount(p.has[k]);
-    }
-    return false;
-}
-
-// True when the climb from b brings it to a solution, which is then written to b with every digit
-// entered. Singles and the pruning are tried first, on digit planes and without a copy of the
-// board; the techniques cost more than they save on a board that those leave with more than 80
-// candidates (measured on the generator's boards and directed generation), so there the climb
-// stops after them.
-bool climbsToSolution(Board& b, Engine& e) {
     int left = 0;
-    if (settlesToSolution(b, &left)) return true;
+    for (int k = 1; k <= 5; ++k) left += std::popcount(p.has[k]);
     if (left > 80) return false;
     Board ahead = b;
+    p.writeCandidates(ahead);
     if (!climbOn(ahead, e)) return false;
     std::memcpy(b.cand, ahead.cand, sizeof b.cand);
     return true;
