@@ -1,6 +1,7 @@
 #include "engine/plain_settle.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace ineq {
@@ -100,26 +101,53 @@ inline bool spreadSingles(std::uint32_t (&p)[6], std::uint32_t& spread, std::uin
     return true;
 }
 
+
+// The lanes of a word of four table entries (the first the lowest 16 bits) that hold exactly code,
+// as bits 0 to 3. A lane's top bit ends set in zero exactly where the lane is 0: adding 0x7fff to
+// its low 15 bits carries into the top bit from any of them, and its own top bit counts too; the
+// product then gathers the four top bits, each to a place no other term reaches.
+unsigned lanesHolding(std::uint64_t word, Int code) {
+    constexpr std::uint64_t kLow15 = 0x7fff7fff7fff7fffull, kTop = 0x8000800080008000ull;
+    const std::uint64_t x = word ^ 0x0001000100010001ull * std::uint16_t(code);
+    const std::uint64_t zero = ~(((x & kLow15) + kLow15) | x) & kTop;
+    return unsigned(((zero >> 15) * 0x0001000200040008ull) >> 48) & 0xfu;
+}
+
+// Bits 0, 2, 4 ... of x as bits 0, 1, 2 ...
+std::uint32_t evenBits(std::uint64_t x) {
+    x &= 0x5555555555555555ull;
+    x = (x | x >> 1) & 0x3333333333333333ull;
+    x = (x | x >> 2) & 0x0f0f0f0f0f0f0f0full;
+    x = (x | x >> 4) & 0x00ff00ff00ff00ffull;
+    x = (x | x >> 8) & 0x0000ffff0000ffffull;
+    return std::uint32_t(x | x >> 16);
+}
+
 }  // namespace
 
 SignPlanes::SignPlanes(const Board& b) {
-    // Without a branch, since the signs follow no pattern. Only the codes of the two signs count,
-    // and only where the neighbour is on the board: not across from the last column nor down from
-    // the last row.
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r) {
-            const int at = 5 * c + r;
-            const Int across = b.relation[c][r][kAcross], down = b.relation[c][r][kDown];
-            acrossSmall |= std::uint32_t(across == kSmaller) << at;
-            acrossLarge |= std::uint32_t(across == kLarger) << at;
-            downSmall |= std::uint32_t(down == kSmaller) << at;
-            downLarge |= std::uint32_t(down == kLarger) << at;
+    // Four entries of the relation table at a time, without a branch, since the signs follow no
+    // pattern: entry 2 * (5c + r) + d is the sign of (c, r) in direction d. Only the codes of the two
+    // signs count, and only where the neighbour is on the board: not across from the last column nor
+    // down from the last row.
+    Int entries[52] = {};
+    std::memcpy(entries, b.relation, sizeof b.relation);
+    std::uint64_t small = 0, large = 0;
+    for (int i = 0; i < 52; i += 4) {
+        std::uint64_t word = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&word, entries + i, sizeof word);
+        } else {
+            for (int lane = 0; lane < 4; ++lane) word |= std::uint64_t(std::uint16_t(entries[i + lane])) << (16 * lane);
         }
+        small |= std::uint64_t(lanesHolding(word, kSmaller)) << i;
+        large |= std::uint64_t(lanesHolding(word, kLarger)) << i;
+    }
     constexpr std::uint32_t kHasRight = (1u << 20) - 1, kHasBelow = kAllCells & ~(kRow0 << 4);
-    acrossSmall &= kHasRight;
-    acrossLarge &= kHasRight;
-    downSmall &= kHasBelow;
-    downLarge &= kHasBelow;
+    acrossSmall = evenBits(small) & kHasRight;
+    acrossLarge = evenBits(large) & kHasRight;
+    downSmall = evenBits(small >> 1) & kHasBelow;
+    downLarge = evenBits(large >> 1) & kHasBelow;
 }
 
 void SignPlanes::add(int c, int r, int dir, Int code) {

@@ -157,6 +157,31 @@ TEST(PlainSettle, TheSearchSettleKeepsSolutionsAndEndsOnlyAtOne) {
     }
 }
 
+// The signs as planes, read off relation tables whose entries are any 16-bit values: a bit stands
+// exactly where the entry is the code of a sign and the neighbour is on the board. Values near the
+// codes in other bytes or bits (257, 513, 3, -1, the top bit) are taken for no sign.
+TEST(PlainSettle, SignPlanesHoldExactlyTheSignCodes) {
+    const Int values[] = {0, kSmaller, kLarger, kSmaller, kLarger, 3, -1, 257, 513, Int(0x8001), Int(0x8002), 0x7fff, Int(-32768)};
+    std::mt19937 rng(77);
+    for (int n = 0; n < 2000; ++n) {
+        Board b;
+        for (int c = 0; c < kSize; ++c)
+            for (int r = 0; r < kSize; ++r)
+                for (int d = 0; d < 2; ++d) b.relation[c][r][d] = values[rng() % std::size(values)];
+        const SignPlanes signs(b);
+        for (int c = 0; c < kSize; ++c)
+            for (int r = 0; r < kSize; ++r) {
+                const Int across = c < kSize - 1 ? b.relation[c][r][kAcross] : 0;
+                const Int down = r < kSize - 1 ? b.relation[c][r][kDown] : 0;
+                const std::uint32_t bit = planeBit(c, r);
+                ASSERT_EQ((signs.acrossSmall & bit) != 0, across == kSmaller) << "board " << n << " at " << c << "," << r;
+                ASSERT_EQ((signs.acrossLarge & bit) != 0, across == kLarger) << "board " << n << " at " << c << "," << r;
+                ASSERT_EQ((signs.downSmall & bit) != 0, down == kSmaller) << "board " << n << " at " << c << "," << r;
+                ASSERT_EQ((signs.downLarge & bit) != 0, down == kLarger) << "board " << n << " at " << c << "," << r;
+            }
+    }
+}
+
 TEST(PlainSettle, SaysSolvedWhereTheCheckWithoutTechniquesDoes) {
     std::mt19937 rng(1224);
     int solved = 0, unsolved = 0;
