@@ -11,8 +11,8 @@ namespace ineq {
 namespace {
 
 struct Counter {
-    explicit Counter(const SignPlanes& s) : signs(s) {}
-    const SignPlanes& signs;
+    explicit Counter(const SignPlanes& s) : pruning(s) {}
+    const PruneSigns pruning;  // the signs, packed once for every node
     int limit = 0;
     int found = 0;
     Int (*first)[kSize] = nullptr;           // where the first solution's digits go, [column][row], or none
@@ -21,7 +21,7 @@ struct Counter {
 
     // Counts the solutions below g, trying each digit of the cell with the fewest candidates.
     void search(DigitPlanes g) {
-        if (!g.settleForSearch(signs)) return;
+        if (!g.settleForSearch(pruning)) return;
         const CandidateCounts counts(g);
         // Every cell single and every single struck from its lines and checked against its signs.
         if (counts.open() == 0) {

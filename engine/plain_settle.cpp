@@ -15,29 +15,6 @@ constexpr auto kPeers = [] {
     return t;
 }();
 
-// The signs as the pruning reads them: each kind twice, once in each half of a 64-bit word, so that
-// two digits go at once; and what digit 1 loses (every larger cell) and digit 5 (every smaller one),
-// which no candidate changes.
-struct PruneSigns {
-    std::uint64_t acrossSmall, acrossLarge, downSmall, downLarge;
-    std::uint32_t oneGoes, fiveGoes;
-    explicit PruneSigns(const SignPlanes& s)
-        : acrossSmall(both(s.acrossSmall, s.acrossSmall)), acrossLarge(both(s.acrossLarge, s.acrossLarge)),
-          downSmall(both(s.downSmall, s.downSmall)), downLarge(both(s.downLarge, s.downLarge)),
-          oneGoes(s.acrossSmall << 5 | s.acrossLarge | s.downSmall << 1 | s.downLarge),
-          fiveGoes(s.acrossSmall | s.acrossLarge << 5 | s.downSmall | s.downLarge << 1) {}
-    static std::uint64_t both(std::uint32_t low, std::uint32_t high) { return std::uint64_t(low) | std::uint64_t(high) << 32; }
-    // The larger cells that lose a digit where the smaller one has nothing below it, none the cells
-    // with nothing below it; no shift carries a cell out of its half's 25 bits and sign masks.
-    std::uint64_t largerLose(std::uint64_t none) const {
-        return (acrossSmall & none) << 5 | (acrossLarge & none >> 5) | (downSmall & none) << 1 | (downLarge & none >> 1);
-    }
-    // The same for the smaller cells, none the cells with nothing above the digit.
-    std::uint64_t smallerLose(std::uint64_t none) const {
-        return (acrossSmall & none >> 5) | (acrossLarge & none) << 5 | (downSmall & none >> 1) | (downLarge & none) << 1;
-    }
-};
-
 // Every sign once on the same planes: the larger cell keeps k only where the smaller one has a
 // candidate below k, the smaller cell only where the larger one has one above.
 inline void prune(std::uint32_t (&p)[6], const PruneSigns& s) {
@@ -229,8 +206,9 @@ bool DigitPlanes::settle(const SignPlanes& signs) {
 // and the pruning remove no digit of one), and at an end with every cell single each single's digit
 // is gone from its lines, so each line holds five digits, all different, and each sign is kept (the
 // pruning leaves the larger cell nothing up to the smaller one's digit).
-bool DigitPlanes::settleForSearch(const SignPlanes& signs) {
-    const PruneSigns pruning(signs);
+bool DigitPlanes::settleForSearch(const SignPlanes& signs) { return settleForSearch(PruneSigns(signs)); }
+
+bool DigitPlanes::settleForSearch(const PruneSigns& pruning) {
     for (;;) {
         std::uint32_t some = 0, several = 0;
         for (int k = 1; k <= 5; ++k) {
