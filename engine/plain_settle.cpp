@@ -78,7 +78,6 @@ inline bool spreadSingles(std::uint32_t (&p)[6], std::uint32_t& spread, std::uin
     return true;
 }
 
-
 // The lanes of a word of four table entries (the first the lowest 16 bits) that hold exactly code,
 // as bits 0 to 3. A lane's top bit ends set in zero exactly where the lane is 0: adding 0x7fff to
 // its low 15 bits carries into the top bit from any of them, and its own top bit counts too; the
