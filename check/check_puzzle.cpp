@@ -159,32 +159,34 @@ namespace {
 // written to b with every digit entered. Like the climb's end (see climbIsExact), that is where the
 // whole runs from b end too: no sound step removes a digit of a solution, so the runs' end keeps all
 // of it and is a state no step changes, without an empty cell or a lost digit; and what singles and
-// the pruning remove from a board is absent from every such state within it. Otherwise left, where
-// given, gets the candidates they leave (more than 125 after a contradiction).
-bool settlesToSolution(Board& b, int* left = nullptr) {
+// the pruning remove from a board is absent from every such state within it.
+bool settlesToSolution(Board& b) {
     DigitPlanes p = DigitPlanes::of(CandidateMasks(b));
-    const bool settled = p.settle(SignPlanes(b));
-    if (settled && p.open() == 0) {
+    if (!p.settle(SignPlanes(b)) || p.open() != 0) return false;
+    p.writeCandidates(b);
+    return true;
+}
+
+// True when the climb from b, as set up from its givens, brings it to a solution, which is then
+// written to b with every digit entered. Singles and the pruning are tried first, on digit planes
+// read off the givens (their settled end is the same as from b's set-up, which has only the givens'
+// digits struck from their lines besides, as the singles strike them) and without a copy of the
+// board; the techniques cost more than they save on a board that those leave with more than 80
+// candidates (measured on the generator's boards and directed generation), so there the climb
+// stops after them. Otherwise the climb goes on from that settled end on a copy: its own settling
+// ends where it is.
+bool climbsToSolution(Board& b, Engine& e) {
+    DigitPlanes p;
+    if (!p.setUp(b) || !p.settle(SignPlanes(b))) return false;
+    if (p.open() == 0) {
         p.writeCandidates(b);
         return true;
     }
-    if (left != nullptr) {
-        *left = settled ? 0 : 126;
-        for (int k = 1; k <= 5 && settled; ++k) *left += std::popcount(p.has[k]);
-    }
-    return false;
-}
-
-// True when the climb from b brings it to a solution, which is then written to b with every digit
-// entered. Singles and the pruning are tried first, on digit planes and without a copy of the
-// board; the techniques cost more than they save on a board that those leave with more than 80
-// candidates (measured on the generator's boards and directed generation), so there the climb
-// stops after them.
-bool climbsToSolution(Board& b, Engine& e) {
     int left = 0;
-    if (settlesToSolution(b, &left)) return true;
+    for (int k = 1; k <= 5; ++k) left += std::popcount(p.has[k]);
     if (left > 80) return false;
     Board ahead = b;
+    p.writeCandidates(ahead);
     if (!climbOn(ahead, e)) return false;
     std::memcpy(b.cand, ahead.cand, sizeof b.cand);
     return true;
@@ -365,7 +367,11 @@ bool PlainCheck::addClues(Board& b) {
     if (status_ == CheckStatus::Contradiction) return fromScratch(b), false;
     // A clue taken away or changed sets up afresh; a new sign joins the masks, a new given is
     // entered (settled cells with one candidate are those entered).
-    for (int c = 0; c < kSize; ++c)
+    for (int c = 0; c < kSize; ++c) {
+        // Most columns keep their clues: those are passed over whole.
+        if (std::memcmp(b.relation[c], relation_[c], sizeof relation_[c]) == 0 &&
+            std::memcmp(b.givens[c], givens_[c], sizeof givens_[c]) == 0)
+            continue;
         for (int r = 0; r < kSize; ++r) {
             for (int dir = 0; dir < 2; ++dir) {
                 const Int sign = b.relation[c][r][dir];
@@ -383,6 +389,7 @@ bool PlainCheck::addClues(Board& b) {
                 if (k != given) planes_.has[k] &= ~bit;
             givens_[c][r] = given;
         }
+    }
     return true;
 }
 
@@ -425,9 +432,27 @@ CheckStatus GrowingCheck::check(Board& b, Engine& e, bool candidates) {
     } else {
         const CheckStatus status = poolOrPlain(b);
         if (status != CheckStatus::Open || pooled_ >= 2) return status;
+        if (pooled_ == 0 && climbContradicts(b, e)) return CheckStatus::Contradiction;
     }
     checkPuzzle(b, e);
     return checkStatus(e);
+}
+
+// Why a contradiction on the climb is the check's verdict. Let R be the end of the whole runs that
+// checkPuzzle reaches. Were R no contradiction, it would be a calm state (see climbIsExact), and each
+// step of the climb (singles, the sign pruning, the switched-on rungs of the ladder) removes from a
+// board only what every calm state within it lacks; the climb starts at the plain end, within which R
+// lies, so by induction R lies within the climb's end. That end has an empty cell or a digit without
+// a place in some line, and so would R. The climb is tried only where the counter found no solution:
+// where there is one, every sound step keeps it and the climb cannot end at a contradiction.
+bool GrowingCheck::climbContradicts(const Board& b, Engine& e) const {
+    Board ahead = b;
+    plain_.planes().writeCandidates(ahead);
+    e.previewMode = 0;
+    EngineObserver* const observer = std::exchange(e.observer, nullptr);
+    climbOn(ahead, e);
+    e.observer = observer;
+    return hasContradiction(ahead);
 }
 
 bool GrowingCheck::twoSolutions(Board& b) { return poolOrPlain(b) == CheckStatus::Open && pooled_ >= 2; }

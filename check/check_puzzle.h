@@ -97,6 +97,9 @@ private:
     // Takes in the clues and tries the pool, settling and counting where it holds fewer than two:
     // the plain verdict, and the pool as it then stands.
     CheckStatus poolOrPlain(Board& b);
+    // True when the climb from the plain end, with e's switches, ends at a contradiction: then so
+    // does checkPuzzle.
+    bool climbContradicts(const Board& b, Engine& e) const;
     static constexpr int kPool = 2;
     PlainCheck plain_;
     std::uint32_t pool_[kPool][6];  // solutions of the clues so far, as planes: the first pooled_

@@ -10,15 +10,9 @@ namespace ineq {
 
 namespace {
 
-// The first of the cells, row by row, each row from column 0: the order the search takes its cells in.
-int firstByRows(std::uint32_t cells) {
-    for (int r = 0;; ++r)
-        if (const std::uint32_t inRow = cells & kRow0 << r) return std::countr_zero(inRow);
-}
-
 struct Counter {
-    explicit Counter(const SignPlanes& s) : signs(s) {}
-    const SignPlanes& signs;
+    explicit Counter(const SignPlanes& s) : pruning(s) {}
+    const PruneSigns pruning;  // the signs, packed once for every node
     int limit = 0;
     int found = 0;
     Int (*first)[kSize] = nullptr;           // where the first solution's digits go, [column][row], or none
@@ -27,7 +21,7 @@ struct Counter {
 
     // Counts the solutions below g, trying each digit of the cell with the fewest candidates.
     void search(DigitPlanes g) {
-        if (!g.settle(signs)) return;
+        if (!g.settleForSearch(pruning)) return;
         const CandidateCounts counts(g);
         // Every cell single and every single struck from its lines and checked against its signs.
         if (counts.open() == 0) {
@@ -41,7 +35,9 @@ struct Counter {
                     }
             return;
         }
-        const std::uint32_t cell = 1u << firstByRows(counts.fewest());
+        // The last of the cells with the fewest, by plane bit (measured: fewer instructions for plain
+        // generation than the first by rows or by bit; which solution comes first may differ).
+        const std::uint32_t cell = 1u << (31 - std::countl_zero(counts.fewest()));
         unsigned digits = 0, fresh = 0;
         for (int k = 1; k <= 5; ++k) {
             digits |= unsigned((g.has[k] & cell) != 0) << k;

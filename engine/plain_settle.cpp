@@ -1,6 +1,7 @@
 #include "engine/plain_settle.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace ineq {
@@ -15,28 +16,19 @@ constexpr auto kPeers = [] {
 }();
 
 // Every sign once on the same planes: the larger cell keeps k only where the smaller one has a
-// candidate below k, the smaller cell only where the larger one has one above. Two digits go at
-// once, one in each half of a 64-bit word: no shift here carries a cell out of its half's 25 bits
-// and sign masks.
-void prune(std::uint32_t (&p)[6], const SignPlanes& s) {
-    std::uint32_t below[6], above[7];  // below[k]: some candidate up to k; above[k]: from k up
-    below[0] = 0;
-    for (int k = 1; k <= 5; ++k) below[k] = below[k - 1] | p[k];
-    above[6] = 0;
-    for (int k = 5; k >= 1; --k) above[k] = above[k + 1] | p[k];
-    auto both = [](std::uint32_t low, std::uint32_t high) { return std::uint64_t(low) | std::uint64_t(high) << 32; };
-    const std::uint64_t acrossSmall = both(s.acrossSmall, s.acrossSmall), acrossLarge = both(s.acrossLarge, s.acrossLarge);
-    const std::uint64_t downSmall = both(s.downSmall, s.downSmall), downLarge = both(s.downLarge, s.downLarge);
-    for (int k = 1; k <= 5; k += 2) {
-        const int next = k < 5 ? k + 1 : k;  // the last digit goes alone, in both halves
-        const std::uint64_t lower = both(below[k - 1], below[next - 1]), higher = both(above[k + 1], above[next + 1]);
-        const std::uint64_t gone = (acrossSmall & ~lower) << 5 | (acrossLarge & ~(lower >> 5)) |
-                                   (acrossSmall & ~(higher >> 5)) | (acrossLarge & ~higher) << 5 |
-                                   (downSmall & ~lower) << 1 | (downLarge & ~(lower >> 1)) |
-                                   (downSmall & ~(higher >> 1)) | (downLarge & ~higher) << 1;
-        p[k] &= ~std::uint32_t(gone);
-        p[next] &= ~std::uint32_t(gone >> 32);
-    }
+// candidate below k, the smaller cell only where the larger one has one above.
+inline void prune(std::uint32_t (&p)[6], const PruneSigns& s) {
+    const std::uint32_t below1 = p[1], below2 = below1 | p[2], below3 = below2 | p[3], below4 = below3 | p[4];
+    const std::uint32_t above5 = p[5], above4 = above5 | p[4], above3 = above4 | p[3], above2 = above3 | p[2];
+    const std::uint64_t low23 = s.largerLose(~PruneSigns::both(below1, below2));
+    const std::uint64_t low45 = s.largerLose(~PruneSigns::both(below3, below4));
+    const std::uint64_t high12 = s.smallerLose(~PruneSigns::both(above2, above3));
+    const std::uint64_t high34 = s.smallerLose(~PruneSigns::both(above4, above5));
+    p[1] &= ~(s.oneGoes | std::uint32_t(high12));
+    p[2] &= ~std::uint32_t((low23 | high12 >> 32));
+    p[3] &= ~std::uint32_t((low23 >> 32 | high34));
+    p[4] &= ~std::uint32_t((low45 | high34 >> 32));
+    p[5] &= ~(s.fiveGoes | std::uint32_t(low45 >> 32));
 }
 
 // For each digit, the cells that are its one place in their column or row keep only it. False when
@@ -68,26 +60,70 @@ void prune(std::uint32_t (&p)[6], const SignPlanes& s) {
     return true;
 }
 
+// The naked singles, each new one's digit taken from its lines, fresh the singles not yet spread,
+// until none is new. False when a cell is left without a candidate.
+inline bool spreadSingles(std::uint32_t (&p)[6], std::uint32_t& spread, std::uint32_t fresh) {
+    while (fresh != 0) {
+        for (int k = 1; k <= 5; ++k)
+            for (std::uint32_t s = fresh & p[k]; s != 0; s &= s - 1) p[k] &= ~kPeers[std::size_t(__builtin_ctz(s))];
+        spread |= fresh;
+        std::uint32_t some = 0, several = 0;
+        for (int k = 1; k <= 5; ++k) {
+            several |= some & p[k];
+            some |= p[k];
+        }
+        if (some != kAllCells) return false;
+        fresh = some & ~several & ~spread;
+    }
+    return true;
+}
+
+// The lanes of a word of four table entries (the first the lowest 16 bits) that hold exactly code,
+// as bits 0 to 3. A lane's top bit ends set in zero exactly where the lane is 0: adding 0x7fff to
+// its low 15 bits carries into the top bit from any of them, and its own top bit counts too; the
+// product then gathers the four top bits, each to a place no other term reaches.
+unsigned lanesHolding(std::uint64_t word, Int code) {
+    constexpr std::uint64_t kLow15 = 0x7fff7fff7fff7fffull, kTop = 0x8000800080008000ull;
+    const std::uint64_t x = word ^ 0x0001000100010001ull * std::uint16_t(code);
+    const std::uint64_t zero = ~(((x & kLow15) + kLow15) | x) & kTop;
+    return unsigned(((zero >> 15) * 0x0001000200040008ull) >> 48) & 0xfu;
+}
+
+// Bits 0, 2, 4 ... of x as bits 0, 1, 2 ...
+std::uint32_t evenBits(std::uint64_t x) {
+    x &= 0x5555555555555555ull;
+    x = (x | x >> 1) & 0x3333333333333333ull;
+    x = (x | x >> 2) & 0x0f0f0f0f0f0f0f0full;
+    x = (x | x >> 4) & 0x00ff00ff00ff00ffull;
+    x = (x | x >> 8) & 0x0000ffff0000ffffull;
+    return std::uint32_t(x | x >> 16);
+}
+
 }  // namespace
 
 SignPlanes::SignPlanes(const Board& b) {
-    // Without a branch, since the signs follow no pattern. Only the codes of the two signs count,
-    // and only where the neighbour is on the board: not across from the last column nor down from
-    // the last row.
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r) {
-            const int at = 5 * c + r;
-            const Int across = b.relation[c][r][kAcross], down = b.relation[c][r][kDown];
-            acrossSmall |= std::uint32_t(across == kSmaller) << at;
-            acrossLarge |= std::uint32_t(across == kLarger) << at;
-            downSmall |= std::uint32_t(down == kSmaller) << at;
-            downLarge |= std::uint32_t(down == kLarger) << at;
+    // Four entries of the relation table at a time, without a branch, since the signs follow no
+    // pattern: entry 2 * (5c + r) + d is the sign of (c, r) in direction d. Only the codes of the two
+    // signs count, and only where the neighbour is on the board: not across from the last column nor
+    // down from the last row.
+    Int entries[52] = {};
+    std::memcpy(entries, b.relation, sizeof b.relation);
+    std::uint64_t small = 0, large = 0;
+    for (int i = 0; i < 52; i += 4) {
+        std::uint64_t word = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&word, entries + i, sizeof word);
+        } else {
+            for (int lane = 0; lane < 4; ++lane) word |= std::uint64_t(std::uint16_t(entries[i + lane])) << (16 * lane);
         }
+        small |= std::uint64_t(lanesHolding(word, kSmaller)) << i;
+        large |= std::uint64_t(lanesHolding(word, kLarger)) << i;
+    }
     constexpr std::uint32_t kHasRight = (1u << 20) - 1, kHasBelow = kAllCells & ~(kRow0 << 4);
-    acrossSmall &= kHasRight;
-    acrossLarge &= kHasRight;
-    downSmall &= kHasBelow;
-    downLarge &= kHasBelow;
+    acrossSmall = evenBits(small) & kHasRight;
+    acrossLarge = evenBits(large) & kHasRight;
+    downSmall = evenBits(small >> 1) & kHasBelow;
+    downLarge = evenBits(large >> 1) & kHasBelow;
 }
 
 void SignPlanes::add(int c, int r, int dir, Int code) {
@@ -146,31 +182,43 @@ void DigitPlanes::writeCandidates(Board& b) const {
 }
 
 bool DigitPlanes::settle(const SignPlanes& signs) {
+    const PruneSigns pruning(signs);
     std::uint32_t seen[6] = {0, ~0u, ~0u, ~0u, ~0u, ~0u};  // no planes looked at for hidden singles yet
     for (;;) {
         std::uint32_t before[6];
         for (int k = 1; k <= 5; ++k) before[k] = has[k];
-        prune(has, signs);
+        prune(has, pruning);
         std::uint32_t some = 0, several = 0;
         for (int k = 1; k <= 5; ++k) {
             several |= some & has[k];
             some |= has[k];
         }
-        if (some != kAllCells) return false;
-        // The naked singles, each new one's digit taken from its lines, until none is new.
-        for (std::uint32_t fresh = some & ~several & ~spread; fresh != 0;) {
-            for (int k = 1; k <= 5; ++k)
-                for (std::uint32_t s = fresh & has[k]; s != 0; s &= s - 1) has[k] &= ~kPeers[std::size_t(__builtin_ctz(s))];
-            spread |= fresh;
-            some = several = 0;
-            for (int k = 1; k <= 5; ++k) {
-                several |= some & has[k];
-                some |= has[k];
-            }
-            if (some != kAllCells) return false;
-            fresh = some & ~several & ~spread;
-        }
+        if (some != kAllCells || !spreadSingles(has, spread, some & ~several & ~spread)) return false;
         if (!hiddenSingles(has, seen)) return false;
+        bool same = true;
+        for (int k = 1; k <= 5; ++k) same = same && before[k] == has[k];
+        if (same) return true;
+    }
+}
+
+// Why the search may leave the hidden singles out: it keeps every solution within (the naked singles
+// and the pruning remove no digit of one), and at an end with every cell single each single's digit
+// is gone from its lines, so each line holds five digits, all different, and each sign is kept (the
+// pruning leaves the larger cell nothing up to the smaller one's digit).
+bool DigitPlanes::settleForSearch(const SignPlanes& signs) { return settleForSearch(PruneSigns(signs)); }
+
+bool DigitPlanes::settleForSearch(const PruneSigns& pruning) {
+    for (;;) {
+        std::uint32_t some = 0, several = 0;
+        for (int k = 1; k <= 5; ++k) {
+            several |= some & has[k];
+            some |= has[k];
+        }
+        if (some != kAllCells || !spreadSingles(has, spread, some & ~several & ~spread)) return false;
+        // The singles are spread: where the pruning changes nothing now, nothing does.
+        std::uint32_t before[6];
+        for (int k = 1; k <= 5; ++k) before[k] = has[k];
+        prune(has, pruning);
         bool same = true;
         for (int k = 1; k <= 5; ++k) same = same && before[k] == has[k];
         if (same) return true;

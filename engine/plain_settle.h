@@ -26,6 +26,29 @@ struct SignPlanes {
     void add(int c, int r, int dir, Int code);
 };
 
+// The signs as the pruning reads them: each kind twice, once in each half of a 64-bit word, so that
+// two digits go at once; and what digit 1 loses (every larger cell) and digit 5 (every smaller one),
+// which no candidate changes.
+struct PruneSigns {
+    std::uint64_t acrossSmall, acrossLarge, downSmall, downLarge;
+    std::uint32_t oneGoes, fiveGoes;
+    explicit PruneSigns(const SignPlanes& s)
+        : acrossSmall(both(s.acrossSmall, s.acrossSmall)), acrossLarge(both(s.acrossLarge, s.acrossLarge)),
+          downSmall(both(s.downSmall, s.downSmall)), downLarge(both(s.downLarge, s.downLarge)),
+          oneGoes(s.acrossSmall << 5 | s.acrossLarge | s.downSmall << 1 | s.downLarge),
+          fiveGoes(s.acrossSmall | s.acrossLarge << 5 | s.downSmall | s.downLarge << 1) {}
+    static std::uint64_t both(std::uint32_t low, std::uint32_t high) { return std::uint64_t(low) | std::uint64_t(high) << 32; }
+    // The larger cells that lose a digit where the smaller one has nothing below it, none the cells
+    // with nothing below it; no shift carries a cell out of its half's 25 bits and sign masks.
+    std::uint64_t largerLose(std::uint64_t none) const {
+        return (acrossSmall & none) << 5 | (acrossLarge & none >> 5) | (downSmall & none) << 1 | (downLarge & none >> 1);
+    }
+    // The same for the smaller cells, none the cells with nothing above the digit.
+    std::uint64_t smallerLose(std::uint64_t none) const {
+        return (acrossSmall & none >> 5) | (acrossLarge & none) << 5 | (downSmall & none >> 1) | (downLarge & none) << 1;
+    }
+};
+
 struct DigitPlanes {
     std::uint32_t has[6] = {};   // [k]: the cells with candidate k; [0] unused
     std::uint32_t spread = 0;    // single cells whose digit has been taken from their lines
@@ -39,6 +62,13 @@ struct DigitPlanes {
     // in some line. Where it ends true, the end is the one state that every order of these steps
     // reaches (see the check's climb).
     bool settle(const SignPlanes& signs);
+    // The naked singles and the sign pruning alone, until neither changes anything: a cheaper step
+    // for the solution counter, which splits on a cell where settle would find a hidden single. It
+    // keeps every solution within; false when a cell has no candidate. Where it ends true without an
+    // open cell, the planes are a solution.
+    bool settleForSearch(const SignPlanes& signs);
+    // The same with the signs packed once, for a search that settles many nodes under them.
+    bool settleForSearch(const PruneSigns& pruning);
     // Writes b's candidates from the planes, each single cell entered with its digit. Unless the
     // planes were settled without a contradiction, the result says only that there is one.
     void writeCandidates(Board& b) const;

@@ -143,13 +143,14 @@ bool buildUntilSolved(Random& source, Board& b, Engine& e, const Switches& techn
         startAttempt(b, e);
         static_cast<Switches&>(e) = techniques;
         GrowingCheck check(b);
-        // Steps to look ahead, halved after each look that fails, until one step at a time is left
-        // (measured: 3 to 8 about alike, 12 slower).
-        int ahead = 4;
+        // Steps to look ahead, until a look fails; one step at a time then (a look that fails is
+        // mostly near the end, where a shorter look fails too: measured, 5 then 1 fewest instructions,
+        // against 4 halved, 3, 6 or 8).
+        int ahead = 5;
         for (int stepCount = 0;; ++stepCount) {
             if (digitStepLimit < stepCount && ahead > 1) {
                 if (signsAhead(random, b, check, ahead)) continue;
-                ahead /= 2;
+                ahead = 1;
             }
             if (digitStepLimit >= stepCount) {
                 digitStep(random, b);

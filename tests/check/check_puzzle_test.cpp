@@ -307,6 +307,52 @@ TEST(GrowingCheck, SaysWhatTheCheckSays) {
     EXPECT_GT(twoSeen, 10000);
 }
 
+// Boards that gain all their clues at once, most of them without a solution: random clues, puzzles
+// made around a solution with signs turned round, and the fixture's boards without one, which the
+// check leaves open, or ends at a contradiction by the whole runs or on the climb. The growing
+// check says what the check from scratch says, also where the counter finds no solution.
+TEST(GrowingCheck, WithoutASolutionSaysWhatTheCheckSays) {
+    Switches solver;
+    std::string unknown;
+    parseTechniqueList("solver", solver, unknown);
+    std::vector<Board> boards;
+    for (const std::string& id : test::fixtureLines("no_solution_ids.txt")) {
+        Board b;
+        parseGameId(id, b);
+        boards.push_back(b);
+    }
+    ASSERT_EQ(boards.size(), 90u);
+    std::mt19937 rng(2718);
+    for (int n = 0; n < 4000; ++n) {
+        Board b = n % 2 ? test::freeBoard(rng) : test::puzzleFor(test::randomLatinSquare(rng), rng, 0.1, 0.6);
+        if (n % 2 == 0)
+            for (int turn = 1 + int(rng() % 2); turn > 0; --turn) {
+                Int& sign = b.relation[rng() % 4][rng() % 4][rng() % 2];
+                if (sign != 0) sign = sign == kSmaller ? kLarger : kSmaller;
+            }
+        boards.push_back(b);
+    }
+    int verdicts[3] = {};
+    for (std::size_t n = 0; n < boards.size(); ++n) {
+        Board b = boards[n];
+        Board empty;
+        resetCandidates(empty);
+        GrowingCheck check(empty);
+        Engine e(solver);
+        const CheckStatus status = check.check(b, e, false);
+        Board reference = b;
+        Engine whole(solver);
+        checkPuzzle(reference, whole);
+        ASSERT_EQ(status, checkStatus(whole)) << "board " << n << ":\n" << puzzleText(b);
+        if (n < 90) {
+            ASSERT_EQ(verifyPuzzle(b, 1), 0) << "board " << n;
+            ASSERT_EQ(status, n < 30 ? CheckStatus::Open : CheckStatus::Contradiction) << "board " << n;
+        }
+        ++verdicts[int(status)];
+    }
+    for (int v = 0; v < 3; ++v) EXPECT_GT(verdicts[v], 100) << statusName(CheckStatus(v));
+}
+
 // Every board of four givens and no sign that the singles leave open has each candidate in some
 // solution, the claim the check of a growing board takes without a search. The claim holds or fails
 // alike for boards that differ by an order of the rows, of the columns or of the digits, so one
