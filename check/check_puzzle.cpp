@@ -283,24 +283,6 @@ bool climbWithin(const Switches& s, const Switches& p) {
     return true;
 }
 
-// Why the look ahead can be left out. Let R be the end of the check with open, a calm state (see
-// climbIsExact: the puzzle has one solution, which every sound step keeps, so the check ends
-// without a contradiction, at the climb's end) with an open cell, as the check left it open (at a
-// calm state a cell with one candidate is entered, so with none open it would be solved). Each
-// step of e's look ahead (singles and the sign pruning on digit planes, then the climb with e's
-// rungs, each a rung of open's that reads the same switches: climbWithin) removes from a board
-// only what every calm state of open's steps within it lacks, so by induction R lies within every
-// board on the way. The look ahead's end then keeps R's open cell, is no solution, and runToEnd
-// would have gone on to the runs from the set-up, which leaves the look ahead's copy untouched.
-int checkPuzzleClimbKnownOpen(Board& b, Engine& e) {
-    setUpFromGivens(b);
-    e.previewMode = 0;
-    EngineObserver* const observer = std::exchange(e.observer, nullptr);
-    const int total = runsFromSetUp(b, e);
-    e.observer = observer;
-    return total;
-}
-
 int checkPuzzleByRuns(Board& b, Engine& e) {
     setUpFromGivens(b);
     e.previewMode = 0;

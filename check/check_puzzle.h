@@ -23,10 +23,6 @@ int checkPuzzleByRuns(Board& b, Engine& e);
 // inequalities that shape the chain count) is within the climb with p: every rung of s's is one
 // of p's and reads the same switches.
 bool climbWithin(const Switches& s, const Switches& p);
-// checkPuzzle(b, e) for a puzzle with exactly one solution that the check with switches open left
-// open, where climbIsExact(open), not climbIsExact(e), the contradiction by trial is not brought
-// in and climbWithin(e, open): the same end, without the look ahead that cannot finish it.
-int checkPuzzleClimbKnownOpen(Board& b, Engine& e);
 // The climb with e's switches (singles and the sign pruning settled, then each rung of the ladder
 // alone, cheapest first) from b as it stands, not from the set-up: true when it ends at a
 // solution, with every digit entered. Leaves no marks or colours.
