@@ -8,6 +8,7 @@
 #include "engine/plain_settle.h"
 #include "engine/techniques.h"
 #include "generate/generate.h"
+#include "generate/plain_losses.h"
 
 namespace ineq {
 
@@ -66,7 +67,8 @@ bool buildUntilPlainlySolved(Random& random, Board& b, Engine& e, GeneratorStats
             } else if (!signStep(random, b)) {
                 break;
             }
-            const CheckStatus status = check.settleClues(b);
+            // Only a digit step reads b's candidates, so they are written where one comes next.
+            const CheckStatus status = check.addClues(b) ? check.settle(b, steps + 1 < digitSteps) : check.status();
             if (status == CheckStatus::Solved) return true;
             if (status == CheckStatus::Contradiction) {
                 b = before;
@@ -149,37 +151,94 @@ bool leaveThePlainLogic(Random& random, Board& b, Engine& e) {
     return false;
 }
 
+// Where leaveTheLowerLogic left the board: no clue found; one whose loss the lower techniques cannot
+// make up for, nor (where asked) those beyond them; or one that only the lower techniques cannot.
+enum class Left { Nowhere, Beyond, Within };
+
 // Takes away clues, in an order drawn from random, until the techniques of below no longer solve
-// the board while the engine's still do; false when that cannot be done. Each round tries the
+// the board while the engine's still do; Nowhere when that cannot be done. Each round tries the
 // clues still open: one whose loss leaves two solutions, or that the engine's techniques cannot do
 // without, stays for good; the first whose loss the lower techniques cannot make up for is taken
 // away, which ends it; otherwise the first whose loss they can is taken away for good and the
 // others are tried again. Fewer clues leave the lower techniques no more to go on, so a reduction
 // from there seldom ends at a puzzle they solve (measured: none of 300 each for cc and hp).
-bool leaveTheLowerLogic(Random& random, Board& b, Engine& e, const Switches& below) {
+// Where beyond is given (techniques above below's, all of them below the engine's), the round goes
+// on past a clue that beyond's make up for, Within, to one that they cannot either, Beyond: from
+// there every reduction ends at a puzzle beyond's cannot solve (they get no more to go on), from
+// the other about one in twenty-five (measured for mc). Those clues beyond's make up for the engine's do
+// (they include them), so they are taken at the end of the round, the first of them, where no clue
+// of Beyond was found.
+Left leaveTheLowerLogic(Random& random, Board& b, Engine& e, const Switches& below, const Switches* beyond) {
     const Clues clues = shuffledClues(random, b);
     int open[65], count = clues.count;
+    // The clues whose loss the singles and signs were seen not to make up for: with fewer clues
+    // they get no more to go on, so they never will (their settle is monotone in the clues).
+    bool beyondPlain[65] = {};
     for (int i = 0; i < count; ++i) open[i] = i;
     for (;;) {
         int lower = 0;  // the open clues whose loss the lower techniques make up for, moved to the front
-        for (int k = 0; k < count; ++k) {
+        int within = -1;  // the first clue whose loss the techniques of beyond make up for
+        // plainlySolved for the board without each open clue not yet seen beyond the plain logic.
+        int asked[65][3], askedCount = 0;
+        bool plainLoss[65];
+        for (int k = 0; k < count; ++k)
+            if (!beyondPlain[open[k]]) std::copy_n(clues.place[open[k]], 3, asked[askedCount++]);
+        plainLosses(b, asked, askedCount, plainLoss);
+        for (int k = 0, a = 0; k < count; ++k) {
             const int(&place)[3] = clues.place[open[k]];
             Int& at = clueAt(b, place);
             const Int saved = at;
             at = 0;
             // A board the singles and signs solve has one solution and the lower techniques solve it.
-            const bool plain = plainlySolved(b);
+            bool plain = false;
+            if (!beyondPlain[open[k]]) plain = plainLoss[a++];
+            if (!plain) beyondPlain[open[k]] = true;
             const bool unique = plain || !lostItsUniqueness(b, place, saved);
             const bool lowerSolve = plain || (unique && solvedBy(b, below));
-            if (unique && !lowerSolve && techniquesSolve(b, e, false, place, saved)) return true;
+            if (unique && !lowerSolve) {
+                if (beyond != nullptr && solvedBy(b, *beyond)) {
+                    if (within < 0) within = open[k];
+                } else if (techniquesSolve(b, e, false, place, saved)) {
+                    return Left::Beyond;
+                }
+            }
             at = saved;
             if (lowerSolve) open[lower++] = open[k];
         }
-        if (lower == 0) return false;
+        if (within >= 0) {
+            clueAt(b, clues.place[within]) = 0;
+            return Left::Within;
+        }
+        if (lower == 0) return Left::Nowhere;
         clueAt(b, clues.place[open[0]]) = 0;
         for (int k = 1; k < lower; ++k) open[k - 1] = open[k];
         count = lower - 1;
     }
+}
+
+// Takes away each clue, in an order drawn from random, whose loss leaves one solution and a board
+// that the engine's techniques solve, as removeInRandomOrder does, for a board that the lower
+// techniques solve where lowerSolves. While they do, a loss they make up for is taken without the
+// engine's dearer check (they are within them), and their word on the board as it ends is known:
+// returned. A board that ends so is made again, so every board kept was last seen solved by the
+// engine's techniques themselves, after the loss the lower ones could not make up for.
+bool removeBesideTheLower(Random& random, Board& b, Engine& e, const Switches& below, bool lowerSolves) {
+    const Clues clues = shuffledClues(random, b);
+    for (int i = 0; i < clues.count; ++i) {
+        const int(&place)[3] = clues.place[i];
+        Int& at = clueAt(b, place);
+        const Int saved = at;
+        at = 0;
+        if (lostItsUniqueness(b, place, saved)) {
+            at = saved;
+        } else if (lowerSolves && solvedBy(b, below)) {
+        } else if (techniquesSolve(b, e, false, place, saved)) {
+            lowerSolves = false;
+        } else {
+            at = saved;
+        }
+    }
+    return lowerSolves;
 }
 
 // Takes away each clue the engine's techniques do not need, in an order drawn from random: a fixed
@@ -234,15 +293,18 @@ GeneratorStats generateDirected(Random& random, Board& b, Switches& rating, cons
         // Where the lower techniques are all on the cheap climb, the reduction leaves them first,
         // trying each clue against them; beyond it, that costs more than the reductions it saves
         // (measured: 0.5 to 0.6 of the time for cc, np, hp and xw, 0.95 for ch; 1.0 to 1.6 for the others).
-        // Beyond it, short of the trial, it leaves those of them on the climb first the same way, and
-        // the final check says whether the others solve it (measured: 0.92 of the time for mc and
-        // nl, 0.90 for ac, 0.93 for fc, 1.0 for ii and lc; 1.06 for tr, which so does not).
+        // Beyond it, short of the trial, it leaves those of them on the climb first the same way,
+        // looking on for a clue the others cannot make up for either, and the final check says
+        // whether the others solve it (measured: 0.92 of the time for mc and nl, 0.90 for ac, 0.93
+        // for fc, 1.0 for ii and lc; 1.06 for tr, which so does not); where the reduction is known to
+        // end at a board they solve, it is made again at once.
         if (any && climbIsExact(below)) {
-            if (!leaveTheLowerLogic(random, b, e, below)) continue;
+            if (leaveTheLowerLogic(random, b, e, below, nullptr) == Left::Nowhere) continue;
             removeInRandomOrder(random, b, e, false);
         } else if (any && hasClimbPart && !technique(TechniqueId::TR).brings(reach)) {
-            if (!leaveTheLowerLogic(random, b, e, climbPart)) continue;
-            removeInRandomOrder(random, b, e, false);
+            const Left left = leaveTheLowerLogic(random, b, e, climbPart, &below);
+            if (left == Left::Nowhere) continue;
+            if (removeBesideTheLower(random, b, e, below, left == Left::Within)) continue;
         } else if (!removeInRandomOrder(random, b, e, true)) {
             continue;
         }

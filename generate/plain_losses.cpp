@@ -1,0 +1,83 @@
+#include "generate/plain_losses.h"
+
+#include "engine/plain_settle.h"
+
+namespace ineq {
+
+namespace {
+
+// Why this says what plainlySolved says of each board without one clue, with fewer settles. The
+// settle's end for a set of clues is the one state every order of its steps reaches, and each step
+// removes only what every calm state within its board lacks (see the check's climb), so the end for
+// more clues lies within the end for fewer; and from the settled state of some clues with more of
+// them entered, the settle ends where it ends from the set-up of them all (see PlainCheck::settleClues).
+// So the settled state of b without a set of clues L is found from that without a larger set, and
+// for each clue c of L the board without c alone settles within it:
+// - Where b without L settles solved, b without c does too: its end lies within that solution and
+//   keeps it, b having it as its one solution (the settle removes no digit of a solution).
+// - Where it settles to a contradiction, or a given of the clues entered is no candidate there, b
+//   without c ends in a contradiction too (its end lies within, with the given entered), which
+//   plainlySolved does not call solved.
+// Where b without c is settled itself (L holds c alone), its verdict is read off.
+class Losses {
+public:
+    Losses(const Board& b, const int (*place)[3], bool* plain) : b_(b), place_(place), plain_(plain) {}
+
+    // p and s: the settled state of b without the clues [from, to), true where settled without a
+    // contradiction.
+    void split(const DigitPlanes& p, const SignPlanes& s, bool settled, int from, int to) const {
+        if (!settled || p.open() == 0 || to - from == 1) {
+            for (int i = from; i < to; ++i) plain_[i] = settled && p.open() == 0;
+            return;
+        }
+        const int mid = from + (to - from) / 2;
+        for (const bool first : {true, false}) {
+            DigitPlanes q = p;
+            SignPlanes t = s;
+            // The half not looked at goes back in.
+            const bool entered = first ? enter(q, t, mid, to) : enter(q, t, from, mid);
+            const bool ok = entered && q.settle(t);
+            if (first) split(q, t, ok, from, mid);
+            else split(q, t, ok, mid, to);
+        }
+    }
+
+private:
+    // Enters the clues [from, to) into p and s; false where a given is no candidate of p.
+    bool enter(DigitPlanes& p, SignPlanes& s, int from, int to) const {
+        for (int i = from; i < to; ++i) {
+            const int c = place_[i][0], r = place_[i][1], what = place_[i][2];
+            if (what >= 0) {
+                s.add(c, r, what, b_.relation[c][r][what]);
+                continue;
+            }
+            const Int given = b_.givens[c][r];
+            const std::uint32_t bit = planeBit(c, r);
+            if (given < 1 || given > 5 || (p.has[given] & bit) == 0) return false;
+            for (int k = 1; k <= 5; ++k)
+                if (k != given) p.has[k] &= ~bit;
+        }
+        return true;
+    }
+
+    const Board& b_;
+    const int (*place_)[3];
+    bool* plain_;
+};
+
+}  // namespace
+
+void plainLosses(const Board& b, const int (*place)[3], int count, bool* plain) {
+    if (count == 0) return;
+    Board without = b;
+    for (int i = 0; i < count; ++i) {
+        const int c = place[i][0], r = place[i][1], what = place[i][2];
+        (what < 0 ? without.givens[c][r] : without.relation[c][r][what]) = 0;
+    }
+    DigitPlanes p;
+    const SignPlanes s(without);
+    const bool settled = p.setUp(without) && p.settle(s);
+    Losses(b, place, plain).split(p, s, settled, 0, count);
+}
+
+}  // namespace ineq
