@@ -43,6 +43,30 @@ bool solvedBy(const Board& b, const Switches& techniques) {
     return checkStatus(e) == CheckStatus::Solved;
 }
 
+// Nearly always what solvedBy(b, techniques) says, for less: the check with the techniques of
+// climbPart (those of techniques on the cheap climb), then whole runs with all of techniques from
+// where it ended rather than from the set-up. Each is sound, so where this says solved the board
+// has one solution; its word is taken only where a wrong one changes no more than which puzzle is
+// made (see its callers).
+bool solvedFromTheClimb(const Board& b, const Switches& climbPart, const Switches& techniques) {
+    Board copy = b;
+    Engine climb(climbPart);
+    checkPuzzle(copy, climb);
+    const CheckStatus status = checkStatus(climb);
+    if (status != CheckStatus::Open) return status == CheckStatus::Solved;
+    Engine e(techniques);
+    const SignPlanes signs(copy);
+    for (int total = candidateCount(copy), previous = 0; total != previous;) {
+        previous = total;
+        solveStep(copy, e);
+        total = candidateCount(copy);
+        DigitPlanes p = DigitPlanes::of(CandidateMasks(copy));
+        if (p.settle(signs) && p.open() == 0) return true;
+    }
+    evaluateBoard(copy, e);
+    return checkStatus(e) == CheckStatus::Solved;
+}
+
 // Attempts until the singles and the sign bounds alone solve the board, the cheapest check there
 // is, kept settled from clue to clue: digit steps first, then sign steps. A step that makes the board
 // contradictory is taken back and another drawn; after kMisses of them, or with every sign place
@@ -196,7 +220,7 @@ Left leaveTheLowerLogic(Random& random, Board& b, Engine& e, const Switches& bel
             const bool unique = plain || !lostItsUniqueness(b, place, saved);
             const bool lowerSolve = plain || (unique && solvedBy(b, below));
             if (unique && !lowerSolve) {
-                if (beyond != nullptr && solvedBy(b, *beyond)) {
+                if (beyond != nullptr && solvedFromTheClimb(b, below, *beyond)) {
                     if (within < 0) within = open[k];
                 } else if (techniquesSolve(b, e, false, place, saved)) {
                     return Left::Beyond;
@@ -211,6 +235,9 @@ Left leaveTheLowerLogic(Random& random, Board& b, Engine& e, const Switches& bel
         }
         if (lower == 0) return Left::Nowhere;
         clueAt(b, clues.place[open[0]]) = 0;
+        // Where the singles and signs no longer solve the board, they solve it with no clue fewer either.
+        if (beyondPlain[open[0]])
+            for (int k = 1; k < lower; ++k) beyondPlain[open[k]] = true;
         for (int k = 1; k < lower; ++k) open[k - 1] = open[k];
         count = lower - 1;
     }
@@ -222,7 +249,8 @@ Left leaveTheLowerLogic(Random& random, Board& b, Engine& e, const Switches& bel
 // engine's dearer check (they are within them), and their word on the board as it ends is known:
 // returned. A board that ends so is made again, so every board kept was last seen solved by the
 // engine's techniques themselves, after the loss the lower ones could not make up for.
-bool removeBesideTheLower(Random& random, Board& b, Engine& e, const Switches& below, bool lowerSolves) {
+bool removeBesideTheLower(Random& random, Board& b, Engine& e, const Switches& climbPart, const Switches& below,
+                          bool lowerSolves) {
     const Clues clues = shuffledClues(random, b);
     for (int i = 0; i < clues.count; ++i) {
         const int(&place)[3] = clues.place[i];
@@ -231,7 +259,7 @@ bool removeBesideTheLower(Random& random, Board& b, Engine& e, const Switches& b
         at = 0;
         if (lostItsUniqueness(b, place, saved)) {
             at = saved;
-        } else if (lowerSolves && solvedBy(b, below)) {
+        } else if (lowerSolves && solvedFromTheClimb(b, climbPart, below)) {
         } else if (techniquesSolve(b, e, false, place, saved)) {
             lowerSolves = false;
         } else {
@@ -304,7 +332,7 @@ GeneratorStats generateDirected(Random& random, Board& b, Switches& rating, cons
         } else if (any && hasClimbPart && !technique(TechniqueId::TR).brings(reach)) {
             const Left left = leaveTheLowerLogic(random, b, e, climbPart, &below);
             if (left == Left::Nowhere) continue;
-            if (removeBesideTheLower(random, b, e, below, left == Left::Within)) continue;
+            if (removeBesideTheLower(random, b, e, climbPart, below, left == Left::Within)) continue;
         } else if (!removeInRandomOrder(random, b, e, true)) {
             continue;
         }
