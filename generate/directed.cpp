@@ -198,6 +198,7 @@ Left leaveTheLowerLogic(Random& random, Board& b, Engine& e, const Switches& bel
     // The clues whose loss the singles and signs were seen not to make up for: with fewer clues
     // they get no more to go on, so they never will (their settle is monotone in the clues).
     bool beyondPlain[65] = {};
+    bool lowerBefore[65] = {};  // the clues whose loss the lower techniques made up for, though not the plain logic
     for (int i = 0; i < count; ++i) open[i] = i;
     for (;;) {
         int lower = 0;  // the open clues whose loss the lower techniques make up for, moved to the front
@@ -217,8 +218,20 @@ Left leaveTheLowerLogic(Random& random, Board& b, Engine& e, const Switches& bel
             bool plain = false;
             if (!beyondPlain[open[k]]) plain = plainLoss[a++];
             if (!plain) beyondPlain[open[k]] = true;
-            const bool unique = plain || !lostItsUniqueness(b, place, saved);
-            const bool lowerSolve = plain || (unique && solvedBy(b, below));
+            // Where the lower techniques solve the board it has one solution (they are sound), so
+            // for a clue whose loss they made up for in an earlier round, likely again, they are
+            // asked first; otherwise the solution counter, which costs less where there are two.
+            bool unique = false, lowerSolve = false;
+            if (plain) {
+                unique = lowerSolve = true;
+            } else if (lowerBefore[open[k]]) {
+                lowerSolve = solvedBy(b, below);
+                unique = lowerSolve || !lostItsUniqueness(b, place, saved);
+            } else {
+                unique = !lostItsUniqueness(b, place, saved);
+                lowerSolve = unique && solvedBy(b, below);
+            }
+            if (lowerSolve && !plain) lowerBefore[open[k]] = true;
             if (unique && !lowerSolve) {
                 if (beyond != nullptr && solvedFromTheClimb(b, below, *beyond)) {
                     if (within < 0) within = open[k];
