@@ -1,6 +1,7 @@
 // The directed construction: puzzles aimed at techniques, made until their rating has the last one
 // asked for.
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "check/check_puzzle.h"
@@ -84,7 +85,11 @@ bool buildUntilPlainlySolved(Random& random, Board& b, Engine& e, GeneratorStats
         PlainCheck check(b);
         int steps = 0, misses = 0;
         while (misses < kMisses) {
-            const Board before = b;
+            // A step and its settle change only the clues and the candidates: those are kept to go back to.
+            Int givens[5][5], relation[5][5][2], cand[5][5][6];
+            std::memcpy(givens, b.givens, sizeof givens);
+            std::memcpy(relation, b.relation, sizeof relation);
+            std::memcpy(cand, b.cand, sizeof cand);
             const PlainCheck settled = check;
             if (steps < digitSteps) {
                 digitStep(random, b);
@@ -95,7 +100,9 @@ bool buildUntilPlainlySolved(Random& random, Board& b, Engine& e, GeneratorStats
             const CheckStatus status = check.addClues(b) ? check.settle(b, steps + 1 < digitSteps) : check.status();
             if (status == CheckStatus::Solved) return true;
             if (status == CheckStatus::Contradiction) {
-                b = before;
+                std::memcpy(b.givens, givens, sizeof givens);
+                std::memcpy(b.relation, relation, sizeof relation);
+                std::memcpy(b.cand, cand, sizeof cand);
                 check = settled;
                 ++misses;
             } else {
