@@ -1,6 +1,7 @@
 // The directed construction: puzzles aimed at techniques, made until their rating has the last one
 // asked for.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -263,15 +264,39 @@ Left leaveTheLowerLogic(Random& random, Board& b, Engine& e, const Switches& bel
     }
 }
 
+// Puts first the clues whose loss leaves the most candidates to the singles and signs, the givens
+// counted kGivenLag fewer, the order drawn from random kept among equals. Their loss is the likeliest
+// to leave the lower techniques short (measured for fc: 0.89 of the time a puzzle against the drawn
+// order; without the lag, 0.87, but the givens fall to 1.44 on average, against 1.50). Only which
+// puzzle is made changes: every loss is still checked.
+void firstTheLossesThatOpenMost(const Board& b, Clues& clues) {
+    constexpr int kGivenLag = 8;
+    int left[65], order[65];
+    for (int i = 0; i < clues.count; ++i) {
+        Board without = b;
+        clueAt(without, clues.place[i]) = 0;
+        DigitPlanes p;
+        left[i] = clues.place[i][2] < 0 ? -kGivenLag : 0;
+        if (p.setUp(without) && p.settle(SignPlanes(without)))
+            for (int k = 1; k <= 5; ++k) left[i] += std::popcount(p.has[k]);
+        order[i] = i;
+    }
+    std::stable_sort(order, order + clues.count, [&](int x, int y) { return left[x] > left[y]; });
+    const Clues drawn = clues;
+    for (int i = 0; i < clues.count; ++i) std::copy_n(drawn.place[order[i]], 3, clues.place[i]);
+}
+
 // Takes away each clue, in an order drawn from random, whose loss leaves one solution and a board
 // that the engine's techniques solve, as removeInRandomOrder does, for a board that the lower
 // techniques solve where lowerSolves. While they do, a loss they make up for is taken without the
 // engine's dearer check (they are within them), and their word on the board as it ends is known:
 // returned. A board that ends so is made again, so every board kept was last seen solved by the
-// engine's techniques themselves, after the loss the lower ones could not make up for.
+// engine's techniques themselves, after the loss the lower ones could not make up for. While they
+// solve it, the losses likeliest to leave them short are tried first.
 bool removeBesideTheLower(Random& random, Board& b, Engine& e, const Switches& climbPart, const Switches& below,
                           bool lowerSolves) {
-    const Clues clues = shuffledClues(random, b);
+    Clues clues = shuffledClues(random, b);
+    if (lowerSolves) firstTheLossesThatOpenMost(b, clues);
     for (int i = 0; i < clues.count; ++i) {
         const int(&place)[3] = clues.place[i];
         Int& at = clueAt(b, place);
