@@ -21,7 +21,22 @@ namespace {
 // Where b without c is settled itself (L holds c alone), its verdict is read off.
 class Losses {
 public:
-    Losses(const Board& b, const int (*place)[3], bool* plain) : b_(b), place_(place), plain_(plain) {}
+    // Each clue as the bit of its cell and what it is: the sign plane it joins (0 to 3, as
+    // acrossSmall, acrossLarge, downSmall, downLarge), or the given's digit as 4 + digit.
+    Losses(const Board& b, const int (*place)[3], int count, bool* plain) : plain_(plain) {
+        for (int i = 0; i < count; ++i) {
+            const int c = place[i][0], r = place[i][1], what = place[i][2];
+            bit_[i] = planeBit(c, r);
+            if (what < 0) {
+                kind_[i] = 4 + b.givens[c][r];
+            } else {
+                const Int code = b.relation[c][r][what];
+                const bool inside = what == kAcross ? c < kSize - 1 : r < kSize - 1;
+                kind_[i] = 2 * (what == kDown) + (code == kLarger);
+                if (!inside || (code != kSmaller && code != kLarger)) bit_[i] = 0;  // as SignPlanes::add
+            }
+        }
+    }
 
     // p and s: the settled state of b without the clues [from, to), true where settled without a
     // contradiction.
@@ -45,14 +60,15 @@ public:
 private:
     // Enters the clues [from, to) into p and s; false where a given is no candidate of p.
     bool enter(DigitPlanes& p, SignPlanes& s, int from, int to) const {
+        std::uint32_t* const planes[4] = {&s.acrossSmall, &s.acrossLarge, &s.downSmall, &s.downLarge};
         for (int i = from; i < to; ++i) {
-            const int c = place_[i][0], r = place_[i][1], what = place_[i][2];
-            if (what >= 0) {
-                s.add(c, r, what, b_.relation[c][r][what]);
+            const std::uint32_t bit = bit_[i];
+            const int kind = kind_[i];
+            if (kind < 4) {
+                *planes[kind] |= bit;
                 continue;
             }
-            const Int given = b_.givens[c][r];
-            const std::uint32_t bit = planeBit(c, r);
+            const int given = kind - 4;
             if (given < 1 || given > 5 || (p.has[given] & bit) == 0) return false;
             for (int k = 1; k <= 5; ++k)
                 if (k != given) p.has[k] &= ~bit;
@@ -60,8 +76,8 @@ private:
         return true;
     }
 
-    const Board& b_;
-    const int (*place_)[3];
+    std::uint32_t bit_[65];
+    int kind_[65];
     bool* plain_;
 };
 
@@ -77,7 +93,7 @@ void plainLosses(const Board& b, const int (*place)[3], int count, bool* plain) 
     DigitPlanes p;
     const SignPlanes s(without);
     const bool settled = p.setUp(without) && p.settle(s);
-    Losses(b, place, plain).split(p, s, settled, 0, count);
+    Losses(b, place, count, plain).split(p, s, settled, 0, count);
 }
 
 }  // namespace ineq
