@@ -196,10 +196,10 @@ enum class Left { Nowhere, Beyond, Within };
 // from there seldom ends at a puzzle they solve (measured: none of 300 each for cc and hp).
 // Where beyond is given (techniques above below's, all of them below the engine's), the round goes
 // on past a clue that beyond's make up for, Within, to one that they cannot either, Beyond: from
-// there every reduction ends at a puzzle beyond's cannot solve (they get no more to go on), from
-// the other about one in twenty-five (measured for mc). Those clues beyond's make up for the engine's do
-// (they include them), so they are taken at the end of the round, the first of them, where no clue
-// of Beyond was found.
+// there a reduction ends at a puzzle beyond's cannot solve (they get no more to go on; measured
+// for mc: 54 of 54), from the other about one in twenty-five. The engine's techniques include
+// beyond's, so the first clue of Within is taken at the end of the round where none of Beyond was
+// found (beyond's word is that of solvedFromTheClimb: where it is wrong, the reduction tells).
 Left leaveTheLowerLogic(Random& random, Board& b, Engine& e, const Switches& below, const Switches* beyond) {
     const Clues clues = shuffledClues(random, b);
     int open[65], count = clues.count;
