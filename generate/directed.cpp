@@ -69,6 +69,54 @@ bool solvedFromTheClimb(const Board& b, const Switches& climbPart, const Switche
     return checkStatus(e) == CheckStatus::Solved;
 }
 
+// The singles and the sign pruning kept settled while a board gains one clue at a time, as PlainCheck
+// keeps them, but told where the clue came: the same verdicts and candidates, for the reason
+// PlainCheck::settleClues gives. A given that is no candidate of the settled planes is a
+// contradiction: every state within the board with it lies within those planes, so that cell is empty.
+class GrowingPlain {
+public:
+    explicit GrowingPlain(Board& b) : signs_(b) {
+        settled_ = planes_.setUp(b) && planes_.settle(signs_);
+        planes_.writeCandidates(b);
+    }
+    // After b gained the given at (c, r), or the sign there in direction what (-1 for the given):
+    // settles, and writes b's candidates where write or where the verdict is solved.
+    CheckStatus add(Board& b, int c, int r, int what, bool write) {
+        if (what >= 0) {
+            signs_.add(c, r, what, b.relation[c][r][what]);
+        } else {
+            const Int given = b.givens[c][r];
+            const std::uint32_t bit = planeBit(c, r);
+            if (given < 1 || given > 5 || (planes_.has[given] & bit) == 0) return CheckStatus::Contradiction;
+            for (int k = 1; k <= 5; ++k)
+                if (k != given) planes_.has[k] &= ~bit;
+        }
+        settled_ = settled_ && planes_.settle(signs_);
+        const CheckStatus status = !settled_ ? CheckStatus::Contradiction
+                                   : planes_.open() == 0 ? CheckStatus::Solved
+                                                         : CheckStatus::Open;
+        if (write || status == CheckStatus::Solved) planes_.writeCandidates(b);
+        return status;
+    }
+
+private:
+    DigitPlanes planes_;
+    SignPlanes signs_;
+    bool settled_ = true;
+};
+
+// The place of the clue that b has and before had not, as Clues holds places (-1 for a given),
+// where a step added one: false where none.
+bool newClue(const Board& b, const Int (&givens)[5][5], const Int (&relation)[5][5][2], int (&place)[3]) {
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            if (b.givens[c][r] != givens[c][r]) return place[0] = c, place[1] = r, place[2] = -1, true;
+            for (int dir = 0; dir < 2; ++dir)
+                if (b.relation[c][r][dir] != relation[c][r][dir]) return place[0] = c, place[1] = r, place[2] = dir, true;
+        }
+    return false;
+}
+
 // Attempts until the singles and the sign bounds alone solve the board, the cheapest check there
 // is, kept settled from clue to clue: digit steps first, then sign steps. A step that makes the board
 // contradictory is taken back and another drawn; after kMisses of them, or with every sign place
@@ -83,7 +131,7 @@ bool buildUntilPlainlySolved(Random& random, Board& b, Engine& e, GeneratorStats
         if (observer) observer->attemptStarted();
         const int digitSteps = std::min(given.fewest + random.below(given.choices), given.most);
         startAttempt(b, e);
-        PlainCheck check(b);
+        GrowingPlain check(b);
         int steps = 0, misses = 0;
         while (misses < kMisses) {
             // A step and its settle change only the clues and the candidates: those are kept to go back to.
@@ -91,14 +139,17 @@ bool buildUntilPlainlySolved(Random& random, Board& b, Engine& e, GeneratorStats
             std::memcpy(givens, b.givens, sizeof givens);
             std::memcpy(relation, b.relation, sizeof relation);
             std::memcpy(cand, b.cand, sizeof cand);
-            const PlainCheck settled = check;
+            const GrowingPlain settled = check;
             if (steps < digitSteps) {
                 digitStep(random, b);
             } else if (!signStep(random, b)) {
                 break;
             }
             // Only a digit step reads b's candidates, so they are written where one comes next.
-            const CheckStatus status = check.addClues(b) ? check.settle(b, steps + 1 < digitSteps) : check.status();
+            int place[3];
+            const CheckStatus status = newClue(b, givens, relation, place)
+                                           ? check.add(b, place[0], place[1], place[2], steps + 1 < digitSteps)
+                                           : CheckStatus::Open;
             if (status == CheckStatus::Solved) return true;
             if (status == CheckStatus::Contradiction) {
                 std::memcpy(b.givens, givens, sizeof givens);
