@@ -23,7 +23,7 @@ class Losses {
 public:
     // Each clue as the bit of its cell and what it is: the sign plane it joins (0 to 3, as
     // acrossSmall, acrossLarge, downSmall, downLarge), or the given's digit as 4 + digit.
-    Losses(const Board& b, const int (*place)[3], int count, bool* plain) : plain_(plain) {
+    Losses(const Board& b, const int (*place)[3], int count, bool* plain) : count_(count), plain_(plain) {
         for (int i = 0; i < count; ++i) {
             const int c = place[i][0], r = place[i][1], what = place[i][2];
             bit_[i] = planeBit(c, r);
@@ -57,6 +57,16 @@ public:
         }
     }
 
+    // Takes every clue away from p and s as they are set up from b: the set-up of b without them.
+    void takeAway(DigitPlanes& p, SignPlanes& s) const {
+        std::uint32_t* const planes[4] = {&s.acrossSmall, &s.acrossLarge, &s.downSmall, &s.downLarge};
+        for (int i = 0; i < count_; ++i) {
+            if (kind_[i] < 4) *planes[kind_[i]] &= ~bit_[i];
+            else
+                for (int k = 1; k <= 5; ++k) p.has[k] |= bit_[i];
+        }
+    }
+
 private:
     // Enters the clues [from, to) into p and s; false where a given is no candidate of p.
     bool enter(DigitPlanes& p, SignPlanes& s, int from, int to) const {
@@ -78,6 +88,7 @@ private:
 
     std::uint32_t bit_[65];
     int kind_[65];
+    int count_;
     bool* plain_;
 };
 
@@ -85,15 +96,12 @@ private:
 
 void plainLosses(const Board& b, const int (*place)[3], int count, bool* plain) {
     if (count == 0) return;
-    Board without = b;
-    for (int i = 0; i < count; ++i) {
-        const int c = place[i][0], r = place[i][1], what = place[i][2];
-        (what < 0 ? without.givens[c][r] : without.relation[c][r][what]) = 0;
-    }
+    const Losses losses(b, place, count, plain);
     DigitPlanes p;
-    const SignPlanes s(without);
-    const bool settled = p.setUp(without) && p.settle(s);
-    Losses(b, place, count, plain).split(p, s, settled, 0, count);
+    SignPlanes s(b);
+    const bool ready = p.setUp(b);
+    losses.takeAway(p, s);
+    losses.split(p, s, ready && p.settle(s), 0, count);
 }
 
 }  // namespace ineq
