@@ -2,6 +2,7 @@
 // clues to spare (a made puzzle with clues of its solution added) and few (the puzzle itself).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "check/verify.h"
