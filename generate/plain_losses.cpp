@@ -14,7 +14,8 @@ namespace {
 // So the settled state of b without a set of clues L is found from that without a larger set, and
 // for each clue c of L the board without c alone settles within it:
 // - Where b without L settles solved, b without c does too: its end lies within that solution and
-//   keeps it, b having it as its one solution (the settle removes no digit of a solution).
+//   keeps b's solution, which lies within it too and so is it (the settle removes no digit of a
+//   solution).
 // - Where it settles to a contradiction, or a given of the clues entered is no candidate there, b
 //   without c ends in a contradiction too (its end lies within, with the given entered), which
 //   plainlySolved does not call solved.
