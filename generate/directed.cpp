@@ -1,6 +1,8 @@
 // The directed construction: puzzles aimed at techniques, made until their rating has the last one
 // asked for.
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <string>
 
 #include "check/check_puzzle.h"
@@ -8,6 +10,7 @@
 #include "engine/plain_settle.h"
 #include "engine/techniques.h"
 #include "generate/generate.h"
+#include "generate/plain_losses.h"
 
 namespace ineq {
 
@@ -42,6 +45,78 @@ bool solvedBy(const Board& b, const Switches& techniques) {
     return checkStatus(e) == CheckStatus::Solved;
 }
 
+// Nearly always what solvedBy(b, techniques) says, for less: the check with the techniques of
+// climbPart (those of techniques on the cheap climb), then whole runs with all of techniques from
+// where it ended rather than from the set-up. Each is sound, so where this says solved the board
+// has one solution; its word is taken only where a wrong one changes no more than which puzzle is
+// made (see its callers).
+bool solvedFromTheClimb(const Board& b, const Switches& climbPart, const Switches& techniques) {
+    Board copy = b;
+    Engine climb(climbPart);
+    checkPuzzle(copy, climb);
+    const CheckStatus status = checkStatus(climb);
+    if (status != CheckStatus::Open) return status == CheckStatus::Solved;
+    Engine e(techniques);
+    const SignPlanes signs(copy);
+    for (int total = candidateCount(copy), previous = 0; total != previous;) {
+        previous = total;
+        solveStep(copy, e);
+        total = candidateCount(copy);
+        DigitPlanes p = DigitPlanes::of(CandidateMasks(copy));
+        if (p.settle(signs) && p.open() == 0) return true;
+    }
+    evaluateBoard(copy, e);
+    return checkStatus(e) == CheckStatus::Solved;
+}
+
+// The singles and the sign pruning kept settled while a board gains one clue at a time, as PlainCheck
+// keeps them, but told where the clue came: the same verdicts and candidates, for the reason
+// PlainCheck::settleClues gives. A given that is no candidate of the settled planes is a
+// contradiction: every state within the board with it lies within those planes, so that cell is empty.
+class GrowingPlain {
+public:
+    explicit GrowingPlain(Board& b) : signs_(b) {
+        settled_ = planes_.setUp(b) && planes_.settle(signs_);
+        planes_.writeCandidates(b);
+    }
+    // After b gained the given at (c, r), or the sign there in direction what (-1 for the given):
+    // settles, and writes b's candidates where write or where the verdict is solved.
+    CheckStatus add(Board& b, int c, int r, int what, bool write) {
+        if (what >= 0) {
+            signs_.add(c, r, what, b.relation[c][r][what]);
+        } else {
+            const Int given = b.givens[c][r];
+            const std::uint32_t bit = planeBit(c, r);
+            if (given < 1 || given > 5 || (planes_.has[given] & bit) == 0) return CheckStatus::Contradiction;
+            for (int k = 1; k <= 5; ++k)
+                if (k != given) planes_.has[k] &= ~bit;
+        }
+        settled_ = settled_ && planes_.settle(signs_);
+        const CheckStatus status = !settled_ ? CheckStatus::Contradiction
+                                   : planes_.open() == 0 ? CheckStatus::Solved
+                                                         : CheckStatus::Open;
+        if (write || status == CheckStatus::Solved) planes_.writeCandidates(b);
+        return status;
+    }
+
+private:
+    DigitPlanes planes_;
+    SignPlanes signs_;
+    bool settled_ = true;
+};
+
+// The place of the clue that b has and before had not, as Clues holds places (-1 for a given),
+// where a step added one: false where none.
+bool newClue(const Board& b, const Int (&givens)[5][5], const Int (&relation)[5][5][2], int (&place)[3]) {
+    for (int c = 0; c < kSize; ++c)
+        for (int r = 0; r < kSize; ++r) {
+            if (b.givens[c][r] != givens[c][r]) return place[0] = c, place[1] = r, place[2] = -1, true;
+            for (int dir = 0; dir < 2; ++dir)
+                if (b.relation[c][r][dir] != relation[c][r][dir]) return place[0] = c, place[1] = r, place[2] = dir, true;
+        }
+    return false;
+}
+
 // Attempts until the singles and the sign bounds alone solve the board, the cheapest check there
 // is, kept settled from clue to clue: digit steps first, then sign steps. A step that makes the board
 // contradictory is taken back and another drawn; after kMisses of them, or with every sign place
@@ -56,20 +131,30 @@ bool buildUntilPlainlySolved(Random& random, Board& b, Engine& e, GeneratorStats
         if (observer) observer->attemptStarted();
         const int digitSteps = std::min(given.fewest + random.below(given.choices), given.most);
         startAttempt(b, e);
-        PlainCheck check(b);
+        GrowingPlain check(b);
         int steps = 0, misses = 0;
         while (misses < kMisses) {
-            const Board before = b;
-            const PlainCheck settled = check;
+            // A step and its settle change only the clues and the candidates: those are kept to go back to.
+            Int givens[5][5], relation[5][5][2], cand[5][5][6];
+            std::memcpy(givens, b.givens, sizeof givens);
+            std::memcpy(relation, b.relation, sizeof relation);
+            std::memcpy(cand, b.cand, sizeof cand);
+            const GrowingPlain settled = check;
             if (steps < digitSteps) {
                 digitStep(random, b);
             } else if (!signStep(random, b)) {
                 break;
             }
-            const CheckStatus status = check.settleClues(b);
+            // Only a digit step reads b's candidates, so they are written where one comes next.
+            int place[3];
+            const CheckStatus status = newClue(b, givens, relation, place)
+                                           ? check.add(b, place[0], place[1], place[2], steps + 1 < digitSteps)
+                                           : CheckStatus::Open;
             if (status == CheckStatus::Solved) return true;
             if (status == CheckStatus::Contradiction) {
-                b = before;
+                std::memcpy(b.givens, givens, sizeof givens);
+                std::memcpy(b.relation, relation, sizeof relation);
+                std::memcpy(b.cand, cand, sizeof cand);
                 check = settled;
                 ++misses;
             } else {
@@ -149,37 +234,135 @@ bool leaveThePlainLogic(Random& random, Board& b, Engine& e) {
     return false;
 }
 
+// Where leaveTheLowerLogic left the board: no clue found; one whose loss the lower techniques cannot
+// make up for, nor (where asked) those beyond them; or one that only the lower techniques cannot.
+enum class Left { Nowhere, Beyond, Within };
+
 // Takes away clues, in an order drawn from random, until the techniques of below no longer solve
-// the board while the engine's still do; false when that cannot be done. Each round tries the
+// the board while the engine's still do; Nowhere when that cannot be done. Each round tries the
 // clues still open: one whose loss leaves two solutions, or that the engine's techniques cannot do
 // without, stays for good; the first whose loss the lower techniques cannot make up for is taken
 // away, which ends it; otherwise the first whose loss they can is taken away for good and the
 // others are tried again. Fewer clues leave the lower techniques no more to go on, so a reduction
 // from there seldom ends at a puzzle they solve (measured: none of 300 each for cc and hp).
-bool leaveTheLowerLogic(Random& random, Board& b, Engine& e, const Switches& below) {
+// Where beyond is given (techniques above below's, all of them below the engine's), the round goes
+// on past a clue that beyond's make up for, Within, to one that they cannot either, Beyond: from
+// there a reduction ends at a puzzle beyond's cannot solve (they get no more to go on; measured
+// for mc: 54 of 54), from the other about one in twenty-five. The engine's techniques include
+// beyond's, so the first clue of Within is taken at the end of the round where none of Beyond was
+// found (beyond's word is that of solvedFromTheClimb: where it is wrong, the reduction tells).
+Left leaveTheLowerLogic(Random& random, Board& b, Engine& e, const Switches& below, const Switches* beyond) {
     const Clues clues = shuffledClues(random, b);
     int open[65], count = clues.count;
+    // The clues whose loss the singles and signs were seen not to make up for: with fewer clues
+    // they get no more to go on, so they never will (their settle is monotone in the clues).
+    bool beyondPlain[65] = {};
+    bool lowerBefore[65] = {};  // the clues whose loss the lower techniques made up for, though not the plain logic
     for (int i = 0; i < count; ++i) open[i] = i;
     for (;;) {
         int lower = 0;  // the open clues whose loss the lower techniques make up for, moved to the front
-        for (int k = 0; k < count; ++k) {
+        int within = -1;  // the first clue whose loss the techniques of beyond make up for
+        // plainlySolved for the board without each open clue not yet seen beyond the plain logic.
+        int asked[65][3], askedCount = 0;
+        bool plainLoss[65];
+        for (int k = 0; k < count; ++k)
+            if (!beyondPlain[open[k]]) std::copy_n(clues.place[open[k]], 3, asked[askedCount++]);
+        plainLosses(b, asked, askedCount, plainLoss);
+        for (int k = 0, a = 0; k < count; ++k) {
             const int(&place)[3] = clues.place[open[k]];
             Int& at = clueAt(b, place);
             const Int saved = at;
             at = 0;
             // A board the singles and signs solve has one solution and the lower techniques solve it.
-            const bool plain = plainlySolved(b);
-            const bool unique = plain || !lostItsUniqueness(b, place, saved);
-            const bool lowerSolve = plain || (unique && solvedBy(b, below));
-            if (unique && !lowerSolve && techniquesSolve(b, e, false, place, saved)) return true;
+            bool plain = false;
+            if (!beyondPlain[open[k]]) plain = plainLoss[a++];
+            if (!plain) beyondPlain[open[k]] = true;
+            // Where the lower techniques solve the board it has one solution (they are sound), so
+            // for a clue whose loss they made up for in an earlier round, likely again, they are
+            // asked first; otherwise the solution counter, which costs less where there are two.
+            bool unique = false, lowerSolve = false;
+            if (plain) {
+                unique = lowerSolve = true;
+            } else if (lowerBefore[open[k]]) {
+                lowerSolve = solvedBy(b, below);
+                unique = lowerSolve || !lostItsUniqueness(b, place, saved);
+            } else {
+                unique = !lostItsUniqueness(b, place, saved);
+                lowerSolve = unique && solvedBy(b, below);
+            }
+            if (lowerSolve && !plain) lowerBefore[open[k]] = true;
+            if (unique && !lowerSolve) {
+                if (beyond != nullptr && solvedFromTheClimb(b, below, *beyond)) {
+                    if (within < 0) within = open[k];
+                } else if (techniquesSolve(b, e, false, place, saved)) {
+                    return Left::Beyond;
+                }
+            }
             at = saved;
             if (lowerSolve) open[lower++] = open[k];
         }
-        if (lower == 0) return false;
+        if (within >= 0) {
+            clueAt(b, clues.place[within]) = 0;
+            return Left::Within;
+        }
+        if (lower == 0) return Left::Nowhere;
         clueAt(b, clues.place[open[0]]) = 0;
+        // Where the singles and signs no longer solve the board, they solve it with no clue fewer either.
+        if (beyondPlain[open[0]])
+            for (int k = 1; k < lower; ++k) beyondPlain[open[k]] = true;
         for (int k = 1; k < lower; ++k) open[k - 1] = open[k];
         count = lower - 1;
     }
+}
+
+// Puts first the clues whose loss leaves the most candidates to the singles and signs, the givens
+// counted kGivenLag fewer, the order drawn from random kept among equals. Their loss is the likeliest
+// to leave the lower techniques short (measured for fc: 0.89 of the time a puzzle against the drawn
+// order; without the lag, 0.87, but the givens fall to 1.44 on average, against 1.50). Only which
+// puzzle is made changes: every loss is still checked.
+void firstTheLossesThatOpenMost(const Board& b, Clues& clues) {
+    constexpr int kGivenLag = 8;
+    int left[65], order[65];
+    for (int i = 0; i < clues.count; ++i) {
+        Board without = b;
+        clueAt(without, clues.place[i]) = 0;
+        DigitPlanes p;
+        left[i] = clues.place[i][2] < 0 ? -kGivenLag : 0;
+        if (p.setUp(without) && p.settle(SignPlanes(without)))
+            for (int k = 1; k <= 5; ++k) left[i] += std::popcount(p.has[k]);
+        order[i] = i;
+    }
+    std::stable_sort(order, order + clues.count, [&](int x, int y) { return left[x] > left[y]; });
+    const Clues drawn = clues;
+    for (int i = 0; i < clues.count; ++i) std::copy_n(drawn.place[order[i]], 3, clues.place[i]);
+}
+
+// Takes away each clue, in an order drawn from random, whose loss leaves one solution and a board
+// that the engine's techniques solve, as removeInRandomOrder does, for a board that the lower
+// techniques solve where lowerSolves. While they do, a loss they make up for is taken without the
+// engine's dearer check (they are within them), and their word on the board as it ends is known:
+// returned. A board that ends so is made again, so every board kept was last seen solved by the
+// engine's techniques themselves, after the loss the lower ones could not make up for. While they
+// solve it, the losses likeliest to leave them short are tried first.
+bool removeBesideTheLower(Random& random, Board& b, Engine& e, const Switches& climbPart, const Switches& below,
+                          bool lowerSolves) {
+    Clues clues = shuffledClues(random, b);
+    if (lowerSolves) firstTheLossesThatOpenMost(b, clues);
+    for (int i = 0; i < clues.count; ++i) {
+        const int(&place)[3] = clues.place[i];
+        Int& at = clueAt(b, place);
+        const Int saved = at;
+        at = 0;
+        if (lostItsUniqueness(b, place, saved)) {
+            at = saved;
+        } else if (lowerSolves && solvedFromTheClimb(b, climbPart, below)) {
+        } else if (techniquesSolve(b, e, false, place, saved)) {
+            lowerSolves = false;
+        } else {
+            at = saved;
+        }
+    }
+    return lowerSolves;
 }
 
 // Takes away each clue the engine's techniques do not need, in an order drawn from random: a fixed
@@ -234,15 +417,18 @@ GeneratorStats generateDirected(Random& random, Board& b, Switches& rating, cons
         // Where the lower techniques are all on the cheap climb, the reduction leaves them first,
         // trying each clue against them; beyond it, that costs more than the reductions it saves
         // (measured: 0.5 to 0.6 of the time for cc, np, hp and xw, 0.95 for ch; 1.0 to 1.6 for the others).
-        // Beyond it, short of the trial, it leaves those of them on the climb first the same way, and
-        // the final check says whether the others solve it (measured: 0.92 of the time for mc and
-        // nl, 0.90 for ac, 0.93 for fc, 1.0 for ii and lc; 1.06 for tr, which so does not).
+        // Beyond it, short of the trial, it leaves those of them on the climb first the same way,
+        // looking on for a clue the others cannot make up for either, and the final check says
+        // whether the others solve it (measured: 0.92 of the time for mc and nl, 0.90 for ac, 0.93
+        // for fc, 1.0 for ii and lc; 1.06 for tr, which so does not); where the reduction is known to
+        // end at a board they solve, it is made again at once.
         if (any && climbIsExact(below)) {
-            if (!leaveTheLowerLogic(random, b, e, below)) continue;
+            if (leaveTheLowerLogic(random, b, e, below, nullptr) == Left::Nowhere) continue;
             removeInRandomOrder(random, b, e, false);
         } else if (any && hasClimbPart && !technique(TechniqueId::TR).brings(reach)) {
-            if (!leaveTheLowerLogic(random, b, e, climbPart)) continue;
-            removeInRandomOrder(random, b, e, false);
+            const Left left = leaveTheLowerLogic(random, b, e, climbPart, &below);
+            if (left == Left::Nowhere) continue;
+            if (removeBesideTheLower(random, b, e, climbPart, below, left == Left::Within)) continue;
         } else if (!removeInRandomOrder(random, b, e, true)) {
             continue;
         }
