@@ -60,30 +60,30 @@ struct ChainGrowth {
                 }
     }
 
-    // The digit a cell outside the chain is assumed to lack when it is examined: the digit held by
-    // the mate whose link is examined last among those holding one of its candidates, or 0.
+    // The digit cell n = 5c + r outside the chain is assumed to lack when it is examined: the digit
+    // held by the mate whose link is examined last among those holding one of its candidates.
     // Links are examined with the mates' index in their line falling, the row mate (i, r) before
     // the column mate (c, i) at index i, and the first that shares a digit decides.
-    int valueOf(int c, int r) const {
-        int best = -1, v = 0;
-        for (unsigned k = digits[c][r]; k; k &= k - 1) {
-            const int digit = lowestBit(k);
-            const unsigned held = holding[digit];
-            // Bit i: a row mate at column i, and a column mate at row i, holding the digit.
+    int valueOf(int n, int c, int r) const {
+        const unsigned both = digits[c][r];
+        const int low = lowestBit(both), high = highestBit(both);
+        const unsigned lowHeld = holding[low] & kLineCells[n], highHeld = holding[high] & kLineCells[n];
+        if (!highHeld) return low;
+        if (!lowHeld) return high;
+        // The place of the last link holding the digit in the order, later links higher: 2i + 1 for
+        // the row mate at column i, 2i for the column mate at row i.
+        auto rank = [&](unsigned held) {
             const unsigned rowMates = gatherFive<5>(held >> r), columnMates = held >> (5 * c) & 0x1Fu;
-            // The place of the link in the order, later links higher: 2i + 1 in the row, 2i in the column.
-            const int rank = std::max(rowMates ? 2 * highestBit(rowMates) + 1 : -1,
-                                      columnMates ? 2 * highestBit(columnMates) : -1);
-            if (rank > best) best = rank, v = digit;
-        }
-        return v;
+            return std::max(rowMates ? 2 * highestBit(rowMates) + 1 : -1, columnMates ? 2 * highestBit(columnMates) : -1);
+        };
+        return rank(lowHeld) > rank(highHeld) ? low : high;
     }
 
-    void join(int n, int v) {
-        value[n / 5][n % 5] = Int(v);
+    void join(int n, int c, int r, int v) {
+        value[c][r] = Int(v);
         chain |= 1u << n;
         lacking[v] |= 1u << n;
-        const int held = lowestBit(digits[n / 5][n % 5] & ~(1u << v));
+        const int held = lowestBit(digits[c][r] & ~(1u << v));
         holding[held] |= 1u << n;
         // The cells this one links to: those of its lines that have the digit it holds.
         linked |= has[held] & kLineCells[n];
@@ -99,13 +99,14 @@ struct ChainGrowth {
         for (int v = 0; v <= 5; ++v) lacking[v] = holding[v] = 0;
         chain = 0;
         linked = 0;
-        join(5 * sc + sr, d);
+        join(5 * sc + sr, sc, sr, d);
         for (unsigned above = ~0u;;) {
             const unsigned joining = bivalue & ~chain & linked;
             if (!joining) break;
             const unsigned next = joining & above ? joining & above : joining;
             const int n = lowestBit(next);
-            join(n, valueOf(n / 5, n % 5));
+            const int c = n / 5, r = n % 5;
+            join(n, c, r, valueOf(n, c, r));
             if ((wanted & ~chain) == 0) break;
             above = ~1u << n;
         }
@@ -229,6 +230,8 @@ void findBivalueChains(Board& b, const Engine& e, const CandidateMasks& m) {
             growth.grow(sc, sr, d, e.listener || colours ? ~0u : possibleWitnesses);
             // The witnesses: chain cells not assumed to lack d that still have it.
             const unsigned witnesses = growth.chain & ~growth.lacking[d] & withDigit[d];
+            // Only the possible ones see a target other than themselves.
+            if (!(witnesses & possibleWitnesses)) continue;
             if (e.listener) describeChain(*e.listener, growth, sc, sr, d, witnesses, columnTargets, rowTargets);
             // Marks d in (tc, tr) when a witness stands in its lines, outside the cell itself.
             auto eliminate = [&](int tc, int tr) {
