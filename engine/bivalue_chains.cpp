@@ -39,9 +39,7 @@ constexpr auto kLineCells = [] {
 
 // The bivalue cells with their candidates as bit masks, and one chain grown from a start cell.
 struct ChainGrowth {
-    int cells[25][2];
-    int count = 0;
-    unsigned bivalue = 0;            // bit 5c + r for each bivalue cell
+    unsigned bivalue;                // bit 5c + r for each bivalue cell
     const unsigned (&digits)[5][5];  // bit k for candidate k
     const std::uint32_t (&has)[6];   // [k]: bit 5c + r for each cell with candidate k
     Int value[5][5];                 // the chain: the digit each chain cell is assumed to lack, 0 outside
@@ -49,16 +47,7 @@ struct ChainGrowth {
     unsigned lacking[6]{};           // [v]: bit 5c + r for each chain cell assumed to lack v
     unsigned holding[6]{};           // [v]: bit 5c + r for each chain cell then holding v
 
-    ChainGrowth(const CandidateMasks& m, const Int (&isBivalue)[5][5]) : digits(m.cell), has(m.has) {
-        for (int c = 0; c < kSize; ++c)
-            for (int r = 0; r < kSize; ++r)
-                if (isBivalue[c][r] == 1) {
-                    bivalue |= 1u << (5 * c + r);
-                    cells[count][0] = c;
-                    cells[count][1] = r;
-                    ++count;
-                }
-    }
+    explicit ChainGrowth(const CandidateMasks& m) : bivalue(bivalueCells(m.has)), digits(m.cell), has(m.has) {}
 
     // The digit cell n = 5c + r outside the chain is assumed to lack when it is examined: the digit
     // held by the mate whose link is examined last among those holding one of its candidates.
@@ -203,15 +192,12 @@ void sayCells(Finding& f, const int (*cells)[2], int count) {
 
 void findBivalueChains(Board& b, const Engine& e, const CandidateMasks& m) {
     // The cells with exactly two candidates as the run found them, the possible links of a chain.
-    Int isBivalue[5][5];
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r) isBivalue[c][r] = bitCount(m.cell[c][r]) == 2;
-    ChainGrowth growth(m, isBivalue);
+    ChainGrowth growth(m);
     // [k]: bit 5c + r for each cell with candidate k.
     const std::uint32_t (&withDigit)[6] = m.has;
     const bool colours = coloursFor(e, TechniqueId::CH);
-    for (int n = 0; n < growth.count; ++n) {
-        const int sc = growth.cells[n][0], sr = growth.cells[n][1];
+    for (unsigned starts = growth.bivalue; starts; starts &= starts - 1) {
+        const int sc = lowestBit(starts) / 5, sr = lowestBit(starts) % 5;
         const int digits[2] = {lowestBit(m.cell[sc][sr]), highestBit(m.cell[sc][sr])};
         for (int di = 0; di < 2; ++di) {
             const int d = digits[di];
