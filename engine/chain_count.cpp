@@ -16,6 +16,18 @@ namespace {
 
 enum class Side { Smaller, Larger };
 
+// [v]: the positions of a line whose largest candidate is at most v, and whose smallest is at least v.
+void boundsOfLine(const CandidateMasks& m, Line l, unsigned (&hiAtMost)[6], unsigned (&loAtLeast)[6]) {
+    const unsigned* digit = l.isRow ? m.inRow[l.index] : m.inColumn[l.index];
+    unsigned below = 0, above = 0;
+    for (int v = 1; v <= 5; ++v) {
+        loAtLeast[v] = ~below & 0x1Fu;
+        below |= digit[v];
+        hiAtMost[6 - v] = ~above & 0x1Fu;
+        above |= digit[6 - v];
+    }
+}
+
 // What the technique reads of one line, taken once: it changes no candidate.
 struct LineData {
     Line line;
@@ -29,14 +41,7 @@ struct LineData {
     unsigned loAtLeast[6]{};  // [v]: positions whose smallest candidate is at least v
 
     LineData(const Board& b, const CandidateMasks& m, Line l) : line(l) {
-        const unsigned* digit = l.isRow ? m.inRow[l.index] : m.inColumn[l.index];
-        unsigned below = 0, above = 0;
-        for (int v = 1; v <= 5; ++v) {
-            loAtLeast[v] = ~below & 0x1Fu;
-            below |= digit[v];
-            hiAtMost[6 - v] = ~above & 0x1Fu;
-            above |= digit[6 - v];
-        }
+        boundsOfLine(m, l, hiAtMost, loAtLeast);
         for (int p = 0; p < kSize; ++p) {
             lo[p] = m.lo[line.col(p)][line.row(p)];
             hi[p] = m.hi[line.col(p)][line.row(p)];
@@ -194,16 +199,7 @@ void loseInLine(const Board& b, const CandidateMasks& m, Line line, bool extend,
     if (!extend && !(smallerSigns | largerSigns)) return;
     // [v]: positions whose largest candidate is at most v, and whose smallest is at least v.
     unsigned hiAtMost[6]{}, loAtLeast[6]{};
-    if (extend) {
-        const unsigned* digit = line.isRow ? m.inRow[line.index] : m.inColumn[line.index];
-        unsigned below = 0, above = 0;
-        for (int v = 1; v <= 5; ++v) {
-            loAtLeast[v] = ~below & 0x1Fu;
-            below |= digit[v];
-            hiAtMost[6 - v] = ~above & 0x1Fu;
-            above |= digit[6 - v];
-        }
-    }
+    if (extend) boundsOfLine(m, line, hiAtMost, loAtLeast);
     // [n]: the digits lost to n cells counted on the smaller side (1..n), and on the larger (5 down to 6 - n).
     static constexpr unsigned char kSmallerLost[6] = {0, 0, 0x06, 0x0E, 0x1E, 0x3E};
     static constexpr unsigned char kLargerLost[6] = {0, 0, 0x30, 0x38, 0x3C, 0x3E};
