@@ -1,5 +1,6 @@
 // Bivalue chains: assume a bivalue start cell lacks digit d and follow the bivalue cells it forces;
 // a cell that sees the start cell and a chain cell then holding d cannot hold d either way.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -29,77 +30,79 @@ constexpr auto kRowCells = [] {
     return t;
 }();
 
+// The cells of the column and the row of cell 5c + r, the cell itself among them.
+constexpr auto kLineCells = [] {
+    std::array<unsigned, 25> t{};
+    for (int n = 0; n < 25; ++n) t[n] = kColumnCells[1u << (n / 5)] | kRowCells[1u << (n % 5)];
+    return t;
+}();
+
 // The bivalue cells with their candidates as bit masks, and one chain grown from a start cell.
 struct ChainGrowth {
-    int cells[25][2];
-    int count = 0;
-    unsigned bivalue = 0;            // bit 5c + r for each bivalue cell
+    unsigned bivalue;                // bit 5c + r for each bivalue cell
     const unsigned (&digits)[5][5];  // bit k for candidate k
+    const std::uint32_t (&has)[6];   // [k]: bit 5c + r for each cell with candidate k
     Int value[5][5];                 // the chain: the digit each chain cell is assumed to lack, 0 outside
-    unsigned inColumn[5], inRow[5];  // bit i: chain cell at row i of the column, column i of the row
     unsigned chain = 0;              // bit 5c + r for each chain cell
     unsigned lacking[6]{};           // [v]: bit 5c + r for each chain cell assumed to lack v
+    unsigned holding[6]{};           // [v]: bit 5c + r for each chain cell then holding v
 
-    ChainGrowth(const CandidateMasks& m, const Int (&isBivalue)[5][5]) : digits(m.cell) {
-        for (int c = 0; c < kSize; ++c)
-            for (int r = 0; r < kSize; ++r)
-                if (isBivalue[c][r] == 1) {
-                    bivalue |= 1u << (5 * c + r);
-                    cells[count][0] = c;
-                    cells[count][1] = r;
-                    ++count;
-                }
+    explicit ChainGrowth(const CandidateMasks& m) : bivalue(bivalueCells(m.has)), digits(m.cell), has(m.has) {}
+
+    // The digit cell n = 5c + r outside the chain is assumed to lack when it is examined: the digit
+    // held by the mate whose link is examined last among those holding one of its candidates.
+    // Links are examined with the mates' index in their line falling, the row mate (i, r) before
+    // the column mate (c, i) at index i, and the first that shares a digit decides.
+    int valueOf(int n, int c, int r) const {
+        const unsigned both = digits[c][r];
+        const int low = lowestBit(both), high = highestBit(both);
+        const unsigned lowHeld = holding[low] & kLineCells[n], highHeld = holding[high] & kLineCells[n];
+        if (!highHeld) return low;
+        if (!lowHeld) return high;
+        // The place of the last link holding the digit in the order, later links higher: 2i + 1 for
+        // the row mate at column i, 2i for the column mate at row i.
+        auto rank = [&](unsigned held) {
+            const unsigned rowMates = gatherFive<5>(held >> r), columnMates = held >> (5 * c) & 0x1Fu;
+            return std::max(rowMates ? 2 * highestBit(rowMates) + 1 : -1, columnMates ? 2 * highestBit(columnMates) : -1);
+        };
+        return rank(lowHeld) > rank(highHeld) ? low : high;
     }
 
-    // The first digit other than v that both cells have as a candidate, or 0.
-    int shared(int c1, int r1, int c2, int r2, int v) const {
-        const unsigned both = digits[c1][r1] & digits[c2][r2] & ~(1u << v);
-        return both ? lowestBit(both) : 0;
-    }
-
-    void join(int c, int r) {
-        inColumn[c] |= 1u << r;
-        inRow[r] |= 1u << c;
+    void join(int n, int c, int r, int v) {
+        value[c][r] = Int(v);
+        chain |= 1u << n;
+        lacking[v] |= 1u << n;
+        const int held = lowestBit(digits[c][r] & ~(1u << v));
+        holding[held] |= 1u << n;
+        // The cells this one links to: those of its lines that have the digit it holds.
+        linked |= has[held] & kLineCells[n];
     }
 
     // Sweeps over the bivalue cells until a sweep adds none; the link examined last sets a cell's value.
-    // A sweep visits, in order, the cells not in the chain that share a line with a chain cell.
-    void grow(int sc, int sr, int d) {
+    // A sweep visits, in order, the cells not in the chain that share a line with a chain cell; the
+    // cells it adds are those with a chain cell in their lines that holds one of their candidates,
+    // so it goes from one such cell to the next above it, and a new sweep starts only where one
+    // lies below. The growth may stop once every cell of `wanted` is in the chain.
+    void grow(int sc, int sr, int d, unsigned wanted) {
         std::memset(value, 0, sizeof value);
-        value[sc][sr] = Int(d);
-        for (int i = 0; i < kSize; ++i) inColumn[i] = inRow[i] = 0;
-        join(sc, sr);
-        for (unsigned& lack : lacking) lack = 0;
-        chain = 1u << (5 * sc + sr);
-        lacking[d] = chain;
-        unsigned columns = 1u << sc, rows = 1u << sr;
-        auto waiting = [&] { return bivalue & ~chain & (kColumnCells[columns] | kRowCells[rows]); };
-        for (bool added = true; added;) {
-            added = false;
-            for (unsigned w = waiting(); w; w &= w - 1) {
-                const int n = lowestBit(w), c = n / 5, r = n % 5;
-                // The mates in the order the links are examined (rows i rising, the column mate
-                // first); the last one sharing a digit sets the value, so look from the end.
-                const unsigned columnMates = inColumn[c] & ~(1u << r), rowMates = inRow[r] & ~(1u << c);
-                for (int i = kSize - 1; i >= 0 && value[c][r] == 0; --i) {
-                    if (rowMates >> i & 1u)
-                        if (int v = shared(c, r, i, r, value[i][r])) value[c][r] = Int(v);
-                    if (value[c][r] == 0 && (columnMates >> i & 1u))
-                        if (int v = shared(c, r, c, i, value[c][i])) value[c][r] = Int(v);
-                }
-                if (value[c][r] == 0) continue;
-                join(c, r);
-                chain |= 1u << n;
-                lacking[value[c][r]] |= 1u << n;
-                columns |= 1u << c;
-                rows |= 1u << r;
-                added = true;
-                // Later cells may now share a line with the chain.
-                w = waiting() & (~1u << n);
-                w |= 1u << n;  // cleared by the loop step
-            }
+        for (int v = 0; v <= 5; ++v) lacking[v] = holding[v] = 0;
+        chain = 0;
+        linked = 0;
+        join(5 * sc + sr, sc, sr, d);
+        for (unsigned above = ~0u;;) {
+            const unsigned joining = bivalue & ~chain & linked;
+            if (!joining) break;
+            const unsigned next = joining & above ? joining & above : joining;
+            const int n = lowestBit(next);
+            const int c = n / 5, r = n % 5;
+            join(n, c, r, valueOf(n, c, r));
+            if ((wanted & ~chain) == 0) break;
+            above = ~1u << n;
         }
     }
+
+  private:
+    unsigned linked = 0;  // bit 5c + r for each cell in a line of a chain cell with the digit that one holds
 };
 
 // Colours the chain of a finding: its candidates in cyan where nothing is painted yet, digit d in green.
@@ -189,24 +192,32 @@ void sayCells(Finding& f, const int (*cells)[2], int count) {
 
 void findBivalueChains(Board& b, const Engine& e, const CandidateMasks& m) {
     // The cells with exactly two candidates as the run found them, the possible links of a chain.
-    Int isBivalue[5][5];
-    for (int c = 0; c < kSize; ++c)
-        for (int r = 0; r < kSize; ++r) isBivalue[c][r] = bitCount(m.cell[c][r]) == 2;
-    ChainGrowth growth(m, isBivalue);
+    ChainGrowth growth(m);
     // [k]: bit 5c + r for each cell with candidate k.
     const std::uint32_t (&withDigit)[6] = m.has;
     const bool colours = coloursFor(e, TechniqueId::CH);
-    for (int n = 0; n < growth.count; ++n) {
-        const int sc = growth.cells[n][0], sr = growth.cells[n][1];
+    for (unsigned starts = growth.bivalue; starts; starts &= starts - 1) {
+        const int sc = lowestBit(starts) / 5, sr = lowestBit(starts) % 5;
         const int digits[2] = {lowestBit(m.cell[sc][sr]), highestBit(m.cell[sc][sr])};
         for (int di = 0; di < 2; ++di) {
             const int d = digits[di];
             // The cells that see the start cell and still have d: without them the chain marks nothing.
             const unsigned columnTargets = m.inColumn[sc][d] & ~(1u << sr), rowTargets = m.inRow[sr][d] & ~(1u << sc);
             if (!columnTargets && !rowTargets) continue;
-            growth.grow(sc, sr, d);
+            // A witness is a bivalue cell with d in a line of a target; without one the chain marks,
+            // colours and tells nothing, so it need not be grown.
+            const unsigned seeingTargets = (columnTargets ? kColumnCells[1u << sc] : 0u) | kRowCells[columnTargets] |
+                                           (rowTargets ? kRowCells[1u << sr] : 0u) | kColumnCells[rowTargets];
+            const unsigned possibleWitnesses = growth.bivalue & withDigit[d] & seeingTargets & ~(1u << (5 * sc + sr));
+            if (!possibleWitnesses) continue;
+            // The marks rest only on the witnesses, and a chain cell stays in the chain with its value:
+            // once each possible witness is in the chain they are settled. The tellings and the colours
+            // show the whole chain.
+            growth.grow(sc, sr, d, e.listener || colours ? ~0u : possibleWitnesses);
             // The witnesses: chain cells not assumed to lack d that still have it.
             const unsigned witnesses = growth.chain & ~growth.lacking[d] & withDigit[d];
+            // Only the possible ones see a target other than themselves.
+            if (!(witnesses & possibleWitnesses)) continue;
             if (e.listener) describeChain(*e.listener, growth, sc, sr, d, witnesses, columnTargets, rowTargets);
             // Marks d in (tc, tr) when a witness stands in its lines, outside the cell itself.
             auto eliminate = [&](int tc, int tr) {

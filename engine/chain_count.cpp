@@ -2,6 +2,8 @@
 // hold n different smaller (larger) digits, so X cannot hold 1..n (or 5 down to 6 - n). With the
 // implied inequalities, cells past the run count too when their candidates alone put them below X.
 #include <algorithm>
+#include <array>
+#include <cstddef>
 
 #include "engine/finding.h"
 #include "engine/line.h"
@@ -13,6 +15,18 @@ namespace ineq {
 namespace {
 
 enum class Side { Smaller, Larger };
+
+// [v]: the positions of a line whose largest candidate is at most v, and whose smallest is at least v.
+void boundsOfLine(const CandidateMasks& m, Line l, unsigned (&hiAtMost)[6], unsigned (&loAtLeast)[6]) {
+    const unsigned* digit = l.isRow ? m.inRow[l.index] : m.inColumn[l.index];
+    unsigned below = 0, above = 0;
+    for (int v = 1; v <= 5; ++v) {
+        loAtLeast[v] = ~below & 0x1Fu;
+        below |= digit[v];
+        hiAtMost[6 - v] = ~above & 0x1Fu;
+        above |= digit[6 - v];
+    }
+}
 
 // What the technique reads of one line, taken once: it changes no candidate.
 struct LineData {
@@ -27,14 +41,7 @@ struct LineData {
     unsigned loAtLeast[6]{};  // [v]: positions whose smallest candidate is at least v
 
     LineData(const Board& b, const CandidateMasks& m, Line l) : line(l) {
-        const unsigned* digit = l.isRow ? m.inRow[l.index] : m.inColumn[l.index];
-        unsigned below = 0, above = 0;
-        for (int v = 1; v <= 5; ++v) {
-            loAtLeast[v] = ~below & 0x1Fu;
-            below |= digit[v];
-            hiAtMost[6 - v] = ~above & 0x1Fu;
-            above |= digit[6 - v];
-        }
+        boundsOfLine(m, l, hiAtMost, loAtLeast);
         for (int p = 0; p < kSize; ++p) {
             lo[p] = m.lo[line.col(p)][line.row(p)];
             hi[p] = m.hi[line.col(p)][line.row(p)];
@@ -68,6 +75,22 @@ struct LineData {
         return m;
     }
 };
+
+// [towards][away][x]: the positions of the unbroken runs of signs towards x, with bit p of `towards`
+// for a sign between p and p + 1 that puts p on the counted side of p + 1, and bit p of `away` for
+// one that puts p + 1 on the counted side of p: LineData::counted without the extension.
+constexpr auto kRuns = [] {
+    std::array<std::array<std::array<unsigned char, 5>, 16>, 16> t{};
+    for (unsigned towards = 0; towards < 16; ++towards)
+        for (unsigned away = 0; away < 16; ++away)
+            for (int x = 0; x < kSize; ++x) {
+                unsigned m = 0;
+                for (int p = x - 1; p >= 0 && (towards >> p & 1u); --p) m |= 1u << p;
+                for (int p = x; p < 4 && (away >> p & 1u); ++p) m |= 2u << p;
+                t[towards][away][std::size_t(x)] = (unsigned char)m;
+            }
+    return t;
+}();
 
 // The digits an open cell at x loses, as bits k, without colours: 1..n or 5 down to 6 - n for the
 // n cells counted, when n is at least 2.
@@ -160,9 +183,50 @@ void sayPositions(Finding& f, const Line& line, unsigned positions) {
     listener.found(f);
 }
 
+// The digits each open cell of a line loses, added to `lost`: lostDigits on both sides, read
+// straight from the board's signs and entered digits and the candidates' masks.
+void loseInLine(const Board& b, const CandidateMasks& m, Line line, bool extend, unsigned (&lost)[5][5]) {
+    unsigned openCells = 0, smallerSigns = 0, largerSigns = 0;
+    for (int p = 0; p < kSize; ++p) {
+        openCells |= unsigned(line.cand(b, p)[0] == 0) << p;
+        if (p < 4) {
+            const Int sign = line.sign(b, p);
+            smallerSigns |= unsigned(sign == kSmaller) << p;
+            largerSigns |= unsigned(sign == kLarger) << p;
+        }
+    }
+    // Without signs and without the extension a line has no chain.
+    if (!extend && !(smallerSigns | largerSigns)) return;
+    // [v]: positions whose largest candidate is at most v, and whose smallest is at least v.
+    unsigned hiAtMost[6]{}, loAtLeast[6]{};
+    if (extend) boundsOfLine(m, line, hiAtMost, loAtLeast);
+    // [n]: the digits lost to n cells counted on the smaller side (1..n), and on the larger (5 down to 6 - n).
+    static constexpr unsigned char kSmallerLost[6] = {0, 0, 0x06, 0x0E, 0x1E, 0x3E};
+    static constexpr unsigned char kLargerLost[6] = {0, 0, 0x30, 0x38, 0x3C, 0x3E};
+    for (unsigned w = openCells; w; w &= w - 1) {
+        const int x = lowestBit(w), c = line.col(x), r = line.row(x);
+        unsigned smaller = kRuns[smallerSigns][largerSigns][std::size_t(x)];
+        unsigned larger = kRuns[largerSigns][smallerSigns][std::size_t(x)];
+        if (extend) {
+            smaller |= hiAtMost[m.lo[c][r]] & ~(1u << x);
+            larger |= loAtLeast[m.hi[c][r]] & ~(1u << x);
+        }
+        lost[c][r] |= kSmallerLost[bitCount(smaller)] | kLargerLost[bitCount(larger)];
+    }
+}
+
 }  // namespace
 
 void countChains(Board& b, const Engine& e, const CandidateMasks& m) {
+    // Without colours, only the marks of the last pass are needed: it marks all the first marks.
+    const bool colours = coloursFor(e, TechniqueId::CC) || coloursFor(e, TechniqueId::II);
+    auto markLastPass = [&] {
+        unsigned lost[5][5]{};
+        for (const bool isRow : {true, false})
+            for (int i = 0; i < kSize; ++i) loseInLine(b, m, {isRow, i}, e.useII == 1, lost);
+        markCells(b, lost);
+    };
+    if (!colours && !e.listener) return markLastPass();
     // Without the implied inequalities the second pass would find the marks of the first again and colour nothing.
     const int passes = e.useII == 1 ? 2 : 1;
     // With them the second pass counts every cell the first counts, so it marks all the first marks;
@@ -184,22 +248,7 @@ void countChains(Board& b, const Engine& e, const CandidateMasks& m) {
                         describeCount(*e.listener, data, m, lowestBit(w), s, extend);
             }
     }
-    // Without colours, only the marks of the last pass are needed: it marks all the first marks.
-    if (!coloursFor(e, TechniqueId::CC) && !coloursFor(e, TechniqueId::II)) {
-        const bool extend = e.useII == 1;
-        unsigned lost[5][5]{};
-        for (const auto& kind : lines)
-            for (const LineData& data : kind) {
-                if (!extend && !data.anySign) continue;
-                for (unsigned w = data.openCells; w; w &= w - 1) {
-                    const int x = lowestBit(w);
-                    lost[data.line.col(x)][data.line.row(x)] |=
-                        lostDigits(data, x, Side::Smaller, extend) | lostDigits(data, x, Side::Larger, extend);
-                }
-            }
-        markCells(b, lost);
-        return;
-    }
+    if (!colours) return markLastPass();
     for (int pass = firstPass; pass < passes; ++pass) {
         bool extend = pass == 1 && e.useII == 1;
         for (const auto& kind : lines)  // rows first, then columns

@@ -4,6 +4,7 @@
 // them. An X-wing: a digit whose places in two columns are the same two rows stands in those rows
 // within those columns, so no other cell of the two rows holds it. Each looks along the columns of
 // the board as it stands, or along its rows as the columns of the board turned a quarter show them.
+#include <cstdint>
 #include <initializer_list>
 
 #include "engine/engine.h"
@@ -93,13 +94,13 @@ void findHiddenPairs(Board& b, const Engine& e, const CandidateMasks& m, bool al
 void findNakedPairs(Board& b, const Engine& e, const CandidateMasks& m, bool alongRows) {
     Lines lines{b, m, alongRows};
     const bool colours = coloursFor(e, TechniqueId::NP);
+    const std::uint32_t bivalue = bivalueCells(m.has);
     for (int c = 0; c < kSize; ++c) {
-        unsigned cells[5], pairs = 0;  // pairs: bit r for the cells with exactly two candidates
-        for (int r = 0; r < kSize; ++r) {
-            cells[r] = lines.cell(c, r);
-            pairs |= unsigned(count(cells[r]) == 2) << r;
-        }
+        // Bit r for the cells with exactly two candidates: line c is column c, or along the rows row 4 - c.
+        const unsigned pairs = alongRows ? gatherFive<5>(bivalue >> (4 - c)) : bivalue >> (5 * c) & 0x1Fu;
         if (!(pairs & (pairs - 1))) continue;  // fewer than two such cells
+        unsigned cells[5];
+        for (int r = 0; r < kSize; ++r) cells[r] = lines.cell(c, r);
         for (unsigned w1 = pairs; w1; w1 &= w1 - 1) {
             const int r1 = lowestBit(w1);
             for (unsigned w2 = w1 & (w1 - 1); w2; w2 &= w2 - 1) {

@@ -73,6 +73,18 @@ struct CandidateMasks {
 // The cell masks of digit planes: has[k] with bit 5c + r where cell (c, r) has candidate k.
 void cellsFromPlanes(const std::uint32_t (&has)[6], unsigned (&cell)[5][5]);
 
+// The cells with exactly two candidates, bit 5c + r, from the digit planes: a count of each cell's
+// candidates kept bit-sliced, "at least one", "at least two" and "at least three" at once.
+inline std::uint32_t bivalueCells(const std::uint32_t (&has)[6]) {
+    std::uint32_t one = 0, two = 0, three = 0;
+    for (int k = 1; k <= 5; ++k) {
+        three |= two & has[k];
+        two |= one & has[k];
+        one |= has[k];
+    }
+    return two & ~three;
+}
+
 // The board model's hasContradiction on the candidates as masks, the same rule: a cell without a
 // candidate, or a digit without a place in some column or row.
 inline bool hasContradiction(const CandidateMasks& m) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine/techniques.h"
+#include "model/colour_commands.h"
 #include "tests/support/technique_case.h"
 
 namespace ineq {
@@ -119,6 +122,94 @@ TEST(BivalueChains, ApplyRunTakesBivalueCellsAfterTheSingles) {
     EXPECT_EQ(marksOf(b), "3,0:1");
     EXPECT_EQ(test::candidatesOf(b, 3, 0), "2345");
     EXPECT_EQ(colouredWith(b, "c3") + colouredWith(b, "c2"), "");
+}
+
+// The chains grown the plain way, sweep after sweep over all cells in order, with the marks and
+// colours they give: the reference the step's shortcuts are held to.
+void plainChains(Board& b, bool colours) {
+    auto digitsOf = [&](int n) {
+        unsigned m = 0;
+        for (int k = 1; k <= 5; ++k) m |= unsigned(b.cand[n / 5][n % 5][k] == 1) << k;
+        return m;
+    };
+    auto sameLine = [](int n, int o) { return n != o && (n / 5 == o / 5 || n % 5 == o % 5); };
+    auto bivalue = [&](int n) { return __builtin_popcount(digitsOf(n)) == 2; };
+    for (int s = 0; s < 25; ++s) {
+        if (!bivalue(s)) continue;
+        for (int d = 1; d <= 5; ++d) {
+            if (!(digitsOf(s) >> d & 1u)) continue;
+            int value[25]{};
+            value[s] = d;
+            for (bool added = true; added;) {
+                added = false;
+                for (int n = 0; n < 25; ++n) {
+                    if (value[n] != 0 || !bivalue(n)) continue;
+                    const int c = n / 5, r = n % 5;
+                    // Mates from the highest index down, the one in the row before the one in the column.
+                    for (int i = 4; i >= 0 && value[n] == 0; --i)
+                        for (const int mate : {5 * i + r, 5 * c + i}) {
+                            if (mate == n || value[mate] == 0) continue;
+                            const unsigned held = digitsOf(mate) & ~(1u << value[mate]) & digitsOf(n);
+                            if (held) {
+                                value[n] = __builtin_ctz(held);
+                                added = true;
+                                break;
+                            }
+                        }
+                }
+            }
+            bool marked = false;
+            for (int t = 0; t < 25; ++t) {
+                if (!sameLine(s, t) || !(digitsOf(t) >> d & 1u)) continue;
+                for (int w = 0; w < 25; ++w)
+                    if (value[w] != 0 && value[w] != d && (digitsOf(w) >> d & 1u) && sameLine(t, w)) {
+                        b.elimMark[t / 5][t % 5][d] = 1;
+                        marked = true;
+                    }
+            }
+            if (!colours || !marked) continue;
+            for (int n = 0; n < 25; ++n) {
+                if (value[n] == 0) continue;
+                Int(&cell)[6] = b.cand[n / 5][n % 5];
+                for (int k = 1; k <= 5; ++k)
+                    if (cell[k] == 1 && (!b.candColour[n / 5][n % 5][k] || !*b.candColour[n / 5][n % 5][k]))
+                        b.candColour[n / 5][n % 5][k] = colour::kCyan;
+                if (cell[d] == 1) b.candColour[n / 5][n % 5][d] = colour::kGreen;
+            }
+        }
+    }
+}
+
+TEST(BivalueChains, SameMarksAndColoursAsThePlainSweeps) {
+    // Random candidates, from few cells bivalue to most, so that chains run short or long, branch and
+    // meet cells whose links disagree; with colours the whole chain is grown, without them the growth
+    // may stop early.
+    std::mt19937 random(28);
+    int marked = 0;
+    for (int round = 0; round < 2000; ++round) {
+        Board b;
+        for (int c = 0; c < kSize; ++c)
+            for (int r = 0; r < kSize; ++r) {
+                unsigned m = 0;
+                // From one cell in five bivalue to four in five, by round.
+                const int wanted = int(random() % 5) <= round % 4 ? 2 : 1 + int(random() % 5);
+                while (__builtin_popcount(m) < wanted) m |= 2u << (random() % 5);
+                for (int k = 1; k <= 5; ++k) b.cand[c][r][k] = Int(m >> k & 1u);
+            }
+        for (const bool colours : {false, true}) {
+            Board plain = b, fast = b;
+            Engine e;
+            if (colours) previewFor(e, CH);
+            else e.previewMode = 1;
+            findBivalueChains(fast, e, CandidateMasks(fast));
+            plainChains(plain, colours);
+            ASSERT_EQ(marksOf(fast), marksOf(plain)) << "round " << round;
+            ASSERT_EQ(colouredWith(fast, "c3") + "|" + colouredWith(fast, "c2"),
+                      colouredWith(plain, "c3") + "|" + colouredWith(plain, "c2")) << "round " << round;
+            marked += marksOf(plain) != "";
+        }
+    }
+    EXPECT_GT(marked, 500);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine/techniques.h"
 #include "tests/support/technique_case.h"
 
@@ -109,6 +111,37 @@ TEST(ChainCount, RunsInSolveStepOnlyWhenSwitchedOnAndWithoutContradiction) {
         EXPECT_EQ(marksOf(b), t.marks) << t.name;
         EXPECT_EQ(cyanOf(b), t.cyan) << t.name;
     }
+}
+
+TEST(ChainCount, MarksWithoutColoursAsThePassesThatColour) {
+    // Random candidates, signs and entered digits: the count without colours reads the board straight
+    // from its tables, the count that colours goes through every pass; both must mark the same.
+    std::mt19937 random(28);
+    int marked = 0;
+    for (int round = 0; round < 3000; ++round) {
+        Board b;
+        for (int c = 0; c < kSize; ++c)
+            for (int r = 0; r < kSize; ++r) {
+                unsigned m = 0;
+                while (m == 0) m = random() & kAllDigits;
+                for (int k = 1; k <= 5; ++k) b.cand[c][r][k] = Int(m >> k & 1u);
+                if (random() % 6 == 0) b.cand[c][r][0] = Int(lowestBit(m));
+                for (const int direction : {kAcross, kDown})
+                    if (random() % 4 == 0) b.relation[c][r][direction] = Int(1 + random() % 2);
+            }
+        for (const Int useII : {Int(0), Int(1)}) {
+            Board plain = b, colouring = b;
+            Engine e;
+            e.useII = useII;
+            e.previewMode = 1;
+            countChains(plain, e, CandidateMasks(plain));
+            previewFor(e, CC);
+            countChains(colouring, e, CandidateMasks(colouring));
+            ASSERT_EQ(marksOf(plain), marksOf(colouring)) << "round " << round << " useII " << useII;
+            marked += marksOf(plain) != "";
+        }
+    }
+    EXPECT_GT(marked, 1000);  // the boards exercise the marks
 }
 
 }  // namespace
