@@ -332,7 +332,10 @@ void firstTheLossesThatOpenMost(const Board& b, Clues& clues) {
             for (int k = 1; k <= 5; ++k) left[i] += std::popcount(p.has[k]);
         order[i] = i;
     }
-    std::stable_sort(order, order + clues.count, [&](int x, int y) { return left[x] > left[y]; });
+    // Most left first, ties in the drawn order: an insertion sort, which is stable and, unlike
+    // std::stable_sort, takes no buffer from the heap.
+    for (int i = 1; i < clues.count; ++i)
+        for (int j = i; j > 0 && left[order[j - 1]] < left[order[j]]; --j) std::swap(order[j - 1], order[j]);
     const Clues drawn = clues;
     for (int i = 0; i < clues.count; ++i) std::copy_n(drawn.place[order[i]], 3, clues.place[i]);
 }
