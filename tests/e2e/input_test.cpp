@@ -64,8 +64,10 @@ protected:
         }
     }
 
+    // The program's window, waited for a while: on a loaded machine it can be between an unmap and
+    // the next map at the moment it is asked for.
     std::string window() {
-        const std::optional<XWindow> w = x_->windowOf(program_->pid());
+        const std::optional<XWindow> w = x_->waitForWindow(program_->pid(), 10s);
         return w ? std::to_string(*w) : "";
     }
 

@@ -138,7 +138,9 @@ protected:
     }
 
     // The program's window as it is now.
-    std::optional<XWindow> window() { return x_->windowOf(program_->pid()); }
+    // The program's window, waited for a while: on a loaded machine it can be between an unmap and
+    // the next map at the moment it is asked for.
+    std::optional<XWindow> window() { return x_->waitForWindow(program_->pid(), 10s); }
 
     std::optional<Image> capture() {
         const std::optional<XWindow> w = window();
