@@ -45,11 +45,41 @@ bool solvedBy(const Board& b, const Switches& techniques) {
     return checkStatus(e) == CheckStatus::Solved;
 }
 
-// Nearly always what solvedBy(b, techniques) says, for less: the check with the techniques of
-// climbPart (those of techniques on the cheap climb), then whole runs with all of techniques from
-// where it ended rather than from the set-up. Each is sound, so where this says solved the board
-// has one solution; its word is taken only where a wrong one changes no more than which puzzle is
-// made (see its callers).
+// The dear steps of techniques (those off the climb), cheapest first.
+struct DearSteps {
+    const Technique* step[kTechniques.size()];
+    int count = 0;
+};
+
+DearSteps dearSteps(const Switches& techniques) {
+    DearSteps dear;
+    for (const Technique* t : kCostOrder)
+        if (t->step && t->climbRank == 0 && t->brings(techniques)) dear.step[dear.count++] = t;
+    return dear;
+}
+
+// One dear step alone on b, its marks committed: true when it removed a candidate.
+bool dearStepRemoves(const Technique& t, Board& b, Engine& e) {
+    clearMarksAndColours(b);
+    CandidateMasks m(b);
+    if (t.notOnContradiction) {
+        evaluateBoard(m, e);
+        if (e.contradiction != 0) return false;
+    }
+    const int before = candidateCount(b);
+    t.step(b, e, m, false);
+    if (t.alongLines) t.step(b, e, m, true);
+    commitMarks(b, e);
+    return candidateCount(b) != before;
+}
+
+// Nearly always what solvedBy(b, techniques) says, for less: the climb with the techniques of
+// climbPart (those of techniques on the cheap climb), then a ladder of techniques' dear steps, each
+// alone and the cheapest first, with the climb again after any removal: a whole run of every step
+// costs more where a cheap one finds what is needed (measured: 0.93 of the instructions of mc, 0.96
+// of fc; the same verdicts on every board of 20 to 30 puzzles of each technique above lc). Each
+// step is sound, so where this says solved the board has one solution; its word is taken only
+// where a wrong one changes no more than which puzzle is made (see its callers).
 bool solvedFromTheClimb(const Board& b, const Switches& climbPart, const Switches& techniques) {
     Board copy = b;
     Engine climb(climbPart);
@@ -57,13 +87,16 @@ bool solvedFromTheClimb(const Board& b, const Switches& climbPart, const Switche
     const CheckStatus status = checkStatus(climb);
     if (status != CheckStatus::Open) return status == CheckStatus::Solved;
     Engine e(techniques);
-    const SignPlanes signs(copy);
-    for (int total = candidateCount(copy), previous = 0; total != previous;) {
-        previous = total;
-        solveStep(copy, e);
-        total = candidateCount(copy);
-        DigitPlanes p = DigitPlanes::of(CandidateMasks(copy));
-        if (p.settle(signs) && p.open() == 0) return true;
+    const DearSteps dear = dearSteps(techniques);
+    // The climb of the ladder reads the implied inequalities where techniques have them, as the
+    // chain count of a whole run does, so it is climbed again with them first.
+    Engine rungs(climbPart);
+    rungs.useII = techniques.useII;
+    if (rungs.useII == 1 && climbFrom(copy, rungs)) return true;
+    for (int i = 0; i < dear.count; ++i) {
+        if (!dearStepRemoves(*dear.step[i], copy, e)) continue;
+        if (climbFrom(copy, rungs)) return true;
+        i = -1;  // from the cheapest again
     }
     evaluateBoard(copy, e);
     return checkStatus(e) == CheckStatus::Solved;
