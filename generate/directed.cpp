@@ -38,11 +38,22 @@ bool hasEvery(const Switches& rating, const Switches& needs) {
 
 namespace {
 
-bool solvedBy(const Board& b, const Switches& techniques) {
-    Board copy = b;
+// The check of b with techniques, made on a copy: its verdict, and where it ended.
+struct Checked {
+    Board end;
+    CheckStatus status;
+};
+
+Checked checkedBy(const Board& b, const Switches& techniques) {
+    Checked checked{b, CheckStatus::Open};
     Engine e(techniques);
-    checkPuzzle(copy, e);
-    return checkStatus(e) == CheckStatus::Solved;
+    checkPuzzle(checked.end, e);
+    checked.status = checkStatus(e);
+    return checked;
+}
+
+bool solvedBy(const Board& b, const Switches& techniques) {
+    return checkedBy(b, techniques).status == CheckStatus::Solved;
 }
 
 // The dear steps of techniques (those off the climb), cheapest first.
@@ -80,12 +91,11 @@ bool dearStepRemoves(const Technique& t, Board& b, Engine& e) {
 // of fc; the same verdicts on every board of 20 to 30 puzzles of each technique above lc). Each
 // step is sound, so where this says solved the board has one solution; its word is taken only
 // where a wrong one changes no more than which puzzle is made (see its callers).
-bool solvedFromTheClimb(const Board& b, const Switches& climbPart, const Switches& techniques) {
-    Board copy = b;
-    Engine climb(climbPart);
-    checkPuzzle(copy, climb);
-    const CheckStatus status = checkStatus(climb);
-    if (status != CheckStatus::Open) return status == CheckStatus::Solved;
+// climbed is the check of the board with climbPart, as checkedBy makes it: the ladder goes on from
+// its end, on climbed itself.
+bool solvedFromTheClimb(Checked& climbed, const Switches& climbPart, const Switches& techniques) {
+    if (climbed.status != CheckStatus::Open) return climbed.status == CheckStatus::Solved;
+    Board& copy = climbed.end;
     Engine e(techniques);
     const DearSteps dear = dearSteps(techniques);
     // The climb of the ladder reads the implied inequalities where techniques have them, as the
@@ -100,6 +110,11 @@ bool solvedFromTheClimb(const Board& b, const Switches& climbPart, const Switche
     }
     evaluateBoard(copy, e);
     return checkStatus(e) == CheckStatus::Solved;
+}
+
+bool solvedFromTheClimb(const Board& b, const Switches& climbPart, const Switches& techniques) {
+    Checked climbed = checkedBy(b, climbPart);
+    return solvedFromTheClimb(climbed, climbPart, techniques);
 }
 
 // The singles and the sign pruning kept settled while a board gains one clue at a time, as PlainCheck
@@ -313,19 +328,23 @@ Left leaveTheLowerLogic(Random& random, Board& b, Engine& e, const Switches& bel
             // Where the lower techniques solve the board it has one solution (they are sound), so
             // for a clue whose loss they made up for in an earlier round, likely again, they are
             // asked first; otherwise the solution counter, which costs less where there are two.
+            // The lower check, kept where made: beyond's ladder goes on from its end.
             bool unique = false, lowerSolve = false;
+            Checked lowerCheck;
             if (plain) {
                 unique = lowerSolve = true;
             } else if (lowerBefore[open[k]]) {
-                lowerSolve = solvedBy(b, below);
+                lowerCheck = checkedBy(b, below);
+                lowerSolve = lowerCheck.status == CheckStatus::Solved;
                 unique = lowerSolve || !lostItsUniqueness(b, place, saved);
             } else {
                 unique = !lostItsUniqueness(b, place, saved);
-                lowerSolve = unique && solvedBy(b, below);
+                if (unique) lowerCheck = checkedBy(b, below);
+                lowerSolve = unique && lowerCheck.status == CheckStatus::Solved;
             }
             if (lowerSolve && !plain) lowerBefore[open[k]] = true;
             if (unique && !lowerSolve) {
-                if (beyond != nullptr && solvedFromTheClimb(b, below, *beyond)) {
+                if (beyond != nullptr && solvedFromTheClimb(lowerCheck, below, *beyond)) {
                     if (within < 0) within = open[k];
                 } else if (techniquesSolve(b, e, false, place, saved)) {
                     return Left::Beyond;
