@@ -56,16 +56,25 @@ bool solvedBy(const Board& b, const Switches& techniques) {
     return checkedBy(b, techniques).status == CheckStatus::Solved;
 }
 
-// The dear steps of techniques (those off the climb), cheapest first.
+// The dear steps of techniques (those off the climb), cheapest first as they cost here: on the
+// boards the climb leaves open, the forced neighbours and partners take a tenth of the chains'
+// instructions or less (measured for mc), then the clusters; any other after them, in cost order.
 struct DearSteps {
     const Technique* step[kTechniques.size()];
     int count = 0;
 };
 
 DearSteps dearSteps(const Switches& techniques) {
+    constexpr TechniqueId kFirst[] = {TechniqueId::LC, TechniqueId::II, TechniqueId::CH, TechniqueId::MC};
     DearSteps dear;
-    for (const Technique* t : kCostOrder)
-        if (t->step && t->climbRank == 0 && t->brings(techniques)) dear.step[dear.count++] = t;
+    auto add = [&](const Technique* t) {
+        if (!t->step || t->climbRank != 0 || !t->brings(techniques)) return;
+        for (int i = 0; i < dear.count; ++i)
+            if (dear.step[i] == t) return;
+        dear.step[dear.count++] = t;
+    };
+    for (const TechniqueId id : kFirst) add(&technique(id));
+    for (const Technique* t : kCostOrder) add(t);
     return dear;
 }
 
@@ -92,8 +101,8 @@ bool dearStepRemoves(const Technique& t, Board& b, Engine& e) {
 // step is sound, so where this says solved the board has one solution; its word is taken only
 // where a wrong one changes no more than which puzzle is made (see its callers).
 // climbed is the check of the board with climbPart, as checkedBy makes it: the ladder goes on from
-// its end, on climbed itself.
-bool solvedFromTheClimb(Checked& climbed, const Switches& climbPart, const Switches& techniques) {
+// its end, on climbed itself; readII where that check read the implied inequalities already.
+bool solvedFromTheClimb(Checked& climbed, bool readII, const Switches& climbPart, const Switches& techniques) {
     if (climbed.status != CheckStatus::Open) return climbed.status == CheckStatus::Solved;
     Board& copy = climbed.end;
     Engine e(techniques);
@@ -102,7 +111,7 @@ bool solvedFromTheClimb(Checked& climbed, const Switches& climbPart, const Switc
     // chain count of a whole run does, so it is climbed again with them first.
     Engine rungs(climbPart);
     rungs.useII = techniques.useII;
-    if (rungs.useII == 1 && climbFrom(copy, rungs)) return true;
+    if (rungs.useII == 1 && !readII && climbFrom(copy, rungs)) return true;
     for (int i = 0; i < dear.count; ++i) {
         if (!dearStepRemoves(*dear.step[i], copy, e)) continue;
         if (climbFrom(copy, rungs)) return true;
@@ -112,9 +121,13 @@ bool solvedFromTheClimb(Checked& climbed, const Switches& climbPart, const Switc
     return checkStatus(e) == CheckStatus::Solved;
 }
 
+// The climb here reads the implied inequalities at once where techniques have them, which spares
+// the ladder's climbing again with them (the climb is exact with them too, see climbIsExact).
 bool solvedFromTheClimb(const Board& b, const Switches& climbPart, const Switches& techniques) {
-    Checked climbed = checkedBy(b, climbPart);
-    return solvedFromTheClimb(climbed, climbPart, techniques);
+    Switches first = climbPart;
+    first.useII = techniques.useII;
+    Checked climbed = checkedBy(b, first);
+    return solvedFromTheClimb(climbed, true, climbPart, techniques);
 }
 
 // The singles and the sign pruning kept settled while a board gains one clue at a time, as PlainCheck
@@ -344,7 +357,7 @@ Left leaveTheLowerLogic(Random& random, Board& b, Engine& e, const Switches& bel
             }
             if (lowerSolve && !plain) lowerBefore[open[k]] = true;
             if (unique && !lowerSolve) {
-                if (beyond != nullptr && solvedFromTheClimb(lowerCheck, below, *beyond)) {
+                if (beyond != nullptr && solvedFromTheClimb(lowerCheck, false, below, *beyond)) {
                     if (within < 0) within = open[k];
                 } else if (techniquesSolve(b, e, false, place, saved)) {
                     return Left::Beyond;
