@@ -397,7 +397,8 @@ void firstTheLossesThatOpenMost(const Board& b, Clues& clues) {
             for (int k = 1; k <= 5; ++k) left[i] += std::popcount(p.has[k]);
         order[i] = i;
     }
-    std::stable_sort(order, order + clues.count, [&](int x, int y) { return left[x] > left[y]; });
+    // The drawn place breaks ties, as a stable sort keeps them, without the buffer one allocates.
+    std::sort(order, order + clues.count, [&](int x, int y) { return left[x] != left[y] ? left[x] > left[y] : x < y; });
     const Clues drawn = clues;
     for (int i = 0; i < clues.count; ++i) std::copy_n(drawn.place[order[i]], 3, clues.place[i]);
 }
