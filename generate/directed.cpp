@@ -38,35 +38,96 @@ bool hasEvery(const Switches& rating, const Switches& needs) {
 
 namespace {
 
-bool solvedBy(const Board& b, const Switches& techniques) {
-    Board copy = b;
+// The check of b with techniques, made on a copy: its verdict, and where it ended.
+struct Checked {
+    Board end;
+    CheckStatus status;
+};
+
+Checked checkedBy(const Board& b, const Switches& techniques) {
+    Checked checked{b, CheckStatus::Open};
     Engine e(techniques);
-    checkPuzzle(copy, e);
-    return checkStatus(e) == CheckStatus::Solved;
+    checkPuzzle(checked.end, e);
+    checked.status = checkStatus(e);
+    return checked;
 }
 
-// Nearly always what solvedBy(b, techniques) says, for less: the check with the techniques of
-// climbPart (those of techniques on the cheap climb), then whole runs with all of techniques from
-// where it ended rather than from the set-up. Each is sound, so where this says solved the board
-// has one solution; its word is taken only where a wrong one changes no more than which puzzle is
-// made (see its callers).
-bool solvedFromTheClimb(const Board& b, const Switches& climbPart, const Switches& techniques) {
-    Board copy = b;
-    Engine climb(climbPart);
-    checkPuzzle(copy, climb);
-    const CheckStatus status = checkStatus(climb);
-    if (status != CheckStatus::Open) return status == CheckStatus::Solved;
+bool solvedBy(const Board& b, const Switches& techniques) {
+    return checkedBy(b, techniques).status == CheckStatus::Solved;
+}
+
+// The dear steps of techniques (those off the climb), cheapest first as they cost here: on the
+// boards the climb leaves open, the forced neighbours and partners take a tenth of the chains'
+// instructions or less (measured for mc), then the clusters; any other after them, in cost order.
+struct DearSteps {
+    const Technique* step[kTechniques.size()];
+    int count = 0;
+};
+
+DearSteps dearSteps(const Switches& techniques) {
+    constexpr TechniqueId kFirst[] = {TechniqueId::LC, TechniqueId::II, TechniqueId::CH, TechniqueId::MC};
+    DearSteps dear;
+    auto add = [&](const Technique* t) {
+        if (!t->step || t->climbRank != 0 || !t->brings(techniques)) return;
+        for (int i = 0; i < dear.count; ++i)
+            if (dear.step[i] == t) return;
+        dear.step[dear.count++] = t;
+    };
+    for (const TechniqueId id : kFirst) add(&technique(id));
+    for (const Technique* t : kCostOrder) add(t);
+    return dear;
+}
+
+// One dear step alone on b, its marks committed: true when it removed a candidate.
+bool dearStepRemoves(const Technique& t, Board& b, Engine& e) {
+    clearMarksAndColours(b);
+    CandidateMasks m(b);
+    if (t.notOnContradiction) {
+        evaluateBoard(m, e);
+        if (e.contradiction != 0) return false;
+    }
+    const int before = candidateCount(b);
+    t.step(b, e, m, false);
+    if (t.alongLines) t.step(b, e, m, true);
+    commitMarks(b, e);
+    return candidateCount(b) != before;
+}
+
+// Nearly always what solvedBy(b, techniques) says, for less: the climb with the techniques of
+// climbPart (those of techniques on the cheap climb), then a ladder of techniques' dear steps, each
+// alone and the cheapest first, with the climb again after any removal: a whole run of every step
+// costs more where a cheap one finds what is needed (measured: 0.93 of the instructions of mc, 0.96
+// of fc; the same verdicts on every board of 20 to 30 puzzles of each technique above lc). Each
+// step is sound, so where this says solved the board has one solution; its word is taken only
+// where a wrong one changes no more than which puzzle is made (see its callers).
+// climbed is the check of the board with climbPart, as checkedBy makes it: the ladder goes on from
+// its end, on climbed itself; readII where that check read the implied inequalities already.
+bool solvedFromTheClimb(Checked& climbed, bool readII, const Switches& climbPart, const Switches& techniques) {
+    if (climbed.status != CheckStatus::Open) return climbed.status == CheckStatus::Solved;
+    Board& copy = climbed.end;
     Engine e(techniques);
-    const SignPlanes signs(copy);
-    for (int total = candidateCount(copy), previous = 0; total != previous;) {
-        previous = total;
-        solveStep(copy, e);
-        total = candidateCount(copy);
-        DigitPlanes p = DigitPlanes::of(CandidateMasks(copy));
-        if (p.settle(signs) && p.open() == 0) return true;
+    const DearSteps dear = dearSteps(techniques);
+    // The climb of the ladder reads the implied inequalities where techniques have them, as the
+    // chain count of a whole run does, so it is climbed again with them first.
+    Engine rungs(climbPart);
+    rungs.useII = techniques.useII;
+    if (rungs.useII == 1 && !readII && climbFrom(copy, rungs)) return true;
+    for (int i = 0; i < dear.count; ++i) {
+        if (!dearStepRemoves(*dear.step[i], copy, e)) continue;
+        if (climbFrom(copy, rungs)) return true;
+        i = -1;  // from the cheapest again
     }
     evaluateBoard(copy, e);
     return checkStatus(e) == CheckStatus::Solved;
+}
+
+// The climb here reads the implied inequalities at once where techniques have them, which spares
+// the ladder's climbing again with them (the climb is exact with them too, see climbIsExact).
+bool solvedFromTheClimb(const Board& b, const Switches& climbPart, const Switches& techniques) {
+    Switches first = climbPart;
+    first.useII = techniques.useII;
+    Checked climbed = checkedBy(b, first);
+    return solvedFromTheClimb(climbed, true, climbPart, techniques);
 }
 
 // The singles and the sign pruning kept settled while a board gains one clue at a time, as PlainCheck
@@ -280,19 +341,23 @@ Left leaveTheLowerLogic(Random& random, Board& b, Engine& e, const Switches& bel
             // Where the lower techniques solve the board it has one solution (they are sound), so
             // for a clue whose loss they made up for in an earlier round, likely again, they are
             // asked first; otherwise the solution counter, which costs less where there are two.
+            // The lower check, kept where made: beyond's ladder goes on from its end.
             bool unique = false, lowerSolve = false;
+            Checked lowerCheck;
             if (plain) {
                 unique = lowerSolve = true;
             } else if (lowerBefore[open[k]]) {
-                lowerSolve = solvedBy(b, below);
+                lowerCheck = checkedBy(b, below);
+                lowerSolve = lowerCheck.status == CheckStatus::Solved;
                 unique = lowerSolve || !lostItsUniqueness(b, place, saved);
             } else {
                 unique = !lostItsUniqueness(b, place, saved);
-                lowerSolve = unique && solvedBy(b, below);
+                if (unique) lowerCheck = checkedBy(b, below);
+                lowerSolve = unique && lowerCheck.status == CheckStatus::Solved;
             }
             if (lowerSolve && !plain) lowerBefore[open[k]] = true;
             if (unique && !lowerSolve) {
-                if (beyond != nullptr && solvedFromTheClimb(b, below, *beyond)) {
+                if (beyond != nullptr && solvedFromTheClimb(lowerCheck, false, below, *beyond)) {
                     if (within < 0) within = open[k];
                 } else if (techniquesSolve(b, e, false, place, saved)) {
                     return Left::Beyond;
@@ -332,10 +397,8 @@ void firstTheLossesThatOpenMost(const Board& b, Clues& clues) {
             for (int k = 1; k <= 5; ++k) left[i] += std::popcount(p.has[k]);
         order[i] = i;
     }
-    // Most left first, ties in the drawn order: an insertion sort, which is stable and, unlike
-    // std::stable_sort, takes no buffer from the heap.
-    for (int i = 1; i < clues.count; ++i)
-        for (int j = i; j > 0 && left[order[j - 1]] < left[order[j]]; --j) std::swap(order[j - 1], order[j]);
+    // The drawn place breaks ties, as a stable sort keeps them, without the buffer one allocates.
+    std::sort(order, order + clues.count, [&](int x, int y) { return left[x] != left[y] ? left[x] > left[y] : x < y; });
     const Clues drawn = clues;
     for (int i = 0; i < clues.count; ++i) std::copy_n(drawn.place[order[i]], 3, clues.place[i]);
 }
