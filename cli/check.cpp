@@ -31,26 +31,21 @@ CheckResult checkFile(const std::string& file, const Switches& switches, bool js
     result.candidates = checkPuzzle(board, engine);
     result.status = checkStatus(engine);
     if (!json) return result;
-    // Each cell's candidates, row by row, as a string of digits: text that needs no escaping.
-    std::string cells = ",\"cells\":[";
+    // The members after the name, which need no escaping: each cell's candidates, row by row, as a
+    // string of digits.
+    std::string members = ",\"status\":\"" + std::string(statusName(result.status)) +
+                          "\",\"candidates\":" + std::to_string(result.candidates) + ",\"cells\":[";
     for (int r = 0; r < kSize; ++r)
         for (int c = 0; c < kSize; ++c) {
-            cells += r + c == 0 ? "\"" : ",\"";
+            members += r + c == 0 ? "\"" : ",\"";
             for (int k = 1; k <= 5; ++k)
-                if (board.cand[c][r][k] == 1) cells += char('0' + k);
-            cells += '"';
+                if (board.cand[c][r][k] == 1) members += char('0' + k);
+            members += '"';
         }
-    cells += ']';
-    if (plainJsonString(file)) {
-        result.json = "{\"file\":\"" + file + "\",\"status\":\"" + statusName(result.status) +
-                      "\",\"candidates\":" + std::to_string(result.candidates) + cells + '}';
-    } else {
-        nlohmann::ordered_json head;
-        head["file"] = file;
-        head["status"] = statusName(result.status);
-        head["candidates"] = result.candidates;
-        result.json = jsonTextWith(std::move(head), cells);
-    }
+    members += ']';
+    // Only the name may need escaping, or its bytes beside it: by hand where it needs neither.
+    result.json = plainJsonString(file) ? "{\"file\":\"" + file + '"' + members + '}'
+                                        : jsonTextWith(nlohmann::ordered_json{{"file", file}}, members);
     return result;
 }
 
