@@ -101,8 +101,6 @@ void TracedRuns::tracedRun(Board& b, Engine& e, Run& run, std::uint32_t (&after)
     placeSingles(b, e, m);
     evaluateBoard(m, e);
     std::memset(run.marks, 0, sizeof run.marks);
-    std::uint32_t marked[6]{};
-    after[0] = 0;
     auto step = [&](std::size_t i, bool alongRows) {
         const Technique& t = *kRunOrder[i];
         if (!t.brings(e) || (t.notOnContradiction && e.contradiction != 0)) return;
@@ -110,16 +108,33 @@ void TracedRuns::tracedRun(Board& b, Engine& e, Run& run, std::uint32_t (&after)
         if (marksAsPlanes(b, run.marks[i])) std::memset(b.elimMark, 0, sizeof b.elimMark);
     };
     inRunOrder(step, [&] { pruneByRelations(b, e, m); });
-    for (std::size_t i = 0; i < kSteps; ++i)
-        for (int k = 1; k <= 5; ++k) marked[k] |= run.marks[i][k];
     for (int k = 1; k <= 5; ++k) {
         run.left[k] = 0;
         for (int c = 0; c < kSize; ++c) run.left[k] |= std::uint32_t(m.inColumn[c][k]) << (5 * c);
-        after[k] = run.left[k] & ~marked[k];
-        for (std::uint32_t gone = marked[k] & run.left[k]; gone != 0; gone &= gone - 1) {
+    }
+    leftUnmarked(run, after);
+    for (int k = 1; k <= 5; ++k)
+        for (std::uint32_t gone = run.left[k] & ~after[k]; gone != 0; gone &= gone - 1) {
             const int n = lowestBit(gone);
             b.cand[n / 5][n % 5][k] = 0;
         }
+}
+
+bool TracedRuns::apartTakeMore(const Run& run, const bool (&apart)[kSteps]) {
+    for (int k = 1; k <= 5; ++k) {
+        std::uint32_t theirs = 0, others = 0;
+        for (std::size_t i = 0; i < kSteps; ++i) (apart[i] ? theirs : others) |= run.marks[i][k];
+        if ((theirs & run.left[k] & ~others) != 0) return true;
+    }
+    return false;
+}
+
+void TracedRuns::leftUnmarked(const Run& run, std::uint32_t (&after)[6]) {
+    after[0] = 0;
+    for (int k = 1; k <= 5; ++k) {
+        std::uint32_t marked = 0;
+        for (std::size_t i = 0; i < kSteps; ++i) marked |= run.marks[i][k];
+        after[k] = run.left[k] & ~marked;
     }
 }
 
@@ -209,6 +224,8 @@ CheckStatus TracedRuns::withOne(Board& b, const TracedRuns& from, const Techniqu
     switches_.*t.flag = 1;
     Engine e(switches_);
     e.previewMode = 0;
+    bool added[kSteps];
+    for (std::size_t i = 0; i < kSteps; ++i) added[i] = !kRunOrder[i]->brings(from.switches_);
     made_ = 0;
     runs_.clear();
     for (std::size_t at = 0; at < from.runs_.size();) {
@@ -231,13 +248,7 @@ CheckStatus TracedRuns::withOne(Board& b, const TracedRuns& from, const Techniqu
             if (marksAsPlanes(b, same.marks[i])) std::memset(b.elimMark, 0, sizeof b.elimMark);
         };
         inRunOrder(step, [] {});
-        bool changes = false;
-        for (int k = 1; k <= 5 && !changes; ++k) {
-            std::uint32_t added = 0, old = 0;
-            for (std::size_t i = 0; i < kSteps; ++i) (kRunOrder[i]->brings(from.switches_) ? old : added) |= same.marks[i][k];
-            changes = (added & run.left[k] & ~old) != 0;
-        }
-        if (!changes) {
+        if (!apartTakeMore(same, added)) {
             ++at;
             continue;
         }
@@ -264,12 +275,7 @@ CheckStatus TracedRuns::withoutOne(Board& b, const TracedRuns& from, const Techn
     runs_.clear();
     for (std::size_t at = 0; at < from.runs_.size();) {
         const Run& run = from.runs_[at];
-        bool changes = false;
-        for (int k = 1; k <= 5 && !changes; ++k) {
-            std::uint32_t dropped = 0, kept = 0;
-            for (std::size_t i = 0; i < kSteps; ++i) (gone[i] ? dropped : kept) |= run.marks[i][k];
-            changes = (dropped & run.left[k] & ~kept) != 0;
-        }
+        const bool changes = apartTakeMore(run, gone);
         Run& same = runs_.emplace_back(run);
         for (std::size_t i = 0; i < kSteps; ++i)
             if (gone[i]) std::memset(same.marks[i], 0, sizeof same.marks[i]);
@@ -297,12 +303,8 @@ bool TracedRuns::madeFrom(Board& b, const TracedRuns& from, std::size_t& at) {
         runFrom(b, from.runs_[at].previous, &from, &at);
         return at == std::size_t(-1);
     }
-    std::uint32_t after[6] = {};
-    for (int k = 1; k <= 5; ++k) {
-        std::uint32_t marked = 0;
-        for (std::size_t i = 0; i < kSteps; ++i) marked |= ours.marks[i][k];
-        after[k] = ours.left[k] & ~marked;
-    }
+    std::uint32_t after[6];
+    leftUnmarked(ours, after);
     std::memcpy(b.cand, from.runs_[at + 1].cand, sizeof b.cand);
     for (int n = 0; n < 25; ++n)
         for (int k = 1; k <= 5; ++k) b.cand[n / 5][n % 5][k] = Int(after[k] >> n & 1u);

@@ -46,6 +46,11 @@ private:
         std::uint32_t marks[kSteps][6];  // [step][k]: bit 5c + r where the step marked candidate k
         std::uint32_t left[6];           // [k]: the cells with candidate k after the singles and the pruning
     };
+    // True when the marks of the steps apart[i] take off a candidate left after the pruning that no
+    // other step of the run marks: the run without them, or with them, ends elsewhere.
+    static bool apartTakeMore(const Run& run, const bool (&apart)[kSteps]);
+    // The cells of each digit a run leaves: those after the pruning without every marked one.
+    static void leftUnmarked(const Run& run, std::uint32_t (&after)[6]);
     enum class Next { Run, Ended, Rejoined };
     // After a run that began with before candidates and left after (as tracedRun gives it): where
     // the runs end (no change, or singles and the pruning finish the board), the verdict and the
