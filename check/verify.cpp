@@ -94,6 +94,18 @@ bool hasSolutionWithout(const Board& puzzle, int col, int row, int digit) {
     return countSolutions(puzzle, 1, nullptr, Barred{col, row, digit}) != 0;
 }
 
+bool hasSolutionBreaking(Board& b, int col, int row, int dir, Int saved) {
+    if (dir < 0) return hasSolutionWithout(b, col, row, saved);
+    const bool inner = dir == kAcross ? col < kSize - 1 : row < kSize - 1;
+    if (!inner || (saved != kSmaller && saved != kLarger)) return false;
+    Int& sign = b.relation[col][row][dir];
+    const Int lost = sign;
+    sign = saved == kSmaller ? kLarger : kSmaller;
+    const bool turned = verifyPuzzle(b, 1) != 0;
+    sign = lost;
+    return turned;
+}
+
 int countWithin(const DigitPlanes& within, const SignPlanes& signs, int limit, std::uint32_t (*solutions)[6]) {
     if (limit < 1) return 0;
     Counter counter(signs);

@@ -15,6 +15,11 @@ int verifyPuzzle(const Board& puzzle, int limit);
 int verifyPuzzle(const Board& puzzle, int limit, Int (&solution)[kSize][kSize]);
 // True when the puzzle has a solution in which cell (col, row) does not hold digit.
 bool hasSolutionWithout(const Board& puzzle, int col, int row, int digit);
+// True when b, which has just lost the clue at (col, row) whose code was saved (a given, dir < 0, or
+// the sign of direction dir), has a solution that breaks that clue: the given's cell another digit,
+// or the sign turned round. Where b had a solution with the clue, it then has two. Only a sign
+// between two cells of the board, < or >, is turned round; b is left as it came.
+bool hasSolutionBreaking(Board& b, int col, int row, int dir, Int saved);
 
 // The same count over the solutions within some candidates, under the signs as planes: those of a
 // puzzle that a sound step (the singles and the sign pruning, say) has narrowed hold all of its

@@ -260,12 +260,7 @@ Int& clueAt(Board& b, const int (&place)[3]) {
 // looks only for a solution with the given's cell holding another digit, or the sign turned round,
 // which cuts its search short.
 bool lostItsUniqueness(Board& b, const int (&place)[3], Int saved) {
-    if (place[2] < 0) return hasSolutionWithout(b, place[0], place[1], saved);
-    Int& sign = clueAt(b, place);
-    sign = saved == kSmaller ? kLarger : kSmaller;
-    const bool other = verifyPuzzle(b, 1) != 0;
-    sign = 0;
-    return other;
+    return hasSolutionBreaking(b, place[0], place[1], place[2], saved);
 }
 
 // True when the engine's techniques solve b, which has just lost the clue at place. No sound logic

@@ -28,16 +28,7 @@ bool hasFreeSignPlace(const Board& b) {
 // no sound technique solves that, so the counter, far cheaper, tells. Only a sign between two cells
 // of the board counts for the check, so only such a sign is turned round.
 bool solvedWithout(Board& b, Engine& e, bool hadSolution, int c, int r, int dir, Int saved) {
-    if (hadSolution) {
-        if (dir < 0 && hasSolutionWithout(b, c, r, saved)) return false;
-        const bool inner = dir == kAcross ? c < kSize - 1 : r < kSize - 1;
-        if (dir >= 0 && inner && (saved == kSmaller || saved == kLarger)) {
-            b.relation[c][r][dir] = saved == kSmaller ? kLarger : kSmaller;
-            const bool turned = verifyPuzzle(b, 1) != 0;
-            b.relation[c][r][dir] = 0;
-            if (turned) return false;
-        }
-    }
+    if (hadSolution && hasSolutionBreaking(b, c, r, dir, saved)) return false;
     checkPuzzle(b, e);
     return checkStatus(e) == CheckStatus::Solved;
 }
