@@ -12,13 +12,7 @@ namespace ineq {
 // Solved means no cell with two candidates or more, whether or not the board is contradictory.
 void evaluateBoard(const CandidateMasks& m, RunReport& e) {
     e.contradiction = hasContradiction(m) ? 1 : 0;
-    // A cell with two candidates or more is in some digit's plane after another's.
-    std::uint32_t some = 0, several = 0;
-    for (int k = 1; k <= 5; ++k) {
-        several |= some & m.has[k];
-        some |= m.has[k];
-    }
-    e.isSolved = several == 0 ? 1 : 0;
+    e.isSolved = PlaneCover(m.has).several == 0 ? 1 : 0;
 }
 
 void evaluateBoard(const Board& b, RunReport& e) {

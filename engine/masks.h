@@ -73,6 +73,18 @@ struct CandidateMasks {
 // The cell masks of digit planes: has[k] with bit 5c + r where cell (c, r) has candidate k.
 void cellsFromPlanes(const std::uint32_t (&has)[6], unsigned (&cell)[5][5]);
 
+// The cells with a candidate and those with two or more, bit 5c + r, from the digit planes: a cell
+// in some digit's plane after another's has several.
+struct PlaneCover {
+    std::uint32_t some = 0, several = 0;
+    explicit PlaneCover(const std::uint32_t (&has)[6]) {
+        for (int k = 1; k <= 5; ++k) {
+            several |= some & has[k];
+            some |= has[k];
+        }
+    }
+};
+
 // The cells with exactly two candidates, bit 5c + r, from the digit planes: a count of each cell's
 // candidates kept bit-sliced, "at least one", "at least two" and "at least three" at once.
 inline std::uint32_t bivalueCells(const std::uint32_t (&has)[6]) {

@@ -67,13 +67,9 @@ inline bool spreadSingles(std::uint32_t (&p)[6], std::uint32_t& spread, std::uin
         for (int k = 1; k <= 5; ++k)
             for (std::uint32_t s = fresh & p[k]; s != 0; s &= s - 1) p[k] &= ~kPeers[std::size_t(__builtin_ctz(s))];
         spread |= fresh;
-        std::uint32_t some = 0, several = 0;
-        for (int k = 1; k <= 5; ++k) {
-            several |= some & p[k];
-            some |= p[k];
-        }
-        if (some != kAllCells) return false;
-        fresh = some & ~several & ~spread;
+        const PlaneCover cover(p);
+        if (cover.some != kAllCells) return false;
+        fresh = cover.some & ~cover.several & ~spread;
     }
     return true;
 }
@@ -156,14 +152,7 @@ bool DigitPlanes::setUp(const Board& puzzle) {
     return true;
 }
 
-std::uint32_t DigitPlanes::open() const {
-    std::uint32_t some = 0, several = 0;
-    for (int k = 1; k <= 5; ++k) {
-        several |= some & has[k];
-        some |= has[k];
-    }
-    return several;
-}
+std::uint32_t DigitPlanes::open() const { return PlaneCover(has).several; }
 
 void DigitPlanes::writeCandidates(Board& b) const {
     // A cell mask as the cell of the candidate table: the digit entered where it is single.
@@ -188,12 +177,8 @@ bool DigitPlanes::settle(const SignPlanes& signs) {
         std::uint32_t before[6];
         for (int k = 1; k <= 5; ++k) before[k] = has[k];
         prune(has, pruning);
-        std::uint32_t some = 0, several = 0;
-        for (int k = 1; k <= 5; ++k) {
-            several |= some & has[k];
-            some |= has[k];
-        }
-        if (some != kAllCells || !spreadSingles(has, spread, some & ~several & ~spread)) return false;
+        const PlaneCover cover(has);
+        if (cover.some != kAllCells || !spreadSingles(has, spread, cover.some & ~cover.several & ~spread)) return false;
         if (!hiddenSingles(has, seen)) return false;
         bool same = true;
         for (int k = 1; k <= 5; ++k) same = same && before[k] == has[k];
@@ -209,12 +194,8 @@ bool DigitPlanes::settleForSearch(const SignPlanes& signs) { return settleForSea
 
 bool DigitPlanes::settleForSearch(const PruneSigns& pruning) {
     for (;;) {
-        std::uint32_t some = 0, several = 0;
-        for (int k = 1; k <= 5; ++k) {
-            several |= some & has[k];
-            some |= has[k];
-        }
-        if (some != kAllCells || !spreadSingles(has, spread, some & ~several & ~spread)) return false;
+        const PlaneCover cover(has);
+        if (cover.some != kAllCells || !spreadSingles(has, spread, cover.some & ~cover.several & ~spread)) return false;
         // The singles are spread: where the pruning changes nothing now, nothing does.
         std::uint32_t before[6];
         for (int k = 1; k <= 5; ++k) before[k] = has[k];

@@ -35,11 +35,7 @@ int enterSingles(CandidateMasks& m, Int (&entered)[5][5], Int (&placed)[26][3], 
     // The singles are all found on the candidates as they stand, then entered.
     SinglesFound found;
     // Bit 5c + r for the cells with two candidates or more: only they can hold a hidden single.
-    std::uint32_t some = 0, several = 0;
-    for (int k = 1; k <= 5; ++k) {
-        several |= some & m.has[k];
-        some |= m.has[k];
-    }
+    const std::uint32_t several = PlaneCover(m.has).several;
     // The digit k of a line with its one place p at a cell with several candidates, as bit k;
     // cell(p) gives the cell's bit.
     auto hiddenIn = [&](const unsigned* places, auto cell) {
