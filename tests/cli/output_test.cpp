@@ -146,7 +146,9 @@ TEST(JsonOutput, CheckLinesAreWhatTheJsonLibraryWrites) {
         nlohmann::ordered_json j;
         ASSERT_NO_THROW(j = nlohmann::ordered_json::parse(out[i])) << out[i];
         EXPECT_EQ(out[i], j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
-        if (!j.contains("file_bytes")) EXPECT_EQ(j["file"], names[i]);
+        if (!j.contains("file_bytes")) {
+            EXPECT_EQ(j["file"], names[i]);
+        }
         EXPECT_EQ(j["status"], "solved");
         EXPECT_EQ(j["cells"].size(), 25u);
     }

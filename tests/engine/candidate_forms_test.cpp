@@ -64,7 +64,7 @@ void expectFormsAgree(const Board& b, const std::string& where) {
 
     // Masks from the planes, and masks derived again from their cells, are the same masks.
     CandidateMasks fromPlanes = m, derived = m;
-    std::memset(&fromPlanes, 0xA5, sizeof fromPlanes);
+    std::memset(static_cast<void*>(&fromPlanes), 0xA5, sizeof fromPlanes);  // every field to be set
     fromPlanes.setFromPlanes(m.has);
     EXPECT_TRUE(sameMasks(fromPlanes, m));
     std::memset(derived.inColumn, 0xA5, sizeof derived.inColumn);
@@ -120,7 +120,9 @@ TEST(CandidateForms, AgreeOnEveryBoardTheEngineReaches) {
         settlePlain(settled, m, SignPlanes(settled));
         expectFormsAgree(settled, "puzzle " + std::to_string(n) + " settled");
         if (HasFatalFailure()) return;
-        if (!hasContradiction(m)) EXPECT_TRUE(sameMasks(m, CandidateMasks(settled))) << "puzzle " << n;
+        if (!hasContradiction(m)) {
+            EXPECT_TRUE(sameMasks(m, CandidateMasks(settled))) << "puzzle " << n;
+        }
         Switches all = everyTechnique();
         all.useTR = n % 8 == 0 ? 1 : 0;  // the trials on some, for their cost
         Engine e(all);

@@ -369,13 +369,17 @@ TEST(ContradictionTrial, RefutesExactlyWhatNoSolutionHoldsAndSaysItCheckably) {
             for (int at = 0; at < 25; ++at)
                 for (int k = 1; k <= 5; ++k) {
                     const bool inSolution = truth.digits[at / 5][at % 5][k] == 1;
-                    if (refuted[at] & digitBit(k))
+                    if (refuted[at] & digitBit(k)) {
                         ASSERT_FALSE(inSolution) << "refuted " << test::cellName(at / 5, at % 5) << "=" << k;
-                    if (depth == 0 && (base.has[k] >> at & 1u) && base.open() >> at & 1u)
+                    }
+                    if (depth == 0 && (base.has[k] >> at & 1u) && base.open() >> at & 1u) {
                         ASSERT_TRUE(inSolution) << "no trial refutes " << test::cellName(at / 5, at % 5) << "=" << k;
+                    }
                 }
             if (depth == 0) break;
-            if (depth > 1 || n % 4 == 0) ASSERT_EQ(twinsDisagree(b, m, base, depth, refuted), "");
+            if (depth > 1 || n % 4 == 0) {
+                ASSERT_EQ(twinsDisagree(b, m, base, depth, refuted), "");
+            }
             const std::vector<Finding> found = trialFindings(b);
             unsigned told[25] = {};
             int lastSteps = 0;
