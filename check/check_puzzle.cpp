@@ -364,11 +364,7 @@ bool PlainCheck::addClues(Board& b) {
             }
             const Int given = b.givens[c][r];
             if (given == givens_[c][r]) continue;
-            const std::uint32_t bit = planeBit(c, r);
-            if (givens_[c][r] != 0 || given < 1 || given > 5 || (planes_.has[given] & bit) == 0)
-                return fromScratch(b), false;
-            for (int k = 1; k <= 5; ++k)
-                if (k != given) planes_.has[k] &= ~bit;
+            if (givens_[c][r] != 0 || !planes_.enterGiven(planeBit(c, r), given)) return fromScratch(b), false;
             givens_[c][r] = given;
         }
     }

@@ -57,6 +57,14 @@ struct DigitPlanes {
     // Every digit a candidate everywhere but in the cells given a digit, which keep only it. False
     // when a given is not a digit 0..5: such a puzzle can hold no digit there.
     bool setUp(const Board& puzzle);
+    // Enters digit at the cell of bit as a new given: false, the planes as they were, where it is no
+    // digit 1..5 or no candidate there (the board with it then has no solution within the planes).
+    bool enterGiven(std::uint32_t bit, Int digit) {
+        if (digit < 1 || digit > 5 || (has[digit] & bit) == 0) return false;
+        for (int k = 1; k <= 5; ++k)
+            if (k != digit) has[k] &= ~bit;
+        return true;
+    }
     // Enters the naked and the hidden singles and prunes by the signs until none of them changes
     // anything. False, possibly before that end, when a cell has no candidate or a digit no place
     // in some line. Where it ends true, the end is the one state that every order of these steps

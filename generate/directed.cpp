@@ -145,12 +145,8 @@ public:
     CheckStatus add(Board& b, int c, int r, int what, bool write) {
         if (what >= 0) {
             signs_.add(c, r, what, b.relation[c][r][what]);
-        } else {
-            const Int given = b.givens[c][r];
-            const std::uint32_t bit = planeBit(c, r);
-            if (given < 1 || given > 5 || (planes_.has[given] & bit) == 0) return CheckStatus::Contradiction;
-            for (int k = 1; k <= 5; ++k)
-                if (k != given) planes_.has[k] &= ~bit;
+        } else if (!planes_.enterGiven(planeBit(c, r), b.givens[c][r])) {
+            return CheckStatus::Contradiction;
         }
         settled_ = settled_ && planes_.settle(signs_);
         const CheckStatus status = !settled_ ? CheckStatus::Contradiction

@@ -79,10 +79,7 @@ private:
                 *planes[kind] |= bit;
                 continue;
             }
-            const int given = kind - 4;
-            if (given < 1 || given > 5 || (p.has[given] & bit) == 0) return false;
-            for (int k = 1; k <= 5; ++k)
-                if (k != given) p.has[k] &= ~bit;
+            if (!p.enterGiven(bit, Int(kind - 4))) return false;
         }
         return true;
     }
